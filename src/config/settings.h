@@ -1,0 +1,40 @@
+// Program-wide settings, named by their configuration keys. Defaults make Settings{} the reset value.
+#pragma once
+#include <cstdint>
+#include "support/short_string.h"
+
+namespace config {
+
+enum class AdobeMode : std::uint8_t { Off = 0, On = 1, Auto = 2 };
+enum class TableMode : std::uint8_t { Standard = 0, Alternate = 1 };
+/// Values of TABLE_FRAME, TABLE_RULE_COLUMN and TABLE_RULE_ROW.
+enum class FrameMode : std::uint8_t { Never = 0, Html = 1, EmptyLine = 2, Always = 3 };
+
+struct Settings {
+  support::Name temporaryDirectory;                 ///< TEMP_DIRECTORY
+  support::Name log;                                ///< LOG; start-up sets ProgramName + ".LOG"
+  support::Text newPageString = "{:PAGE:%D:}";      ///< NEW_PAGE_STRING
+  support::Name matchString;                        ///< MATCH_STRING; empty while the main file is read
+  AdobeMode adobeConversion = AdobeMode::Off;       ///< ADOBE_CONVERSION
+  support::Text adobeAutoMatch;                     ///< ADOBE_AUTO_MATCH
+  bool useColors = true;                            ///< USE_COLORS
+  bool generateToc = false;                         ///< GENERATE_TOC
+  bool tocEntryOnNewScreen = false;                 ///< TOC_ENTRY_ON_NEW_SCREEN
+  bool cacheFiles = false;                          ///< CACHE_FILES (stored, never read)
+  bool saveBookmark = false;                        ///< SAVE_BOOKMARK
+  bool cursorRoaming = false;                       ///< CURSOR_ROAMING
+  TableMode tableMode = TableMode::Standard;        ///< TABLE_MODE
+  FrameMode tableFrame = FrameMode::Never;          ///< TABLE_FRAME
+  FrameMode tableRuleColumn = FrameMode::Never;     ///< TABLE_RULE_COLUMN
+  FrameMode tableRuleRow = FrameMode::Never;        ///< TABLE_RULE_ROW
+  std::int16_t indent = 2;                          ///< INDENT
+  std::int16_t tabSize = 8;                         ///< TAB_SIZE
+  std::int16_t lineWidth = 80;                      ///< LINE_WIDTH
+  std::int16_t bookmarkEntries = 20;                ///< BOOKMARK_ENTRIES
+  std::int16_t lineBreak = 72;                      ///< LINE_BREAK; start-up sets LINE_WIDTH * 9 / 10
+  std::int16_t screenLines = 20;                    ///< SCREEN_LINES; values above 20 are stored as 20
+  std::int16_t screenWidthInPixels = 640;           ///< SCREEN_WIDTH_IN_PIXELS; reset after every read
+  std::int16_t pixelsPerColumn = 8;                 ///< 640 / LINE_WIDTH, set after every read
+};
+
+}  // namespace config

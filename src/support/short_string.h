@@ -1,0 +1,47 @@
+// Bounded texts: a field that holds at most N characters cuts a longer value on assignment.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace support {
+
+/// Every text of the program is at most this long (a length-counted byte string, CP437).
+inline constexpr std::size_t kMaxText = 255;
+
+/// Cuts text to at most n characters.
+inline std::string Cut(std::string_view text, std::size_t n = kMaxText) {
+  return std::string(text.substr(0, n));
+}
+
+template <std::size_t N>
+class ShortString {
+ public:
+  static constexpr std::size_t kLimit = N;
+  ShortString() = default;
+  ShortString(std::string_view text) : text_(text.substr(0, N)) {}  // NOLINT: implicit by design
+  ShortString(const char* text) : ShortString(std::string_view(text)) {}
+  ShortString(const std::string& text) : ShortString(std::string_view(text)) {}
+  ShortString& operator=(std::string_view text) {
+    text_.assign(text.substr(0, N));
+    return *this;
+  }
+  ShortString& operator=(const char* text) { return *this = std::string_view(text); }
+  ShortString& operator=(const std::string& text) { return *this = std::string_view(text); }
+
+  const std::string& str() const { return text_; }
+  operator std::string_view() const { return text_; }  // NOLINT: implicit by design
+  std::size_t size() const { return text_.size(); }
+  bool empty() const { return text_.empty(); }
+  char operator[](std::size_t i) const { return text_[i]; }
+  bool operator==(std::string_view other) const { return text_ == other; }
+  bool operator==(const ShortString& other) const = default;
+
+ private:
+  std::string text_;
+};
+
+using Text = ShortString<kMaxText>;
+using Name = ShortString<40>;
+
+}  // namespace support
