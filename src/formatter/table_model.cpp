@@ -1,0 +1,3 @@
+#include "formatter/table_model.h"
+
+namespace formatter {}  // namespace formatter
