@@ -108,4 +108,41 @@ struct TableContext {
   std::array<std::int16_t, kMaxTableLevels + 1> tableCellCounter{};
 };
 
+/// A new table record; a nested one starts with the width of the enclosing current column.
+/// Frame sides and rules come from TABLE_FRAME, TABLE_RULE_COLUMN and TABLE_RULE_ROW.
+std::unique_ptr<TableRecord> NewTable(TableRecord* enclosing, const config::Settings& settings,
+                                      std::string_view startColour);
+
+/// Counts one more column of `table` and gives it its initial width; null when the count
+/// passes the table's COLS (the caller stops with C04).
+std::unique_ptr<TableColumn> NewColumn(TableRecord& table, const config::Settings& settings);
+
+std::unique_ptr<TableCell> NewCell(std::uint8_t align);
+
+/// Stores a new empty row as the next buffered one and starts it at column 0; null when ten
+/// rows are already buffered.
+TableRow* NewRow(TableRecord& table);
+
+/// Makes column n current, creating the column and the current row's cell as needed; a column
+/// past the 30th is taken as the 30th, so its text joins that cell. False when a new column
+/// passes the table's COLS (the caller stops with C04).
+bool SelectColumn(TableRecord& table, int n, const config::Settings& settings);
+
+/// Appends one finished line to the current cell, or to `pendingText` while no cell is open.
+void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisible);
+
+/// Code 0 all sides off, 1 all on; 2..7 switch on above, below, left, right, above+below,
+/// left+right and leave the other sides as they are.
+void SetFrame(TableRecord& table, int code);
+
+/// Releases buffered row n and the cells left in it.
+void FreeRow(TableRecord& table, int n);
+
+/// Releases every column with its name line.
+void FreeColumns(TableRecord& table);
+
+/// Sets SCREEN_WIDTH_IN_PIXELS (640, 800 or 1024) and the pixels per column for a width in
+/// pixels; `current` is the innermost open table (a nested one never raises the assumption).
+void ChooseScreenWidth(config::Settings& settings, const TableRecord* current, int pixels);
+
 }  // namespace formatter
