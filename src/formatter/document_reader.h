@@ -1,0 +1,55 @@
+// The formatter's entry: reads one document in 4096-byte blocks and scans it byte by byte
+// into formatted text.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "formatter/formatter_state.h"
+
+namespace formatter {
+
+/// The document file as the formatter reads it.
+class DocumentInput {
+ public:
+  virtual ~DocumentInput() = default;
+  /// Opens the document for reading by its (DOS) name; false when it cannot be opened.
+  virtual bool Open(std::string_view fileName) = 0;
+  /// Reads up to buffer.size() bytes; fewer only at the end of the file.
+  virtual std::size_t Read(std::span<char> buffer) = 0;
+  virtual void Close() = 0;
+};
+
+/// What the formatter asks of the program around it.
+class FormatterHost {
+ public:
+  virtual ~FormatterHost() = default;
+  /// A progress report (ReportMessage kind 1): shown only in batch mode.
+  virtual void ReportProgress(std::string_view text) = 0;
+  /// Clears the rest of the console's current line.
+  virtual void ClearConsoleLine() = 0;
+  /// Every tenth page: the page number at column 1 of the cursor's line.
+  virtual void ShowPageProgress(int pageNumber) = 0;
+};
+
+/// Formats `fileName` into context.output; returns the number of the last page marker
+/// written (`firstPage` when none). `conversion` is the document's adobeConversion flag.
+/// Stops with P10 when the file cannot be opened.
+std::int16_t FormatDocument(FormatterContext& context, std::string_view fileName,
+                            std::int16_t firstPage, bool& conversion);
+
+/// One byte through the scanner; the run's entry point for tests of single states.
+void ScanCharacter(FormatterRun& run, char c);
+/// Finishes the current tag: pending tag text, names cleared, state 0, trace line.
+void EndOfTag(FormatterRun& run);
+/// Document text to the line builder, collecting heading text and upper-casing on the way.
+void EmitText(FormatterRun& run, std::string_view text, std::uint8_t mode);
+/// The text for the entity named in entityName; empties entityName.
+std::string ResolveEntity(FormatterRun& run);
+/// Replaces every "&name;" in text.
+std::string ResolveEntityReferences(FormatterRun& run, std::string_view text);
+/// Completes "<!ENTITY name 'value'>": a new record in front of the entity table.
+void DeclareEntity(FormatterRun& run);
+
+}  // namespace formatter

@@ -1,0 +1,57 @@
+// The formatted-text line format shared by the formatter (writer) and the viewer (reader):
+// page markers, link and anchor lines, inline markers, colour markers, lines ended by CR LF.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/settings.h"
+
+namespace formatter {
+
+inline constexpr std::string_view kLinkPrefix = "{:AR:";    ///< link line and link marker
+inline constexpr std::string_view kAnchorPrefix = "{:AN:";  ///< anchor line and anchor marker
+inline constexpr std::string_view kMarkerEnd = ":}";
+inline constexpr std::string_view kLineEnd = "\r\n";
+inline constexpr char kColourMarker = 16;  ///< followed by a foreground and a background letter
+inline constexpr std::string_view kDefaultColour = "\x10QQ";
+inline constexpr char kFormFeed = 12;   ///< the line between two documents in batch output
+inline constexpr char kHardBlank = 127;
+inline constexpr char kNonBreakingBlank = static_cast<char>(160);
+
+/// Where formatted text goes: one call per line, the sink adds CR LF.
+class FormattedTextSink {
+ public:
+  virtual ~FormattedTextSink() = default;
+  virtual void WriteLine(std::string_view line) = 0;
+};
+
+/// A sink that keeps the whole text in memory, lines ended by CR LF.
+class MemoryTextSink : public FormattedTextSink {
+ public:
+  void WriteLine(std::string_view line) override {
+    text.append(line);
+    text.append(kLineEnd);
+  }
+  std::string text;
+};
+
+/// The marker line of page n: NEW_PAGE_STRING with n in place of MATCH_STRING, or with a
+/// blank and n appended when it does not hold MATCH_STRING.
+std::string PageMarker(const config::Settings& settings, int page);
+
+/// "{:AR:" target, separator, number ":}"; the target is already upper case and unquoted.
+std::string LinkLine(std::string_view target, char dateSeparator, int number);
+/// "{:AN:" name, separator, number ":}".
+std::string AnchorLine(std::string_view name, char dateSeparator, int number);
+/// "{:AR:" number ":}", the place where a link's text begins.
+std::string LinkMarker(int number);
+/// "{:AN:" number ":}", the place of an anchor.
+std::string AnchorMarker(int number);
+
+/// A line the reader takes for a link line: begins with "{:AR:" and ends with ":}".
+bool LooksLikeLinkLine(std::string_view line);
+/// A line the reader takes for an anchor line: begins with "{:AN:" and ends with ":}".
+bool LooksLikeAnchorLine(std::string_view line);
+
+}  // namespace formatter

@@ -1,0 +1,188 @@
+// The state of one formatting run, shared by the scanner, the element procedures, the line
+// builder, lists, headings, links and tables; plus the services a run works with.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "config/settings.h"
+#include "formatter/table_model.h"
+#include "support/short_string.h"
+
+namespace config {
+class MarkupTables;
+struct ElementDef;
+struct ElementAttributeDef;
+}  // namespace config
+namespace store {
+class StringStore;
+}  // namespace store
+namespace support {
+class Runtime;
+}  // namespace support
+
+namespace formatter {
+
+class FormattedTextSink;
+class DocumentInput;
+class FormatterHost;
+
+inline constexpr std::size_t kBlockSize = 4096;  ///< bytes read from a document at a time
+inline constexpr int kMaxListLevels = 9;
+inline constexpr int kMaxHeadingLevels = 9;
+inline constexpr int kColourStackSize = 10;
+inline constexpr std::size_t kQuotedValueLimit = 250;    ///< H22 past this
+inline constexpr std::size_t kUnquotedValueLimit = 200;  ///< H23 past this
+
+/// Scanner states; the numbers are those of the state table.
+enum class ScanState : std::uint8_t {
+  Text = 0,
+  CommentDash = 1,      ///< one "-" seen
+  CommentOpen = 2,      ///< "--" seen
+  CommentText = 3,
+  CommentTextDash = 4,  ///< one "-" in the comment text
+  CommentClose = 5,     ///< "--" in the comment text
+  AfterLess = 6,
+  ElementName = 7,
+  SkipToTagEnd = 8,
+  EntityReference = 9,
+  AfterBang = 10,
+  DeclarationKeyword = 11,
+  CDataContent = 12,
+  MarkedSectionKeyword = 13,
+  AttributeName = 14,
+  AfterAttributeName = 15,
+  BeforeValue = 16,
+  DoubleQuotedValue = 17,
+  SingleQuotedValue = 18,
+  UnquotedValue = 19,
+  ProcessingInstruction = 20,
+};
+
+/// What happens to text besides the line builder.
+enum class OutMode : std::uint8_t {
+  Normal = 0,
+  DirectData = 1,     ///< OUT_DATA: the next quoted value goes straight into the text
+  CollectEntity = 2,  ///< ENTITY: text is collected into entityName
+};
+
+/// Alignment of document lines (0 is also stored by the CENTER end and counts as left).
+inline constexpr std::uint8_t kAlignmentLeft = 1;
+inline constexpr std::uint8_t kAlignmentCentre = 2;
+inline constexpr std::uint8_t kAlignmentRight = 3;
+
+/// One colour opened by an element string.
+struct ColourEntry {
+  char foreground = 'Q';
+  char background = 'Q';
+  support::Name key;  ///< page, line and element name of the opening tag
+};
+
+/// Everything one FormatDocument call owns; FormatterState{} is the state at its start
+/// (the caller then sets fileName, conversion and pageNumber).
+struct FormatterState {
+  FormatterState() = default;
+  FormatterState(const FormatterState&) = delete;
+  FormatterState& operator=(const FormatterState&) = delete;
+
+  // Scanner (document reader).
+  support::Text fileName;
+  bool* conversion = nullptr;  ///< the document's adobeConversion flag; A_HREF may set it
+  ScanState scanState = ScanState::Text;
+  support::Name elementName;     ///< also the keyword of a declaration
+  support::Name attributeName;   ///< in a declaration: the entity name
+  support::Text attributeValue;  ///< with its opening (and, once complete, closing) quote
+  support::Name entityName;      ///< also the text collected by ENTITY
+
+  // Element dispatch.
+  support::Name elementString;   ///< configured start or end string of the current tag
+  support::Name pendingTagText;  ///< the part after "%S", written when the tag ends
+  const config::ElementDef* currentElement = nullptr;             ///< not owned
+  const config::ElementAttributeDef* currentAttribute = nullptr;  ///< not owned
+  bool isEndTag = false;
+  bool inDeclaration = false;  ///< inside "<!ENTITY ..."
+  bool valueWanted = false;
+  OutMode outMode = OutMode::Normal;
+  support::Text traceLine;  ///< option XE: one line per tag
+
+  // Line builder.
+  support::Text line;
+  std::int16_t invisibleCount = 0;  ///< bytes of line that take no column
+  bool markerNext = false;
+  bool lastWasSpace = false;
+  bool lastLineBlank = true;
+  bool topOfPage = false;
+  bool preformatted = true;
+  bool capsMode = false;
+  bool captureMode = false;
+  std::uint8_t alignment = kAlignmentLeft;
+  bool cellMode = false;
+  std::int16_t linesWritten = 0;
+  std::int16_t pageStartLine = 0;
+  std::int16_t pageNumber = 0;  ///< FormatDocument sets the first page argument
+  std::int16_t indentLevel = 0;  ///< in steps of INDENT
+  std::array<ColourEntry, kColourStackSize + 1> colourStack{};  ///< slot 0 unused
+  std::int16_t colourTop = 0;  ///< 0 = empty
+
+  // Lists, headings, links and the table of contents.
+  std::int16_t listLevel = 0;
+  /// Per level 1..9: 0 for an unordered list, else the next item's number; slot 0 unused.
+  std::array<std::int16_t, kMaxListLevels + 1> listCounters{};
+  std::array<std::int16_t, kMaxHeadingLevels + 1> headingCounters{};  ///< slot 0 unused
+  support::Text headingAnchor;
+  support::Text headingText;
+  bool collectingHeading = false;
+  std::int16_t linkCount = 0;
+  std::int16_t anchorCount = 0;
+  /// 0 before the first entry, the open list levels of the page while entries are written,
+  /// 1 once the page is finished.
+  std::int16_t tocDepth = 0;
+  /// The table-of-contents page file while it is open (name in TEMP_DIRECTORY).
+  std::string tocFileName;
+  bool tocFileOpen = false;
+
+  // Tables.
+  TableContext tables;
+
+  // Input.
+  bool inputOpen = false;
+  bool endOfInput = false;
+  std::array<char, kBlockSize> block{};
+};
+
+/// Values that outlive one run: the shared document title and two one-shot flags.
+struct FormatterCarry {
+  support::Text title;  ///< captured text goes here while not empty
+  bool hangingIndent = false;
+  bool headingJustEnded = false;
+};
+
+/// Options of the command line that the formatter reads.
+struct FormatterOptions {
+  bool viewerMode = true;         ///< RunMode: page markers, link and anchor lines
+  bool traceElements = false;     ///< XE
+  bool tableDiagnostics = false;  ///< XT
+  char dateSeparator = '.';       ///< separates a link target from its number
+};
+
+/// The services of one run; all references outlive it.
+struct FormatterContext {
+  config::Settings& settings;
+  config::MarkupTables& tables;
+  store::StringStore& store;
+  support::Runtime& runtime;
+  DocumentInput& input;       ///< opens and reads documents
+  FormattedTextSink& output;  ///< FormattedOutput
+  FormatterHost& host;        ///< progress reports and the console line
+  FormatterCarry& carry;
+  FormatterOptions options;
+};
+
+/// One run: its services and its state. Every formatter operation takes this.
+struct FormatterRun {
+  explicit FormatterRun(FormatterContext& runContext) : context(runContext) {}
+  FormatterContext& context;
+  FormatterState state;
+};
+
+}  // namespace formatter
