@@ -1,0 +1,30 @@
+// What the console operations need from the device behind them: the screen model, keys,
+// waiting, the bell, the title and standard output. The terminal presenter and the memory
+// console of the tests both implement it.
+#pragma once
+#include <string_view>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+class ConsoleDevice : public KeySource {
+ public:
+  virtual ScreenModel& Screen() = 0;
+  /// Shows the screen model; a terminal presenter starts here (or at the first key read).
+  virtual void Present() = 0;
+  /// Waits, in milliseconds.
+  virtual void Delay(int milliseconds) = 0;
+  /// The audible bell (the warning beep).
+  virtual void Bell() = 0;
+  /// The window title; only where a terminal is in use.
+  virtual void SetTitle(std::string_view title) = 0;
+  /// Plain bytes to standard output (option XB), unbuffered as far as the caller can tell.
+  virtual void WriteStandardOutput(std::string_view bytes) = 0;
+  /// Ends the presentation: restores the terminal, then prints the screen model's non-blank
+  /// lines (trailing blanks removed) to standard output, unless clearFirst is set.
+  virtual void Finish(bool clearFirst) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// Extended memory as an XMS driver offers it: detect, largest free block, allocate, free
+// and move. SimulatedXms keeps it inside the process.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <vector>
+
+namespace platform {
+
+/// The only size of move the string store makes.
+inline constexpr std::size_t kXmsMoveBytes = 40960;
+
+class ExtendedMemory {
+ public:
+  virtual ~ExtendedMemory() = default;
+  /// A driver is installed.
+  virtual bool Detect() = 0;
+  virtual std::uint32_t LargestFreeKb() = 0;
+  /// A handle, 0 on failure.
+  virtual std::uint16_t Allocate(std::uint32_t kb) = 0;
+  virtual bool Free(std::uint16_t handle) = 0;
+  /// Whole blocks between offset 0 of an extended block and a buffer of kXmsMoveBytes bytes;
+  /// false for a bad handle, a block too small or a buffer of another size.
+  virtual bool MoveToExtended(std::uint16_t handle, std::span<const std::uint8_t> buffer) = 0;
+  virtual bool MoveFromExtended(std::uint16_t handle, std::span<std::uint8_t> buffer) = 0;
+};
+
+class SimulatedXms : public ExtendedMemory {
+ public:
+  static constexpr std::uint32_t kDefaultKb = 16 * 1024;
+  explicit SimulatedXms(std::uint32_t totalKb = kDefaultKb) : totalKb_(totalKb) {}
+
+  bool Detect() override { return true; }
+  std::uint32_t LargestFreeKb() override;
+  std::uint16_t Allocate(std::uint32_t kb) override;
+  bool Free(std::uint16_t handle) override;
+  bool MoveToExtended(std::uint16_t handle, std::span<const std::uint8_t> buffer) override;
+  bool MoveFromExtended(std::uint16_t handle, std::span<std::uint8_t> buffer) override;
+
+  std::size_t HandleCount() const { return blocks_.size(); }
+
+ private:
+  std::uint32_t totalKb_;
+  std::uint32_t usedKb_ = 0;
+  std::uint16_t nextHandle_ = 1;
+  std::map<std::uint16_t, std::vector<std::uint8_t>> blocks_;
+};
+
+}  // namespace platform

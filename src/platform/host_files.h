@@ -1,0 +1,101 @@
+// The host file system behind DOS paths: the virtual drive C: is the host root "/", and
+// each path component is matched case-insensitively against the host directory.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// Local time of a file's last write.
+struct FileTime {
+  int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+struct HostEntry {
+  std::string name;          ///< as stored on the host
+  bool isDirectory = false;
+  bool writable = true;
+  std::uint64_t size = 0;
+  FileTime modified;
+};
+
+/// DOS-like error numbers for failed file operations.
+namespace dos_error {
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kDiskWriteFault = 101;
+}  // namespace dos_error
+
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  /// Up to buffer.size() bytes; 0 at the end or on an error.
+  virtual std::size_t Read(std::span<char> buffer) = 0;
+};
+
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  /// False on an error; the error number is kept for Close.
+  virtual bool Write(std::string_view bytes) = 0;
+  /// 0, or the error number of the first failed write or of the close itself.
+  virtual int Close() = 0;
+};
+
+class HostFiles {
+ public:
+  /// followProcess: ChangeDirectory also changes the process's directory (the real program);
+  /// tests keep the current directory in the object alone.
+  explicit HostFiles(bool followProcess = true);
+  ~HostFiles();
+  HostFiles(const HostFiles&) = delete;
+  HostFiles& operator=(const HostFiles&) = delete;
+
+  /// Host path of a DOS path ("C:\A\B", "\A", "A\B", "C:A"; "/" also separates). Existing
+  /// components are matched exact case first, else the first case-insensitive match in byte
+  /// order; a component that does not exist is kept as given. "." and ".." are understood.
+  std::string Resolve(std::string_view dosPath) const;
+  /// The host directory as DOS presents it: "C:\home\ann", "C:\" for the root.
+  std::string DosCurrentDirectory() const;
+  /// Host path of the current directory.
+  const std::string& CurrentDirectory() const { return current_; }
+  /// False when the target is not a directory.
+  bool ChangeDirectory(const std::string& hostPath);
+
+  /// The entries of a host directory without "." and "..", in byte order; the hidden file
+  /// (the running executable) is left out. Empty when the directory cannot be read.
+  std::vector<HostEntry> List(const std::string& hostDirectory) const;
+  /// Nothing when the path does not exist or names the hidden file.
+  std::optional<HostEntry> Stat(const std::string& hostPath) const;
+  /// Whether the host root "/" holds an entry of exactly this name.
+  bool RootHasEntry(std::string_view name) const;
+  /// Removes a file (not a directory); false on failure.
+  bool Remove(const std::string& hostPath) const;
+
+  /// Null on failure, with the error number in *error when given.
+  std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, int* error = nullptr) const;
+  /// Creates or truncates (append false) or appends; null on failure.
+  std::unique_ptr<OutputFile> OpenWrite(const std::string& hostPath, bool append,
+                                        int* error = nullptr) const;
+
+  /// The file with this device and inode is invisible to Stat and List (the running program,
+  /// so that it is never taken for its own document).
+  void HideFile(const std::string& hostPath);
+
+ private:
+  bool IsHidden(const std::string& hostPath) const;
+
+  bool followProcess_;
+  std::string current_;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> hidden_;  ///< device, inode
+};
+
+}  // namespace platform

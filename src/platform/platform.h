@@ -1,0 +1,56 @@
+// Every platform service in one place. LinuxPlatform owns the real ones; the tests build
+// doubles::FakePlatform.
+#pragma once
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/close_request.h"
+#include "platform/console_device.h"
+#include "platform/country.h"
+#include "platform/extended_memory.h"
+#include "platform/host_files.h"
+#include "platform/process.h"
+#include "platform/sound.h"
+
+namespace platform {
+
+struct Platform {
+  ConsoleDevice& console;
+  Sound& sound;
+  Clock& clock;
+  CountryInfo& country;
+  HostFiles& files;
+  ExtendedMemory& xms;
+  CloseRequest& closeRequest;
+  ProcessInfo& process;
+};
+
+/// The terminal console device: the screen model alone when standard input or output is not
+/// a terminal or TERM is unusable, else presented with ncursesw once keys are read or the
+/// screen is drawn.
+std::unique_ptr<ConsoleDevice> MakeTerminalConsole(CloseRequest& closeRequest);
+
+class LinuxPlatform {
+ public:
+  LinuxPlatform(int argc, const char* const* argv);
+  ~LinuxPlatform();
+  LinuxPlatform(const LinuxPlatform&) = delete;
+  LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+  Platform& Get() { return platform_; }
+  /// Removes the private temporary directory if empty (the normal end).
+  void EndNormally();
+
+ private:
+  SignalCloseRequest closeRequest_;
+  std::unique_ptr<ConsoleDevice> console_;
+  BellSound sound_;
+  SystemClock clock_;
+  CountryInfo country_;
+  HostFiles files_;
+  SimulatedXms xms_;
+  ProcessInfo process_;
+  Platform platform_;
+};
+
+}  // namespace platform

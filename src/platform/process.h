@@ -1,0 +1,63 @@
+// What DOS tells a program about itself: its path, its command tail, the environment's
+// TEMP, and a free-memory figure.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// The DOS command tail holds at most this many characters.
+inline constexpr std::size_t kMaxTailText = 255;
+/// A TEMP longer than this would be cut by TEMP_DIRECTORY and is treated as unset.
+inline constexpr std::size_t kMaxTempText = 40;
+
+struct CommandTail {
+  std::string text;                 ///< the whole tail, never cut
+  bool tooLong = false;             ///< text is longer than kMaxTailText
+  std::string firstArgumentNotFitting;  ///< when tooLong: the first argument past the limit
+};
+
+/// A host path as DOS gives the program's path: "/home/ann/hxv" -> "C:\HOME\ANN\HXV".
+std::string DosProgramPath(std::string_view hostPath);
+
+/// The tail from the arguments (without argv[0]): joined by single blanks, an argument with a
+/// blank wrapped in double quotes, "/x/y" given as "C:/x/y" when rootHasEntry("x").
+CommandTail BuildCommandTail(const std::vector<std::string>& arguments,
+                             const std::function<bool(std::string_view)>& rootHasEntry);
+
+/// A host directory path as a DOS path: "/tmp/AB12" -> "C:\tmp\AB12".
+std::string DosPathOfHost(std::string_view hostPath);
+
+struct ProcessInfo {
+  std::string programPath;  ///< "C:\...\HXV"
+  CommandTail commandTail;
+  std::string temp;             ///< the TEMP value the program sees, empty if none
+  std::string privateTempHost;  ///< host path of the private temporary directory, if made
+};
+
+/// The TEMP value: the environment's when set, non-empty and at most kMaxTempText long;
+/// otherwise a private directory (mode 0700, created exclusively, named of upper-case
+/// letters and digits) under tmpdirBase is made, and its DOS path given.
+/// privateHost receives the host path of a directory made; both stay empty when it fails.
+std::string ChooseTemp(const std::optional<std::string>& environmentTemp,
+                       const std::string& tmpdirBase, std::string& privateHost);
+
+/// Removes the private temporary directory if it is empty; true if it is gone.
+bool RemovePrivateTemp(const std::string& privateHost);
+
+/// Free memory in KB (MemAvailable), 0 when unknown.
+std::uint32_t FreeHeapKb();
+
+/// The real process: /proc/self/exe, argv, TEMP and TMPDIR.
+ProcessInfo ReadProcessInfo(int argc, const char* const* argv,
+                            const std::function<bool(std::string_view)>& rootHasEntry);
+
+/// Host path of the running executable, empty when unknown.
+std::string ExecutableHostPath();
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+// DOS file, directory and window services on the platform's host files: the directory
+// search into FoundFile, the current directory, deletion, document reading, text files.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/short_string.h"
+
+namespace support {
+
+/// DOS attribute bits.
+namespace attribute {
+inline constexpr std::uint16_t kReadOnly = 1;
+inline constexpr std::uint16_t kHidden = 2;
+inline constexpr std::uint16_t kSystem = 4;
+inline constexpr std::uint16_t kVolumeLabel = 8;
+inline constexpr std::uint16_t kDirectory = 16;
+inline constexpr std::uint16_t kArchive = 32;
+}  // namespace attribute
+
+/// The document reader's block size.
+inline constexpr std::size_t kDocumentBlockBytes = 4096;
+/// The length of the 8.3 form "NAMENAME.EXT".
+inline constexpr std::size_t kShortNameLength = 12;
+
+struct FileModified {
+  std::uint16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+/// `FoundFile`: the result of the last FindFirst or FindNext.
+struct FoundFile {
+  bool found = false;
+  Text longName;
+  ShortString<kShortNameLength> shortName;
+  std::uint32_t size = 0;
+  std::uint16_t attributes = 0;
+  FileModified modified;
+};
+
+struct Version {
+  int major = 0;
+  int minor = 0;
+};
+
+/// Open document file (`OpenDocumentFile`); null stands for handle 0.
+using DocumentFile = std::unique_ptr<platform::InputFile>;
+
+/// The 8.3 form of a long name: base cut to 8, extension (after the last ".") cut to 3,
+/// upper case; a name beginning with "." keeps it in the base.
+std::string ShortNameOf(std::string_view longName);
+/// DOS wildcard match ("*", "?"), case-insensitive; "*.*" matches every name.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+class TextFileReader {
+ public:
+  TextFileReader() = default;
+  explicit TextFileReader(std::unique_ptr<platform::InputFile> file) : file_(std::move(file)) {}
+  bool IsOpen() const { return file_ != nullptr; }
+  /// The next line without CR LF or LF, cut to 255; false at the end of the file.
+  bool ReadLine(std::string& line);
+  void Close() { file_.reset(); }
+
+ private:
+  bool Fill();
+  std::unique_ptr<platform::InputFile> file_;
+  std::vector<char> buffer_ = std::vector<char>(kDocumentBlockBytes);
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool atEnd_ = false;
+};
+
+class TextFileWriter {
+ public:
+  TextFileWriter() = default;
+  explicit TextFileWriter(std::unique_ptr<platform::OutputFile> file) : file_(std::move(file)) {}
+  ~TextFileWriter();
+  TextFileWriter(TextFileWriter&&) = default;
+  TextFileWriter& operator=(TextFileWriter&&) = default;
+  bool IsOpen() const { return file_ != nullptr; }
+  bool Write(std::string_view text);
+  /// The text followed by CR LF.
+  bool WriteLine(std::string_view text = {});
+  /// 0, or the error number of the first failure; the writer is closed afterwards.
+  int Close();
+
+ private:
+  std::unique_ptr<platform::OutputFile> file_;
+};
+
+class FileServices {
+ public:
+  explicit FileServices(platform::Platform& platform) : platform_(platform) {}
+  FileServices(const FileServices&) = delete;
+  FileServices& operator=(const FileServices&) = delete;
+
+  /// Long names are always available.
+  bool WindowsMode() const { return true; }
+  int lastLfnError() const { return lastLfnError_; }
+
+  /// Fills FoundFile with the first entry matching the pattern and the attribute mask:
+  /// entries with hidden, system, volume or directory bits appear only when the mask asks
+  /// for them, read-only ones only when it asks for read-only (1).
+  void FindFirst(std::string_view pattern, std::uint8_t attributeMask);
+  void FindNext();
+  const FoundFile& Found() const { return foundFile_; }
+  /// A directory of the name counts.
+  bool FileExists(std::string_view name);
+  /// "C:\home\ann"; "C:\" at the root.
+  std::string GetCurrentDirectory() const;
+  /// A failure is not reported.
+  void ChangeDirectory(std::string_view path);
+  /// With inTemporary the temporary directory is put in front of the name. The name is
+  /// never cut; failures are ignored.
+  void DeleteFile(std::string_view name, bool inTemporary, std::string_view temporaryDirectory);
+
+  /// Null on failure.
+  DocumentFile OpenDocumentFile(std::string_view name);
+  /// Bytes read, 0 at the end or on failure.
+  std::size_t ReadFileBlock(platform::InputFile& file, std::span<char> buffer);
+  void CloseDocumentFile(DocumentFile& file) { file.reset(); }
+
+  Version DosVersion() const { return {7, 10}; }
+  Version WindowsVersion() const { return {4, 0}; }
+  void SetWindowTitle(std::string_view title);
+  void EnableCloseCommand() {}
+  /// 0 when a close was requested, else 2.
+  int QueryClose();
+  void AcknowledgeClose() {}
+
+  /// Text files on DOS paths. lastIoError() gives the error number of the last failed open.
+  TextFileReader OpenTextRead(std::string_view name);
+  TextFileWriter CreateText(std::string_view name);
+  TextFileWriter AppendText(std::string_view name);
+  /// All lines of a text file (CR LF or LF, each cut to 255); nothing if it cannot be read.
+  std::optional<std::vector<std::string>> ReadTextLines(std::string_view name);
+  /// Creates (overwrites) the file with the lines, each ended by CR LF; 0 or an error number.
+  int WriteTextLines(std::string_view name, const std::vector<std::string>& lines);
+  int lastIoError() const { return lastIoError_; }
+
+  /// Host path of a DOS path (for the rare caller that must compare files).
+  std::string HostPath(std::string_view name) const;
+
+ private:
+  void SearchFrom(std::size_t index);
+
+  platform::Platform& platform_;
+  FoundFile foundFile_;
+  int lastLfnError_ = 0;
+  int lastIoError_ = 0;
+  std::vector<platform::HostEntry> searchEntries_;
+  std::string searchPattern_;
+  std::uint8_t searchMask_ = 0;
+  std::size_t searchNext_ = 0;
+};
+
+}  // namespace support

@@ -1,0 +1,67 @@
+// Doubles for every platform service: memory console with scripted keys, fixed clock,
+// settable country, recording sound, XMS double, and real host files on a fresh temporary
+// directory that is removed with the object.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "doubles/fake_xms.h"
+#include "doubles/memory_console.h"
+
+namespace doubles {
+
+class FakeClock : public platform::Clock {
+ public:
+  platform::DateTime Now() override { return now; }
+  platform::DateTime now{2024, 3, 9, 14, 5, 7, 0};
+};
+
+class FakeCloseRequest : public platform::CloseRequest {
+ public:
+  bool Requested() const override { return requested; }
+  void Request() override { requested = true; }
+  bool requested = false;
+};
+
+class RecordingSound : public platform::Sound {
+ public:
+  void Tone(int hertz) override { tones.push_back(hertz); }
+  void ToneOff() override { ++offCount; }
+  std::vector<int> tones;
+  int offCount = 0;
+};
+
+class FakePlatform {
+ public:
+  explicit FakePlatform(FakeXms::Kind xmsKind = FakeXms::Kind::Present);
+  ~FakePlatform();
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
+
+  platform::Platform& Get() { return platform_; }
+
+  /// Host path of the fresh directory, also the current directory of files.
+  const std::string& Root() const { return root_; }
+  /// Its DOS form, "C:\tmp\...".
+  std::string DosRoot() const;
+  /// Writes a file under Root() (relative host path, "/" separated; directories made).
+  void WriteFile(const std::string& relative, const std::string& content) const;
+  std::string ReadFile(const std::string& relative) const;
+  void MakeDirectory(const std::string& relative) const;
+
+  FakeCloseRequest closeRequest;
+  MemoryConsole console{closeRequest};
+  RecordingSound sound;
+  FakeClock clock;
+  platform::CountryInfo country;
+  platform::HostFiles files{false};
+  FakeXms xms;
+  platform::ProcessInfo process;
+
+ private:
+  std::string root_;
+  platform::Platform platform_;
+};
+
+}  // namespace doubles

@@ -1,0 +1,52 @@
+// Memory console: the screen model with a scripted key queue; records delays, bells, the
+// title and standard output.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/close_request.h"
+#include "platform/console_device.h"
+
+namespace doubles {
+
+class MemoryConsole : public platform::ConsoleDevice {
+ public:
+  explicit MemoryConsole(platform::CloseRequest& closeRequest) : closeRequest_(closeRequest) {}
+
+  /// Queues characters as ReadKeyCode gives them.
+  void PushKeys(std::string_view keys);
+  /// Queues an extended key: 0, then the scan code.
+  void PushExtended(std::uint8_t scanCode);
+
+  platform::ScreenModel& Screen() override { return screen; }
+  void Present() override { ++presentCount; }
+  bool KeyPressed() override { return !keys_.empty(); }
+  /// An empty queue reads as the end of input: a close request, then Esc.
+  std::uint8_t ReadKeyCode() override;
+  void Delay(int milliseconds) override { delayedMs += milliseconds; }
+  void Bell() override { ++bellCount; }
+  void SetTitle(std::string_view text) override { title = std::string(text); }
+  void WriteStandardOutput(std::string_view bytes) override { standardOutput += bytes; }
+  void Finish(bool clearFirst) override;
+
+  std::string RowText(int row) const { return screen.RowText(row); }
+  std::uint8_t Attribute(int column, int row) const { return screen.Attribute(column, row); }
+  std::size_t PendingKeys() const { return keys_.size(); }
+
+  platform::ScreenModel screen;
+  int presentCount = 0;
+  long delayedMs = 0;
+  int bellCount = 0;
+  std::string title;
+  std::string standardOutput;  ///< option XB text and the lines printed by Finish
+  bool finished = false;
+
+ private:
+  platform::CloseRequest& closeRequest_;
+  std::deque<std::uint8_t> keys_;
+};
+
+}  // namespace doubles
