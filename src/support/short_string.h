@@ -29,6 +29,18 @@ class ShortString {
   ShortString& operator=(const char* text) { return *this = std::string_view(text); }
   ShortString& operator=(const std::string& text) { return *this = std::string_view(text); }
 
+  /// Appends what still fits; the rest is cut, as on assignment.
+  ShortString& append(std::string_view text) {
+    text_.append(text.substr(0, N - text_.size()));
+    return *this;
+  }
+  void push_back(char c) {
+    if (text_.size() < N) text_.push_back(c);
+  }
+  void pop_back() { text_.pop_back(); }
+  void clear() { text_.clear(); }
+  char back() const { return text_.back(); }
+
   const std::string& str() const { return text_; }
   operator std::string_view() const { return text_; }  // NOLINT: implicit by design
   std::size_t size() const { return text_.size(); }
