@@ -1,0 +1,302 @@
+#include "platform/host_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string Join(const std::string& directory, std::string_view name) {
+  std::string path = directory;
+  if (path.empty() || path.back() != '/') path.push_back('/');
+  path.append(name);
+  return path;
+}
+
+int DosErrorOf(int error, const std::string& hostPath) {
+  switch (error) {
+    case ENOENT: {
+      const std::size_t slash = hostPath.find_last_of('/');
+      const std::string parent = slash == 0 ? "/" : hostPath.substr(0, slash);
+      struct stat info {};
+      if (slash != std::string::npos && ::stat(parent.c_str(), &info) != 0) {
+        return dos_error::kPathNotFound;
+      }
+      return dos_error::kFileNotFound;
+    }
+    case ENOTDIR: return dos_error::kPathNotFound;
+    case EMFILE:
+    case ENFILE: return dos_error::kTooManyOpenFiles;
+    case ENOSPC:
+    case EIO:
+    case EDQUOT: return dos_error::kDiskWriteFault;
+    default: return dos_error::kAccessDenied;
+  }
+}
+
+FileTime LocalTimeOf(std::time_t time) {
+  std::tm parts{};
+  localtime_r(&time, &parts);
+  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+          parts.tm_hour, parts.tm_min, parts.tm_sec};
+}
+
+HostEntry EntryOf(std::string name, const struct stat& info) {
+  HostEntry entry;
+  entry.name = std::move(name);
+  entry.isDirectory = S_ISDIR(info.st_mode);
+  // The owner's write bit stands for the DOS read-only flag: a property of the file, not of
+  // who is asking.
+  entry.writable = (info.st_mode & S_IWUSR) != 0;
+  entry.size = static_cast<std::uint64_t>(info.st_size);
+  entry.modified = LocalTimeOf(info.st_mtime);
+  return entry;
+}
+
+class PosixInputFile : public InputFile {
+ public:
+  explicit PosixInputFile(int fd) : fd_(fd) {}
+  ~PosixInputFile() override { ::close(fd_); }
+  PosixInputFile(const PosixInputFile&) = delete;
+  PosixInputFile& operator=(const PosixInputFile&) = delete;
+  std::size_t Read(std::span<char> buffer) override {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) return 0;
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixOutputFile : public OutputFile {
+ public:
+  PosixOutputFile(int fd, std::string hostPath) : fd_(fd), hostPath_(std::move(hostPath)) {}
+  ~PosixOutputFile() override { Close(); }
+  PosixOutputFile(const PosixOutputFile&) = delete;
+  PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+  bool Write(std::string_view bytes) override {
+    if (fd_ < 0) return false;
+    while (!bytes.empty()) {
+      const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        if (error_ == 0) error_ = DosErrorOf(put < 0 ? errno : ENOSPC, hostPath_);
+        return false;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+  }
+  int Close() override {
+    if (fd_ >= 0) {
+      if (::close(fd_) != 0 && error_ == 0) error_ = DosErrorOf(errno, hostPath_);
+      fd_ = -1;
+    }
+    return error_;
+  }
+
+ private:
+  int fd_;
+  std::string hostPath_;
+  int error_ = 0;
+};
+
+}  // namespace
+
+HostFiles::HostFiles(bool followProcess) : followProcess_(followProcess) {
+  std::string buffer(4096, '\0');
+  if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+    current_ = buffer.c_str();
+  } else {
+    current_ = "/";
+  }
+}
+
+HostFiles::~HostFiles() = default;
+
+std::string HostFiles::Resolve(std::string_view dosPath) const {
+  if (dosPath.size() >= 2 && dosPath[1] == ':' &&
+      ((dosPath[0] >= 'A' && dosPath[0] <= 'Z') || (dosPath[0] >= 'a' && dosPath[0] <= 'z'))) {
+    dosPath.remove_prefix(2);
+  }
+  std::vector<std::string> parts;
+  const bool absolute = !dosPath.empty() && IsSeparator(dosPath.front());
+  if (!absolute) {
+    std::string_view base = current_;
+    while (!base.empty()) {
+      const std::size_t start = base.find_first_not_of('/');
+      if (start == std::string_view::npos) break;
+      base.remove_prefix(start);
+      const std::size_t end = std::min(base.find('/'), base.size());
+      parts.emplace_back(base.substr(0, end));
+      base.remove_prefix(end);
+    }
+  }
+  // Once a component is missing the rest cannot exist either; they are kept as given.
+  bool exists = true;
+  std::string path = "/";
+  for (const std::string& part : parts) path = Join(path, part);
+  std::size_t position = 0;
+  while (position < dosPath.size()) {
+    while (position < dosPath.size() && IsSeparator(dosPath[position])) ++position;
+    std::size_t end = position;
+    while (end < dosPath.size() && !IsSeparator(dosPath[end])) ++end;
+    const std::string_view component = dosPath.substr(position, end - position);
+    position = end;
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (!parts.empty()) parts.pop_back();
+      path = "/";
+      for (const std::string& part : parts) path = Join(path, part);
+      continue;
+    }
+    std::string chosen(component);
+    if (exists) {
+      struct stat info {};
+      if (::lstat(Join(path, component).c_str(), &info) != 0) {
+        exists = false;
+        for (const HostEntry& entry : List(path)) {
+          if (SameIgnoringCase(entry.name, component)) {
+            chosen = entry.name;
+            exists = true;
+            break;
+          }
+        }
+      }
+    }
+    parts.push_back(chosen);
+    path = Join(path, chosen);
+  }
+  return path;
+}
+
+std::string HostFiles::DosCurrentDirectory() const {
+  std::string text = "C:";
+  if (current_ == "/") return text + "\\";
+  for (char c : current_) text.push_back(c == '/' ? '\\' : c);
+  return text;
+}
+
+bool HostFiles::ChangeDirectory(const std::string& hostPath) {
+  struct stat info {};
+  if (::stat(hostPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  if (followProcess_ && ::chdir(hostPath.c_str()) != 0) return false;
+  current_ = hostPath.empty() ? "/" : hostPath;
+  while (current_.size() > 1 && current_.back() == '/') current_.pop_back();
+  return true;
+}
+
+std::vector<HostEntry> HostFiles::List(const std::string& hostDirectory) const {
+  std::vector<HostEntry> entries;
+  DIR* directory = ::opendir(hostDirectory.c_str());
+  if (directory == nullptr) return entries;
+  while (const dirent* item = ::readdir(directory)) {
+    const std::string_view name = item->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    const std::string path = Join(hostDirectory, name);
+    if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) continue;
+    if (hidden_ && static_cast<std::uint64_t>(info.st_dev) == hidden_->first &&
+        static_cast<std::uint64_t>(info.st_ino) == hidden_->second) {
+      continue;
+    }
+    entries.push_back(EntryOf(std::string(name), info));
+  }
+  ::closedir(directory);
+  std::sort(entries.begin(), entries.end(),
+            [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+std::optional<HostEntry> HostFiles::Stat(const std::string& hostPath) const {
+  struct stat info {};
+  if (::stat(hostPath.c_str(), &info) != 0) return std::nullopt;
+  if (IsHidden(hostPath)) return std::nullopt;
+  const std::size_t slash = hostPath.find_last_of('/');
+  return EntryOf(slash == std::string::npos ? hostPath : hostPath.substr(slash + 1), info);
+}
+
+bool HostFiles::RootHasEntry(std::string_view name) const {
+  if (name.empty() || name.find('/') != std::string_view::npos) return false;
+  struct stat info {};
+  return ::lstat(Join("/", name).c_str(), &info) == 0;
+}
+
+bool HostFiles::Remove(const std::string& hostPath) const {
+  struct stat info {};
+  if (::lstat(hostPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  return ::unlink(hostPath.c_str()) == 0;
+}
+
+std::unique_ptr<InputFile> HostFiles::OpenRead(const std::string& hostPath, int* error) const {
+  if (IsHidden(hostPath)) {
+    if (error != nullptr) *error = dos_error::kFileNotFound;
+    return nullptr;
+  }
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error != nullptr) *error = DosErrorOf(errno, hostPath);
+    return nullptr;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    if (error != nullptr) *error = dos_error::kAccessDenied;
+    return nullptr;
+  }
+  if (error != nullptr) *error = 0;
+  return std::make_unique<PosixInputFile>(fd);
+}
+
+std::unique_ptr<OutputFile> HostFiles::OpenWrite(const std::string& hostPath, bool append,
+                                                 int* error) const {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  const int fd = ::open(hostPath.c_str(), flags, 0666);
+  if (fd < 0) {
+    if (error != nullptr) *error = DosErrorOf(errno, hostPath);
+    return nullptr;
+  }
+  if (error != nullptr) *error = 0;
+  return std::make_unique<PosixOutputFile>(fd, hostPath);
+}
+
+void HostFiles::HideFile(const std::string& hostPath) {
+  struct stat info {};
+  if (hostPath.empty() || ::stat(hostPath.c_str(), &info) != 0) {
+    hidden_.reset();
+    return;
+  }
+  hidden_.emplace(static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino));
+}
+
+bool HostFiles::IsHidden(const std::string& hostPath) const {
+  if (!hidden_) return false;
+  struct stat info {};
+  return ::stat(hostPath.c_str(), &info) == 0 &&
+         static_cast<std::uint64_t>(info.st_dev) == hidden_->first &&
+         static_cast<std::uint64_t>(info.st_ino) == hidden_->second;
+}
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+#include "platform/process.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+constexpr int kNameAttempts = 100;
+constexpr int kRandomLetters = 8;
+constexpr std::string_view kNameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string MakePrivateDirectory(const std::string& base) {
+  std::random_device device;
+  std::uniform_int_distribution<std::size_t> pick(0, kNameAlphabet.size() - 1);
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string name = "HXV";
+    for (int i = 0; i < kRandomLetters; ++i) name.push_back(kNameAlphabet[pick(device)]);
+    std::string path = base;
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    path += name;
+    // mkdir fails on anything already there, a planted symlink included.
+    if (::mkdir(path.c_str(), 0700) == 0) return path;
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string DosProgramPath(std::string_view hostPath) {
+  std::string text = "C:";
+  for (char c : hostPath) text.push_back(c == '/' ? '\\' : Upper(c));
+  return text;
+}
+
+std::string DosPathOfHost(std::string_view hostPath) {
+  std::string text = "C:";
+  while (hostPath.size() > 1 && hostPath.back() == '/') hostPath.remove_suffix(1);
+  if (hostPath.empty() || hostPath == "/") return text + "\\";
+  for (char c : hostPath) text.push_back(c == '/' ? '\\' : c);
+  return text;
+}
+
+CommandTail BuildCommandTail(const std::vector<std::string>& arguments,
+                             const std::function<bool(std::string_view)>& rootHasEntry) {
+  CommandTail tail;
+  for (const std::string& argument : arguments) {
+    std::string piece = argument;
+    if (piece.size() > 1 && piece[0] == '/') {
+      const std::size_t end = piece.find('/', 1);
+      const std::string_view first =
+          std::string_view(piece).substr(1, end == std::string::npos ? std::string::npos : end - 1);
+      if (!first.empty() && rootHasEntry(first)) piece = "C:" + piece;
+    }
+    const std::string shown = piece;
+    if (piece.find(' ') != std::string::npos) piece = "\"" + piece + "\"";
+    if (!tail.text.empty()) tail.text.push_back(' ');
+    tail.text += piece;
+    if (!tail.tooLong && tail.text.size() > kMaxTailText) {
+      tail.tooLong = true;
+      tail.firstArgumentNotFitting = shown;
+    }
+  }
+  return tail;
+}
+
+std::string ChooseTemp(const std::optional<std::string>& environmentTemp,
+                       const std::string& tmpdirBase, std::string& privateHost) {
+  privateHost.clear();
+  if (environmentTemp && !environmentTemp->empty() && environmentTemp->size() <= kMaxTempText) {
+    return *environmentTemp;
+  }
+  for (const std::string& base : {tmpdirBase, std::string("/tmp")}) {
+    if (base.empty() || base[0] != '/') continue;
+    // The DOS path must fit TEMP_DIRECTORY, so try a shorter base before giving up.
+    if (DosPathOfHost(base).size() + 1 + 3 + kRandomLetters > kMaxTempText) continue;
+    const std::string made = MakePrivateDirectory(base);
+    if (made.empty()) continue;
+    privateHost = made;
+    return DosPathOfHost(made);
+  }
+  return {};
+}
+
+bool RemovePrivateTemp(const std::string& privateHost) {
+  if (privateHost.empty()) return false;
+  return ::rmdir(privateHost.c_str()) == 0;
+}
+
+std::uint32_t FreeHeapKb() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string line;
+  while (std::getline(meminfo, line)) {
+    if (line.rfind("MemAvailable:", 0) == 0) {
+      std::istringstream fields(line.substr(13));
+      unsigned long kb = 0;
+      if (fields >> kb) return static_cast<std::uint32_t>(kb > 0xFFFFFFFFUL ? 0xFFFFFFFFUL : kb);
+    }
+  }
+  return 0;
+}
+
+std::string ExecutableHostPath() {
+  std::string buffer(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (length <= 0) return {};
+  buffer.resize(static_cast<std::size_t>(length));
+  return buffer;
+}
+
+ProcessInfo ReadProcessInfo(int argc, const char* const* argv,
+                            const std::function<bool(std::string_view)>& rootHasEntry) {
+  ProcessInfo info;
+  info.programPath = DosProgramPath(ExecutableHostPath());
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  info.commandTail = BuildCommandTail(arguments, rootHasEntry);
+  std::optional<std::string> temp;
+  if (const char* value = std::getenv("TEMP")) temp = value;
+  const char* tmpdir = std::getenv("TMPDIR");
+  info.temp = ChooseTemp(temp, tmpdir != nullptr ? tmpdir : "", info.privateTempHost);
+  return info;
+}
+
+}  // namespace platform

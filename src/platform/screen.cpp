@@ -1,0 +1,131 @@
+#include "platform/screen.h"
+
+#include <algorithm>
+
+namespace platform {
+
+ScreenModel::ScreenModel(std::uint8_t normalAttribute)
+    : attribute_(normalAttribute), normal_(normalAttribute) {
+  for (Cell& cell : cells_) cell = Cell{' ', normalAttribute};
+}
+
+void ScreenModel::SetWindow(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right ||
+      top > bottom) {
+    return;
+  }
+  left_ = left;
+  top_ = top;
+  right_ = right;
+  bottom_ = bottom;
+  x_ = 1;
+  y_ = 1;
+  ++version_;
+}
+
+void ScreenModel::GotoXY(int x, int y) {
+  if (x < 1 || y < 1 || x > right_ - left_ + 1 || y > bottom_ - top_ + 1) return;
+  x_ = x;
+  y_ = y;
+  ++version_;
+}
+
+void ScreenModel::ClearWindow() {
+  for (int row = top_; row <= bottom_; ++row) {
+    for (int column = left_; column <= right_; ++column) CellAt(column, row) = {' ', attribute_};
+  }
+  x_ = 1;
+  y_ = 1;
+  ++version_;
+}
+
+void ScreenModel::ClearToEndOfLine() {
+  const int row = top_ + y_ - 1;
+  for (int column = left_ + x_ - 1; column <= right_; ++column) {
+    CellAt(column, row) = {' ', attribute_};
+  }
+  ++version_;
+}
+
+void ScreenModel::ScrollUp() {
+  for (int row = top_; row < bottom_; ++row) {
+    for (int column = left_; column <= right_; ++column) {
+      CellAt(column, row) = CellAt(column, row + 1);
+    }
+  }
+  for (int column = left_; column <= right_; ++column) CellAt(column, bottom_) = {' ', attribute_};
+}
+
+void ScreenModel::NewLine() {
+  x_ = 1;
+  if (y_ < bottom_ - top_ + 1) {
+    ++y_;
+  } else {
+    ScrollUp();
+  }
+  ++version_;
+}
+
+void ScreenModel::PutCharacter(unsigned char c) {
+  const int width = right_ - left_ + 1;
+  switch (c) {
+    case '\r':
+      x_ = 1;
+      return;
+    case '\n': {
+      const int column = std::min(x_, width);
+      NewLine();
+      x_ = column;
+      return;
+    }
+    case '\b':
+      if (x_ > 1) x_ = std::min(x_, width + 1) - 1;
+      return;
+    case '\a':
+      return;
+    default:
+      break;
+  }
+  // The wrap waits for the next character, so a full-width line in the last window line
+  // does not scroll the window.
+  if (x_ > width) NewLine();
+  CellAt(left_ + x_ - 1, top_ + y_ - 1) = {c, attribute_};
+  ++x_;
+}
+
+void ScreenModel::Write(std::string_view text) {
+  for (char c : text) PutCharacter(static_cast<unsigned char>(c));
+  ++version_;
+}
+
+void ScreenModel::SetForeground(int colour) {
+  attribute_ = static_cast<std::uint8_t>((attribute_ & 0xF0) | (colour & 0x0F));
+}
+
+void ScreenModel::SetBackground(int colour) {
+  attribute_ = static_cast<std::uint8_t>((attribute_ & 0x8F) | ((colour & 0x07) << 4));
+}
+
+std::string ScreenModel::RowText(int row) const {
+  std::string text;
+  if (row < 1 || row > kScreenRows) return text;
+  text.reserve(kScreenColumns);
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    text.push_back(static_cast<char>(At(column, row).character));
+  }
+  return text;
+}
+
+std::uint8_t ScreenModel::Attribute(int column, int row) const {
+  if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return 0;
+  return At(column, row).attribute;
+}
+
+const Cell& ScreenModel::At(int column, int row) const {
+  return cells_[(row - 1) * kScreenColumns + column - 1];
+}
+
+int ScreenModel::CursorColumn() const { return std::min(left_ + x_ - 1, kScreenColumns); }
+int ScreenModel::CursorRow() const { return std::min(top_ + y_ - 1, kScreenRows); }
+
+}  // namespace platform

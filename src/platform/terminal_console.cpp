@@ -1,0 +1,295 @@
+// The real console device: the screen model, shown with ncursesw only when standard input
+// and output are terminals and TERM is usable; otherwise keys come from standard input as
+// bytes and the final screen is printed at the end.
+#include <curses.h>
+#include <poll.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+
+#include "platform/cp437.h"
+#include "platform/key_map.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kKeyStepMs = 10;
+constexpr int kEscapeDelayMs = 25;
+constexpr int kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+bool TerminalUsable() {
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return false;
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0' || std::string_view(term) == "dumb") return false;
+  int error = 0;
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) return false;
+  del_curterm(cur_term);
+  return true;
+}
+
+void SleepMs(int milliseconds) {
+  if (milliseconds <= 0) return;
+  timespec wait{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
+class TerminalConsole : public ConsoleDevice {
+ public:
+  explicit TerminalConsole(CloseRequest& closeRequest)
+      : closeRequest_(closeRequest), usable_(TerminalUsable()) {}
+  ~TerminalConsole() override { Stop(); }
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  ScreenModel& Screen() override { return screen_; }
+
+  void Present() override {
+    if (finished_ || !usable_) return;
+    if (!started_) Start();
+    Draw();
+  }
+
+  bool KeyPressed() override {
+    Poll(0);
+    return !queue_.empty();
+  }
+
+  std::uint8_t ReadKeyCode() override {
+    for (;;) {
+      if (!queue_.empty()) {
+        const std::uint8_t code = queue_.front();
+        queue_.pop_front();
+        return code;
+      }
+      if (inputEnded_ || closeRequest_.Requested()) return kEscape;
+      Poll(kKeyStepMs);
+    }
+  }
+
+  void Delay(int milliseconds) override {
+    if (started_) Draw();
+    SleepMs(milliseconds);
+  }
+
+  void Bell() override {
+    if (started_) {
+      beep();
+    } else if (::isatty(STDOUT_FILENO)) {
+      WriteAll(STDOUT_FILENO, "\a");
+    }
+  }
+
+  void SetTitle(std::string_view title) override {
+    if (!usable_) return;
+    WriteAll(STDOUT_FILENO, "\033]0;" + Cp437ToUtf8(title) + "\a");
+  }
+
+  void WriteStandardOutput(std::string_view bytes) override { WriteAll(STDOUT_FILENO, bytes); }
+
+  void Finish(bool clearFirst) override {
+    if (finished_) return;
+    Stop();
+    finished_ = true;
+    if (clearFirst) return;
+    std::string text;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      std::string line = screen_.RowText(row);
+      const std::size_t end = line.find_last_not_of(' ');
+      if (end == std::string::npos) continue;
+      line.resize(end + 1);
+      text += Cp437ToUtf8(line);
+      text.push_back('\n');
+    }
+    WriteAll(STDOUT_FILENO, text);
+  }
+
+ private:
+  void Start() {
+    std::setlocale(LC_CTYPE, "");
+    set_escdelay(kEscapeDelayMs);
+    terminal_ = newterm(nullptr, stdout, stdin);
+    if (terminal_ == nullptr) {
+      usable_ = false;
+      return;
+    }
+    set_term(terminal_);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    if (has_colors()) {
+      start_color();
+      use_default_colors();
+      brightColours_ = COLORS >= 16;
+      for (int foreground = 0; foreground < 16; ++foreground) {
+        for (int background = 0; background < 8; ++background) {
+          const int pair = PairOf(foreground, background);
+          if (pair <= 0 || pair >= COLOR_PAIRS) continue;
+          const int cursesForeground =
+              kDosToCurses[foreground & 7] + (brightColours_ && foreground >= 8 ? 8 : 0);
+          init_pair(static_cast<short>(pair), static_cast<short>(cursesForeground),
+                      static_cast<short>(kDosToCurses[background]));
+        }
+      }
+    }
+    LoadExtendedKeys();
+    started_ = true;
+    drawnVersion_ = ~screen_.Version();
+  }
+
+  void Stop() {
+    if (!started_) return;
+    endwin();
+    delscreen(terminal_);
+    terminal_ = nullptr;
+    started_ = false;
+  }
+
+  int PairOf(int foreground, int background) const {
+    return 1 + (brightColours_ ? foreground : (foreground & 7)) * 8 + background;
+  }
+
+  void Draw() {
+    if (screen_.Version() == drawnVersion_) return;
+    drawnVersion_ = screen_.Version();
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        const Cell& cell = screen_.At(column, row);
+        wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), 0};
+        attr_t attributes = A_NORMAL;
+        short pair = 0;
+        if (cell.attribute != screen_.Normal() && has_colors()) {
+          const int foreground = cell.attribute & 0x0F;
+          const int number = PairOf(foreground, (cell.attribute >> 4) & 0x07);
+          if (number < COLOR_PAIRS) pair = static_cast<short>(number);
+          if (foreground >= 8 && !brightColours_) attributes |= A_BOLD;
+        }
+        cchar_t shown;
+        setcchar(&shown, glyph, attributes, pair, nullptr);
+        mvadd_wch(row - 1, column - 1, &shown);
+      }
+    }
+    move(screen_.CursorRow() - 1, screen_.CursorColumn() - 1);
+    refresh();
+  }
+
+  void LoadExtendedKeys() {
+    struct Named {
+      const char* capability;
+      TerminalKey key;
+    };
+    static constexpr Named kNamed[] = {
+        {"kHOM5", TerminalKey::CtrlHome}, {"kEND5", TerminalKey::CtrlEnd},
+        {"kLFT5", TerminalKey::CtrlLeft}, {"kRIT5", TerminalKey::CtrlRight},
+        {"kPRV5", TerminalKey::CtrlPageUp}, {"kNXT5", TerminalKey::CtrlPageDown}};
+    extendedKeys_.clear();
+    for (const Named& named : kNamed) {
+      const char* sequence = tigetstr(const_cast<char*>(named.capability));
+      if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
+      const int code = key_defined(sequence);
+      if (code > 0) extendedKeys_.push_back({code, named.key});
+    }
+  }
+
+  std::vector<std::uint8_t> CodesOfCursesKey(int code) const {
+    if (code >= KEY_F(1) && code <= KEY_F(22)) {
+      return DosKeyCodes(TerminalKey::Function, code - KEY_F(0));
+    }
+    switch (code) {
+      case KEY_UP: return DosKeyCodes(TerminalKey::Up);
+      case KEY_DOWN: return DosKeyCodes(TerminalKey::Down);
+      case KEY_LEFT: return DosKeyCodes(TerminalKey::Left);
+      case KEY_RIGHT: return DosKeyCodes(TerminalKey::Right);
+      case KEY_HOME: return DosKeyCodes(TerminalKey::Home);
+      case KEY_END: return DosKeyCodes(TerminalKey::End);
+      case KEY_PPAGE: return DosKeyCodes(TerminalKey::PageUp);
+      case KEY_NPAGE: return DosKeyCodes(TerminalKey::PageDown);
+      case KEY_IC: return DosKeyCodes(TerminalKey::Insert);
+      case KEY_DC: return DosKeyCodes(TerminalKey::Delete);
+      case KEY_BTAB: return DosKeyCodes(TerminalKey::BackTab);
+      case KEY_ENTER: return DosKeyCodes(TerminalKey::Enter);
+      case KEY_BACKSPACE: return DosKeyCodes(TerminalKey::Backspace);
+      default: break;
+    }
+    for (const auto& [known, key] : extendedKeys_) {
+      if (known == code) return DosKeyCodes(key);
+    }
+    return {};
+  }
+
+  /// Takes what input is there, waiting up to timeoutMs for the first of it.
+  void Poll(int timeoutMs) {
+    if (inputEnded_ || !queue_.empty()) return;
+    if (usable_ && !started_) Start();
+    if (started_) {
+      Draw();
+      timeout(timeoutMs);
+      wint_t character = 0;
+      const int kind = get_wch(&character);
+      std::vector<std::uint8_t> codes;
+      if (kind == KEY_CODE_YES) {
+        if (character == KEY_RESIZE) {
+          drawnVersion_ = ~screen_.Version();
+          clear();
+          Draw();
+        }
+        codes = CodesOfCursesKey(static_cast<int>(character));
+      } else if (kind == OK) {
+        codes = DosKeyCodesOfCharacter(static_cast<char32_t>(character));
+      }
+      queue_.insert(queue_.end(), codes.begin(), codes.end());
+      return;
+    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&input, 1, timeoutMs);
+    if (ready <= 0) return;
+    unsigned char byte = 0;
+    const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+    if (got == 1) {
+      queue_.push_back(byte);
+    } else if (got == 0 || errno != EINTR) {
+      // The end of a script: the program closes as a window would.
+      inputEnded_ = true;
+      closeRequest_.Request();
+    }
+  }
+
+  CloseRequest& closeRequest_;
+  ScreenModel screen_;
+  bool usable_;
+  bool started_ = false;
+  bool finished_ = false;
+  bool brightColours_ = false;
+  bool inputEnded_ = false;
+  SCREEN* terminal_ = nullptr;
+  std::uint64_t drawnVersion_ = 0;
+  std::deque<std::uint8_t> queue_;
+  std::vector<std::pair<int, TerminalKey>> extendedKeys_;
+};
+
+}  // namespace
+
+std::unique_ptr<ConsoleDevice> MakeTerminalConsole(CloseRequest& closeRequest) {
+  return std::make_unique<TerminalConsole>(closeRequest);
+}
+
+}  // namespace platform

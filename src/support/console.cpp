@@ -1,0 +1,61 @@
+#include "support/console.h"
+
+namespace support {
+
+void Console::SetWindow(int left, int top, int right, int bottom) {
+  Screen().SetWindow(left, top, right, bottom);
+}
+void Console::GotoXY(int x, int y) { Screen().GotoXY(x, y); }
+int Console::WhereX() const { return platform_.console.Screen().WhereX(); }
+int Console::WhereY() const { return platform_.console.Screen().WhereY(); }
+void Console::ClearWindow() { Screen().ClearWindow(); }
+void Console::ClearToEndOfLine() { Screen().ClearToEndOfLine(); }
+void Console::Write(std::string_view text) { Screen().Write(text); }
+
+void Console::WriteLine(std::string_view text) {
+  Screen().Write(text);
+  Screen().NewLine();
+}
+
+void Console::SetForeground(int colour) { Screen().SetForeground(colour); }
+void Console::SetBackground(int colour) { Screen().SetBackground(colour); }
+void Console::NormalAttribute() { Screen().NormalAttribute(); }
+std::uint8_t Console::CurrentAttribute() const {
+  return platform_.console.Screen().CurrentAttribute();
+}
+
+bool Console::KeyPressed() { return platform_.console.KeyPressed(); }
+std::uint8_t Console::ReadKeyCode() { return platform_.console.ReadKeyCode(); }
+void Console::Delay(int milliseconds) { platform_.console.Delay(milliseconds); }
+void Console::Tone(int hertz) { platform_.sound.Tone(hertz); }
+void Console::ToneOff() { platform_.sound.ToneOff(); }
+void Console::Show() { platform_.console.Present(); }
+
+void Console::Finish(bool clearFirst) {
+  if (clearFirst) {
+    SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
+    NormalAttribute();
+    ClearWindow();
+  }
+  platform_.console.Finish(clearFirst);
+}
+
+void ConsoleStream::Write(std::string_view text) {
+  if (standardOutput_) {
+    console_.Platform().console.WriteStandardOutput(text);
+  } else {
+    console_.Write(text);
+  }
+}
+
+void ConsoleStream::WriteLine(std::string_view text) {
+  if (standardOutput_) {
+    std::string line(text);
+    line.push_back('\n');
+    console_.Platform().console.WriteStandardOutput(line);
+  } else {
+    console_.WriteLine(text);
+  }
+}
+
+}  // namespace support

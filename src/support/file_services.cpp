@@ -1,0 +1,245 @@
+#include "support/file_services.h"
+
+#include <algorithm>
+
+namespace support {
+
+namespace {
+
+constexpr std::size_t kShortBase = 8;
+constexpr std::size_t kShortExtension = 3;
+constexpr std::uint8_t kSearchableBits = attribute::kReadOnly | attribute::kHidden |
+                                         attribute::kSystem | attribute::kVolumeLabel |
+                                         attribute::kDirectory;
+/// `FileExists`: hidden, system, volume label and directory, and read-only as well (see
+/// FileExists).
+constexpr std::uint8_t kExistsMask = 30 | attribute::kReadOnly;
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool MatchFrom(std::string_view pattern, std::string_view name) {
+  // Classic backtracking over "*": the last star is the only one that needs revisiting.
+  std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::uint16_t AttributesOf(const platform::HostEntry& entry) {
+  std::uint16_t bits = 0;
+  if (entry.isDirectory) bits |= attribute::kDirectory;
+  if (!entry.name.empty() && entry.name[0] == '.') bits |= attribute::kHidden;
+  if (!entry.writable) bits |= attribute::kReadOnly;
+  return bits;
+}
+
+}  // namespace
+
+std::string ShortNameOf(std::string_view longName) {
+  std::size_t dot = longName.find_last_of('.');
+  if (dot == 0) dot = std::string_view::npos;
+  std::string_view base = longName.substr(0, dot);
+  std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : longName.substr(dot + 1);
+  std::string text;
+  for (char c : base.substr(0, kShortBase)) text.push_back(Upper(c));
+  if (!extension.empty()) {
+    text.push_back('.');
+    for (char c : extension.substr(0, kShortExtension)) text.push_back(Upper(c));
+  }
+  return text;
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  // "*.*" stands for every name, a name without a point included.
+  if (pattern == "*.*") return true;
+  return MatchFrom(pattern, name);
+}
+
+bool TextFileReader::Fill() {
+  if (atEnd_ || !file_) return false;
+  filled_ = file_->Read(buffer_);
+  position_ = 0;
+  if (filled_ == 0) atEnd_ = true;
+  return filled_ > 0;
+}
+
+bool TextFileReader::ReadLine(std::string& line) {
+  line.clear();
+  if (!file_) return false;
+  bool any = false;
+  for (;;) {
+    if (position_ >= filled_ && !Fill()) break;
+    any = true;
+    const char c = buffer_[position_++];
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > kMaxText) line.resize(kMaxText);
+      return true;
+    }
+    // One extra byte is kept past the limit, so a CR in that place can still be dropped.
+    if (line.size() <= kMaxText) line.push_back(c);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kMaxText) line.resize(kMaxText);
+  return any;
+}
+
+TextFileWriter::~TextFileWriter() { Close(); }
+
+bool TextFileWriter::Write(std::string_view text) { return file_ && file_->Write(text); }
+
+bool TextFileWriter::WriteLine(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  return Write(line);
+}
+
+int TextFileWriter::Close() {
+  if (!file_) return 0;
+  const int error = file_->Close();
+  file_.reset();
+  return error;
+}
+
+std::string FileServices::HostPath(std::string_view name) const {
+  return platform_.files.Resolve(name);
+}
+
+void FileServices::FindFirst(std::string_view pattern, std::uint8_t attributeMask) {
+  std::size_t split = std::string_view::npos;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (IsSeparator(pattern[i]) || (i == 1 && pattern[i] == ':')) split = i;
+  }
+  std::string directory;
+  if (split == std::string_view::npos) {
+    directory = ".";
+  } else {
+    directory = std::string(pattern.substr(0, split + 1));
+  }
+  searchPattern_ = std::string(split == std::string_view::npos ? pattern : pattern.substr(split + 1));
+  searchMask_ = attributeMask;
+  searchEntries_ = platform_.files.List(platform_.files.Resolve(directory));
+  SearchFrom(0);
+}
+
+void FileServices::FindNext() { SearchFrom(searchNext_); }
+
+void FileServices::SearchFrom(std::size_t index) {
+  // Entries whose attributes are not all allowed stay out; archive is always allowed.
+  const std::uint16_t allowed = attribute::kArchive | (searchMask_ & kSearchableBits);
+  for (std::size_t i = index; i < searchEntries_.size(); ++i) {
+    const platform::HostEntry& entry = searchEntries_[i];
+    const std::uint16_t bits = AttributesOf(entry);
+    if ((bits & ~allowed) != 0) continue;
+    const std::string shortName = ShortNameOf(entry.name);
+    if (!WildcardMatch(searchPattern_, entry.name) && !WildcardMatch(searchPattern_, shortName)) {
+      continue;
+    }
+    searchNext_ = i + 1;
+    lastLfnError_ = 0;
+    foundFile_.found = true;
+    foundFile_.longName = entry.name;
+    foundFile_.shortName = shortName;
+    foundFile_.size = static_cast<std::uint32_t>(std::min<std::uint64_t>(entry.size, 0xFFFFFFFFu));
+    foundFile_.attributes = bits;
+    foundFile_.modified.year = static_cast<std::uint16_t>(entry.modified.year);
+    foundFile_.modified.month = static_cast<std::uint16_t>(entry.modified.month);
+    foundFile_.modified.day = static_cast<std::uint16_t>(entry.modified.day);
+    foundFile_.modified.hour = static_cast<std::uint16_t>(entry.modified.hour);
+    foundFile_.modified.minute = static_cast<std::uint16_t>(entry.modified.minute);
+    return;
+  }
+  searchNext_ = searchEntries_.size();
+  lastLfnError_ = 18;  // DOS "no more files"
+  foundFile_.found = false;
+}
+
+bool FileServices::FileExists(std::string_view name) {
+  // A read-only file exists as well: without the read-only bit in the mask it would be
+  // hidden, and a document the user may not write could not be opened.
+  FindFirst(name, kExistsMask);
+  return foundFile_.found;
+}
+
+std::string FileServices::GetCurrentDirectory() const {
+  return platform_.files.DosCurrentDirectory();
+}
+
+void FileServices::ChangeDirectory(std::string_view path) {
+  if (path.empty()) return;
+  platform_.files.ChangeDirectory(platform_.files.Resolve(path));
+}
+
+void FileServices::DeleteFile(std::string_view name, bool inTemporary,
+                              std::string_view temporaryDirectory) {
+  std::string full = inTemporary ? std::string(temporaryDirectory) : std::string();
+  full += name;
+  if (full.empty()) return;
+  platform_.files.Remove(platform_.files.Resolve(full));
+}
+
+DocumentFile FileServices::OpenDocumentFile(std::string_view name) {
+  int error = 0;
+  DocumentFile file = platform_.files.OpenRead(platform_.files.Resolve(name), &error);
+  lastLfnError_ = error;
+  return file;
+}
+
+std::size_t FileServices::ReadFileBlock(platform::InputFile& file, std::span<char> buffer) {
+  return file.Read(buffer);
+}
+
+void FileServices::SetWindowTitle(std::string_view title) {
+  platform_.console.SetTitle(title);
+  lastLfnError_ = 0;
+}
+
+int FileServices::QueryClose() { return platform_.closeRequest.Requested() ? 0 : 2; }
+
+TextFileReader FileServices::OpenTextRead(std::string_view name) {
+  return TextFileReader(platform_.files.OpenRead(platform_.files.Resolve(name), &lastIoError_));
+}
+
+TextFileWriter FileServices::CreateText(std::string_view name) {
+  return TextFileWriter(
+      platform_.files.OpenWrite(platform_.files.Resolve(name), false, &lastIoError_));
+}
+
+TextFileWriter FileServices::AppendText(std::string_view name) {
+  return TextFileWriter(
+      platform_.files.OpenWrite(platform_.files.Resolve(name), true, &lastIoError_));
+}
+
+std::optional<std::vector<std::string>> FileServices::ReadTextLines(std::string_view name) {
+  TextFileReader reader = OpenTextRead(name);
+  if (!reader.IsOpen()) return std::nullopt;
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.ReadLine(line)) lines.push_back(line);
+  return lines;
+}
+
+int FileServices::WriteTextLines(std::string_view name, const std::vector<std::string>& lines) {
+  TextFileWriter writer = CreateText(name);
+  if (!writer.IsOpen()) return lastIoError_;
+  for (const std::string& line : lines) writer.WriteLine(line);
+  return writer.Close();
+}
+
+}  // namespace support

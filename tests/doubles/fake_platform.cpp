@@ -1,0 +1,59 @@
+#include "doubles/fake_platform.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace doubles {
+
+namespace {
+
+std::string FreshDirectory() {
+  std::random_device device;
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (;;) {
+    const std::filesystem::path candidate = base / ("hxv-test-" + std::to_string(device()));
+    if (std::filesystem::create_directory(candidate)) return candidate.string();
+  }
+}
+
+}  // namespace
+
+FakePlatform::FakePlatform(FakeXms::Kind xmsKind)
+    : xms(xmsKind),
+      root_(FreshDirectory()),
+      platform_{console, sound, clock, country, files, xms, closeRequest, process} {
+  files.ChangeDirectory(root_);
+  process.programPath = "C:\\HXV\\HXV";
+  process.temp = DosRoot();
+}
+
+FakePlatform::~FakePlatform() {
+  std::error_code ignored;
+  std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(root_, ignored);
+}
+
+std::string FakePlatform::DosRoot() const { return platform::DosPathOfHost(root_); }
+
+void FakePlatform::WriteFile(const std::string& relative, const std::string& content) const {
+  const std::filesystem::path path = std::filesystem::path(root_) / relative;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+std::string FakePlatform::ReadFile(const std::string& relative) const {
+  std::ifstream in(std::filesystem::path(root_) / relative, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void FakePlatform::MakeDirectory(const std::string& relative) const {
+  std::filesystem::create_directories(std::filesystem::path(root_) / relative);
+}
+
+}  // namespace doubles
