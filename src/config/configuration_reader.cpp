@@ -1,0 +1,229 @@
+#include "config/configuration_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "config/messages.h"
+#include "config/table_sections.h"
+#include "support/text_utils.h"
+
+namespace config {
+
+namespace {
+
+constexpr std::string_view kIniExtension = ".INI";
+constexpr std::int16_t kScreenWidthPixels = 640;
+constexpr std::int16_t kMaxScreenLines = 20;
+// Bounds that keep the formatter and viewer out of divisions by zero and endless loops:
+// LINE_WIDTH at most 255 (a formatted line's length, and 640 / LINE_WIDTH stays above 0),
+// and at least 1, like TAB_SIZE and SCREEN_LINES.
+constexpr std::int16_t kMinLineWidth = 1;
+constexpr std::int16_t kMaxLineWidth = static_cast<std::int16_t>(support::kMaxText);
+constexpr std::int16_t kMinTabSize = 1;
+constexpr std::int16_t kMinScreenLines = 1;
+
+constexpr std::array<std::pair<Section, std::string_view>, 5> kTableHeaders = {{
+    {Section::Element, "[ELEMENT]"},
+    {Section::Entity, "[ENTITY]"},
+    {Section::Interface, "[INTERFACE]"},
+    {Section::Message, "[MESSAGE]"},
+    {Section::ElementAttribute, "[ELEMENT-ATTRIBUTE]"},
+}};
+
+constexpr std::array<std::string_view, 4> kFrameValues = {"NEVER", "HTML", "EMPTY_LINE", "ALWAYS"};
+
+std::optional<FrameMode> FrameValue(std::string_view value) {
+  for (std::size_t i = 0; i < kFrameValues.size(); ++i) {
+    if (kFrameValues[i] == value) return static_cast<FrameMode>(i);
+  }
+  return std::nullopt;
+}
+
+class Reader {
+ public:
+  explicit Reader(ConfigContext& context)
+      : context_(context),
+        settings_(context.settings),
+        settingsHeader_("[" + support::UpperCase(context.programName) + "-SETUP]") {}
+
+  void Read(std::string_view name) {
+    support::TextFileReader file = Open(name);
+    std::string line;
+    while (file.ReadLine(line)) Line(line);
+    file.Close();
+    FinishRead();
+  }
+
+ private:
+  support::TextFileReader Open(std::string_view requested) {
+    std::string name = support::UpperCase(requested);
+    if (name.find(kIniExtension) == std::string::npos) name += kIniExtension;
+    while (true) {
+      support::TextFileReader file = context_.files.OpenTextRead(name);
+      if (file.IsOpen()) return file;
+      if (!name.ends_with(kIniExtension)) {
+        name += kIniExtension;
+      } else if (name.find('\\') != std::string::npos || context_.programDirectory.empty()) {
+        context_.runtime.FatalStop(std::string(kIniFileNotOk) + name);
+      } else {
+        name = std::string(context_.programDirectory) + name;
+      }
+    }
+  }
+
+  void Line(std::string_view line) {
+    if (line.empty() || line.front() == ';') return;
+    if (line == settingsHeader_) {
+      section_ = Section::Settings;
+      return;
+    }
+    for (const auto& [section, header] : kTableHeaders) {
+      if (line == header) {
+        section_ = section;
+        StartTableRecord(context_, section);
+        return;
+      }
+    }
+    if (line.front() == '[' && section_ != Section::None) {
+      section_ = Section::None;
+      return;
+    }
+    const KeyValue entry = SplitKeyValue(line);
+    if (section_ == Section::Settings) {
+      SettingsEntry(entry);
+    } else if (section_ != Section::None) {
+      HandleTableEntry(context_, section_, entry);
+    }
+  }
+
+  [[noreturn]] void Unknown(const KeyValue& entry) {
+    Messages(context_.tables, context_.store, settings_, context_.runtime)
+        .FatalMessage(entry.kind == EntryKind::Number ? "C13" : "C14", settingsHeader_, entry.key,
+                      entry.value);
+  }
+
+  void SettingsEntry(const KeyValue& entry) {
+    if (entry.kind == EntryKind::Text) {
+      TextSetting(entry);
+    } else if (entry.kind == EntryKind::Number) {
+      NumberSetting(entry);
+    }
+  }
+
+  void TextSetting(const KeyValue& entry) {
+    const std::string value = support::UpperCase(entry.value);
+    const std::string& key = entry.key;
+    const bool on = value == "ON";
+    if (key == "TEMP_DIRECTORY") {
+      // Cut to 40 it would name another directory.
+      if (value.size() > support::Name::kLimit) Unknown(entry);
+      settings_.temporaryDirectory = value;
+    } else if (key == "LOG") {
+      settings_.log = value;
+    } else if (key == "NEW_PAGE_STRING") {
+      settings_.newPageString = value;
+    } else if (key == "MATCH_STRING") {
+      settings_.matchString = value;
+    } else if (key == "ADOBE_CONVERSION") {
+      settings_.adobeConversion = on                ? AdobeMode::On
+                                  : value == "AUTO" ? AdobeMode::Auto
+                                                    : AdobeMode::Off;
+    } else if (key == "ADOBE_AUTO_MATCH") {
+      settings_.adobeAutoMatch = value;
+    } else if (key == "USE_COLORS") {
+      settings_.useColors = on;
+    } else if (key == "GENERATE_TOC") {
+      settings_.generateToc = on;
+    } else if (key == "TOC_ENTRY_ON_NEW_SCREEN") {
+      settings_.tocEntryOnNewScreen = on;
+    } else if (key == "CACHE_FILES") {
+      settings_.cacheFiles = on;
+    } else if (key == "SAVE_BOOKMARK") {
+      settings_.saveBookmark = on;
+    } else if (key == "CURSOR_ROAMING") {
+      settings_.cursorRoaming = on;
+    } else if (key == "TABLE_MODE") {
+      if (value == "STANDARD") settings_.tableMode = TableMode::Standard;
+      if (value == "ALTERNATE") settings_.tableMode = TableMode::Alternate;
+    } else if (key == "TABLE_FRAME") {
+      settings_.tableFrame = FrameValue(value).value_or(settings_.tableFrame);
+    } else if (key == "TABLE_RULE_COLUMN") {
+      settings_.tableRuleColumn = FrameValue(value).value_or(settings_.tableRuleColumn);
+    } else if (key == "TABLE_RULE_ROW") {
+      settings_.tableRuleRow = FrameValue(value).value_or(settings_.tableRuleRow);
+    } else {
+      Unknown(entry);
+    }
+  }
+
+  void NumberSetting(const KeyValue& entry) {
+    const std::int16_t number = NumberValue(entry.value);
+    const std::string& key = entry.key;
+    if (key == "INDENT") {
+      settings_.indent = number;
+    } else if (key == "TAB_SIZE") {
+      settings_.tabSize = std::max(number, kMinTabSize);
+    } else if (key == "LINE_WIDTH") {
+      settings_.lineWidth = std::clamp(number, kMinLineWidth, kMaxLineWidth);
+    } else if (key == "BOOKMARK_ENTRIES") {
+      settings_.bookmarkEntries = number;
+    } else if (key == "LINE_BREAK") {
+      settings_.lineBreak = number;
+    } else if (key == "SCREEN_LINES") {
+      settings_.screenLines = std::clamp(number, kMinScreenLines, kMaxScreenLines);
+    } else if (key == "SCREEN_WIDTH_IN_PIXELS") {
+      settings_.screenWidthInPixels = number;
+    } else {
+      Unknown(entry);
+    }
+  }
+
+  void FinishRead() {
+    if (settings_.temporaryDirectory.empty())
+      settings_.temporaryDirectory = context_.programDirectory;
+    context_.tables.AddImplicitElements(context_.store);
+    settings_.screenWidthInPixels = kScreenWidthPixels;
+    if (settings_.lineWidth > 0) {
+      settings_.pixelsPerColumn =
+          static_cast<std::int16_t>(kScreenWidthPixels / settings_.lineWidth);
+    }
+    context_.tables.SelectFirstLanguage();
+  }
+
+  ConfigContext& context_;
+  Settings& settings_;
+  const std::string settingsHeader_;
+  Section section_ = Section::None;
+};
+
+}  // namespace
+
+KeyValue SplitKeyValue(std::string_view line) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos || equals == 0) return {};
+  KeyValue entry;
+  entry.key = support::TrimLeft(support::TrimRight(support::UpperCase(line.substr(0, equals))));
+  entry.value = support::TrimLeft(support::TrimRight(line.substr(equals + 1)));
+  entry.kind = support::IsNumber(entry.value) ? EntryKind::Number : EntryKind::Text;
+  return entry;
+}
+
+std::int16_t NumberValue(std::string_view digits) {
+  constexpr int kMax = std::numeric_limits<std::int16_t>::max();
+  int value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') break;
+    value = std::min(value * 10 + (c - '0'), kMax);
+  }
+  return static_cast<std::int16_t>(value);
+}
+
+void ReadConfiguration(ConfigContext& context, std::string_view name) {
+  Reader(context).Read(name);
+}
+
+}  // namespace config

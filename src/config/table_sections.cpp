@@ -1,0 +1,317 @@
+#include "config/table_sections.h"
+
+#include <string>
+
+#include "config/messages.h"
+#include "support/text_utils.h"
+
+namespace config {
+
+namespace {
+
+/// ParseCharCode looks at no more than this many characters of a value.
+constexpr std::size_t kCharCodeLimit = 40;
+constexpr std::string_view kLanguageOverflow = "5";
+
+Messages MessagesOf(ConfigContext& context) {
+  return Messages(context.tables, context.store, context.settings, context.runtime);
+}
+
+[[noreturn]] void Stop(ConfigContext& context, std::string_view id, std::string_view p1 = {},
+                       std::string_view p2 = {}, std::string_view p3 = {}) {
+  MessagesOf(context).FatalMessage(id, p1, p2, p3);
+}
+
+[[noreturn]] void UnknownKey(ConfigContext& context, Section section, const KeyValue& entry) {
+  Stop(context, entry.kind == EntryKind::Number ? "C13" : "C14", SectionHeader(section), entry.key,
+       entry.value);
+}
+
+/// C04 when the field already holds a text; else the value is stored into it.
+void StoreOnce(ConfigContext& context, store::StoreHandle& field, const KeyValue& entry,
+               std::string_view text) {
+  if (IsSet(field)) Stop(context, "C04", entry.key, context.store.FetchString(field));
+  field = context.store.StoreString(text);
+}
+
+std::uint16_t CharCode(std::string_view value) {
+  std::string text(value.substr(0, kCharCodeLimit));
+  return support::ParseCharCode(text);
+}
+
+std::string ReplaceCarriageReturns(std::string_view text) {
+  static constexpr std::string_view kPattern = "CR_";
+  std::string result(text);
+  std::size_t at = 0;
+  while ((at = support::UpperCase(result).find(kPattern, at)) != std::string::npos) {
+    result.replace(at, kPattern.size(), 1, '\r');
+    ++at;
+  }
+  return result;
+}
+
+std::string ConfiguredString(ConfigContext& context, std::string_view value, bool colours) {
+  std::string text = NormaliseMatchString(value, context.settings.matchString);
+  return colours ? ColourEscapes(text, context.settings.useColors) : text;
+}
+
+void ElementEntry(ConfigContext& context, const KeyValue& entry) {
+  auto& elements = context.tables.elements;
+  ElementDef& current = elements.back();
+  store::StringStore& store = context.store;
+  if (entry.key == "ELEMENT") {
+    const std::string name = support::UpperCase(entry.value);
+    StoreOnce(context, current.name, entry, name);
+    if (name.empty()) return;
+    for (std::size_t i = 0; i + 1 < elements.size(); ++i) {
+      if (IsSet(elements[i].name) && store.FetchString(elements[i].name) == name) {
+        elements[i].name = {};
+      }
+    }
+  } else if (entry.key == "START_PROCEDURE") {
+    current.startProcedure = ResolveProcedure(context, entry.value, ProcedureKind::Element);
+  } else if (entry.key == "END_PROCEDURE") {
+    current.endProcedure = ResolveProcedure(context, entry.value, ProcedureKind::Element);
+  } else if (entry.key == "START_STRING") {
+    std::string text = ReplaceCarriageReturns(entry.value);
+    for (char& c : text) {
+      if (c == '\x7f') c = '\xa0';
+    }
+    StoreOnce(context, current.startString, entry, ConfiguredString(context, text, true));
+  } else if (entry.key == "END_STRING") {
+    StoreOnce(context, current.endString, entry,
+              ConfiguredString(context, ReplaceCarriageReturns(entry.value), true));
+  } else {
+    UnknownKey(context, Section::Element, entry);
+  }
+}
+
+void EntityEntry(ConfigContext& context, const KeyValue& entry) {
+  auto& entities = context.tables.entities;
+  EntityDef& current = entities.back();
+  store::StringStore& store = context.store;
+  if (entry.kind == EntryKind::Number) {
+    if (entry.key != "ENTITY_VALUE") UnknownKey(context, Section::Entity, entry);
+    current.value = static_cast<std::uint16_t>(NumberValue(entry.value));
+    // 0 means "no value": it must not take the names of every entity that has none.
+    if (current.value == 0) return;
+    for (std::size_t i = 0; i + 1 < entities.size(); ++i) {
+      if (entities[i].value == current.value) entities[i] = EntityDef{{}, 0, entities[i].string};
+    }
+    return;
+  }
+  if (entry.key == "ENTITY") {
+    std::string_view name = entry.value;
+    if (!name.empty() && name.front() == '&') name.remove_prefix(1);
+    StoreOnce(context, current.name, entry, name);
+    if (name.empty()) return;
+    for (std::size_t i = 0; i + 1 < entities.size(); ++i) {
+      if (IsSet(entities[i].name) && store.FetchString(entities[i].name) == name) {
+        entities[i] = EntityDef{{}, 0, entities[i].string};
+      }
+    }
+  } else if (entry.key == "STRING") {
+    const std::uint16_t code = CharCode(entry.value);
+    const std::string text =
+        code != 0 ? std::string(1, static_cast<char>(code & 0xFF)) : entry.value;
+    StoreOnce(context, current.string, entry, text);
+  } else if (entry.key == "ENTITY_VALUE") {
+    current.value = CharCode(entry.value);
+  } else {
+    UnknownKey(context, Section::Entity, entry);
+  }
+}
+
+/// Once both element and attribute are set, earlier records of the same pair lose both.
+void ClearEarlierPairs(ConfigContext& context) {
+  auto& records = context.tables.elementAttributes;
+  const ElementAttributeDef& current = records.back();
+  if (!IsSet(current.element) || !IsSet(current.attribute)) return;
+  store::StringStore& store = context.store;
+  const std::string element = store.FetchString(current.element);
+  const std::string attribute = store.FetchString(current.attribute);
+  for (std::size_t i = 0; i + 1 < records.size(); ++i) {
+    ElementAttributeDef& earlier = records[i];
+    if (IsSet(earlier.element) && IsSet(earlier.attribute) &&
+        store.FetchString(earlier.element) == element &&
+        store.FetchString(earlier.attribute) == attribute) {
+      earlier.element = {};
+      earlier.attribute = {};
+    }
+  }
+}
+
+void ElementAttributeEntry(ConfigContext& context, const KeyValue& entry) {
+  ElementAttributeDef& current = context.tables.elementAttributes.back();
+  if (entry.key == "ELEMENT") {
+    StoreOnce(context, current.element, entry, support::UpperCase(entry.value));
+    ClearEarlierPairs(context);
+  } else if (entry.key == "ATTRIBUTE") {
+    StoreOnce(context, current.attribute, entry, support::UpperCase(entry.value));
+    ClearEarlierPairs(context);
+  } else if (entry.key == "PROCEDURE") {
+    current.procedure = ResolveProcedure(context, entry.value, ProcedureKind::Attribute);
+  } else if (entry.key == "STRING") {
+    StoreOnce(context, current.string, entry, ConfiguredString(context, entry.value, true));
+  } else {
+    UnknownKey(context, Section::ElementAttribute, entry);
+  }
+}
+
+void MessageEntry(ConfigContext& context, const KeyValue& entry) {
+  auto& messages = context.tables.CurrentMessages();
+  MessageDef& current = messages.back();
+  if (entry.key == "MSG_ID") {
+    current.id = support::UpperCase(entry.value);
+    if (current.id.empty()) return;
+    for (std::size_t i = 0; i + 1 < messages.size(); ++i) {
+      if (messages[i].id == current.id) messages[i].id.clear();
+    }
+  } else if (entry.key == "STRING") {
+    StoreOnce(context, current.text, entry, ConfiguredString(context, entry.value, false));
+  } else {
+    UnknownKey(context, Section::Message, entry);
+  }
+}
+
+void InterfaceEntry(ConfigContext& context, const KeyValue& entry) {
+  MarkupTables& tables = context.tables;
+  Language& language = tables.languages[tables.languageCount];
+  if (entry.key == "LANGUAGE") {
+    language.name = entry.value;
+  } else if (entry.key == "LANGUAGE_CODE") {
+    language.code = support::PadRight(entry.value, static_cast<int>(kLanguageCodeLength));
+  } else {
+    UnknownKey(context, Section::Interface, entry);
+  }
+}
+
+}  // namespace
+
+std::string_view SectionHeader(Section section) {
+  switch (section) {
+    case Section::Interface:
+      return "[INTERFACE]";
+    case Section::Message:
+      return "[MESSAGE]";
+    case Section::Element:
+      return "[ELEMENT]";
+    case Section::Entity:
+      return "[ENTITY]";
+    case Section::ElementAttribute:
+      return "[ELEMENT-ATTRIBUTE]";
+    case Section::None:
+    case Section::Settings:
+      break;
+  }
+  return {};
+}
+
+void StartTableRecord(ConfigContext& context, Section section) {
+  MarkupTables& tables = context.tables;
+  switch (section) {
+    case Section::Element:
+      tables.elements.emplace_back();
+      break;
+    case Section::Entity:
+      tables.entities.emplace_back();
+      break;
+    case Section::ElementAttribute:
+      tables.elementAttributes.emplace_back();
+      break;
+    case Section::Message:
+      tables.CurrentMessages().emplace_back();
+      break;
+    case Section::Interface:
+      if (tables.languageCount == 0 && !tables.CurrentMessages().empty()) Stop(context, "I01");
+      if (tables.languageCount == kMaxLanguages) Stop(context, "I02", kLanguageOverflow);
+      ++tables.languageCount;
+      tables.languages[tables.languageCount] = Language{};
+      tables.currentLanguage = tables.languageCount;
+      break;
+    case Section::None:
+    case Section::Settings:
+      break;
+  }
+}
+
+void HandleTableEntry(ConfigContext& context, Section section, const KeyValue& entry) {
+  if (entry.kind == EntryKind::None) return;
+  if (entry.kind == EntryKind::Number && section != Section::Entity) return;
+  switch (section) {
+    case Section::Element:
+      ElementEntry(context, entry);
+      break;
+    case Section::Entity:
+      EntityEntry(context, entry);
+      break;
+    case Section::ElementAttribute:
+      ElementAttributeEntry(context, entry);
+      break;
+    case Section::Message:
+      MessageEntry(context, entry);
+      break;
+    case Section::Interface:
+      InterfaceEntry(context, entry);
+      break;
+    case Section::None:
+    case Section::Settings:
+      break;
+  }
+}
+
+ProcedureId ResolveProcedure(ConfigContext& context, std::string_view name, ProcedureKind kind) {
+  const ProcedureId id = FindProcedure(name, kind);
+  if (id == ProcedureId::EL_FIRST) {
+    Stop(context, kind == ProcedureKind::Element ? "C10" : "C12", support::UpperCase(name));
+  }
+  return id;
+}
+
+std::string NormaliseMatchString(std::string_view text, std::string_view matchString) {
+  std::string result(text);
+  if (matchString.empty()) return result;
+  const std::string pattern = support::UpperCase(matchString);
+  std::size_t at = 0;
+  while ((at = support::UpperCase(result).find(pattern, at)) != std::string::npos) {
+    result.replace(at, matchString.size(), matchString);
+    at += matchString.size();
+  }
+  return result;
+}
+
+std::string ColourEscapes(std::string_view text, bool useColors) {
+  std::string result(text);
+  std::size_t scan = 0;  // 0-based scan position
+  while (scan < result.size()) {
+    const std::size_t open = result.find('{', scan);
+    const std::size_t close = result.find('}', scan);
+    if (open != std::string::npos && close != std::string::npos && close > open) {
+      const std::string_view inner = std::string_view(result).substr(open + 1, close - open - 1);
+      std::string marker;
+      bool colour = false;
+      if (const std::size_t colon = inner.find(':'); colon != std::string_view::npos) {
+        const ColourInfo* foreground = FindColour(inner.substr(0, colon));
+        const ColourInfo* background = FindColour(inner.substr(colon + 1));
+        if (foreground != nullptr && background != nullptr && background->background) {
+          colour = true;
+          marker = {kColourMarker, foreground->letter, background->letter};
+        }
+      } else if (const ColourInfo* single = FindColour(inner); single != nullptr) {
+        colour = true;
+        marker = {kColourMarker, single->letter, kResetLetter};
+      }
+      if (colour) result.replace(open, close - open + 1, useColors ? marker : std::string());
+      // Without a marker the next character now stands at the group's place: scan it too,
+      // so that a second group right behind the first is not left in the text.
+      scan = colour && !useColors ? open : open + 1;
+    } else if (open != std::string::npos) {
+      scan = open + 2;
+    } else {
+      break;
+    }
+  }
+  return support::Cut(result);
+}
+
+}  // namespace config

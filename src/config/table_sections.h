@@ -1,0 +1,41 @@
+// The table sections of the configuration file: one record per section header, the keys of
+// each section, the processing of configured strings and the duplicate rules.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/configuration_reader.h"
+#include "config/markup_tables.h"
+
+namespace config {
+
+/// The reader's section state.
+enum class Section : std::uint8_t {
+  None,
+  Settings,
+  Interface,
+  Message,
+  Element,
+  Entity,
+  ElementAttribute,
+};
+
+/// "[ELEMENT]" and the like; empty for None and Settings.
+std::string_view SectionHeader(Section section);
+
+/// A table header was read: a new record (or language) for that section.
+void StartTableRecord(ConfigContext& context, Section section);
+/// One entry of a table section, in the record started last.
+void HandleTableEntry(ConfigContext& context, Section section, const KeyValue& entry);
+
+/// The procedure of that name and kind; C10 (element) or C12 (attribute) when none.
+ProcedureId ResolveProcedure(ConfigContext& context, std::string_view name, ProcedureKind kind);
+
+/// Every occurrence of matchString, found without regard to case, written as matchString.
+std::string NormaliseMatchString(std::string_view text, std::string_view matchString);
+/// Colour groups such as {RED} or {YELLOW:BLUE} become colour markers; with useColors off
+/// they are removed.
+std::string ColourEscapes(std::string_view text, bool useColors);
+
+}  // namespace config
