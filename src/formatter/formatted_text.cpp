@@ -1,6 +1,6 @@
 #include "formatter/formatted_text.h"
 
-#include <algorithm>
+#include "formatter/text_helpers.h"
 
 namespace formatter {
 namespace {
@@ -20,28 +20,10 @@ std::string MarkerLine(std::string_view prefix, std::string_view name, char sepa
   return text.substr(0, 255);
 }
 
-// TODO(fmt): support's ReplacePlaceholder replaces this once it is in the tree.
-std::string Placeholder(std::string_view text, std::string_view value, std::string_view pattern) {
-  if (text.empty() || value.empty()) return std::string(text);
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  std::string result(text);
-  const auto at = pattern.empty() ? std::string::npos : upper.find(pattern);
-  if (at == std::string::npos) {
-    result += ' ';
-    result.append(value);
-  } else {
-    result.replace(at, pattern.size(), value);
-  }
-  return result.substr(0, 255);
-}
-
 }  // namespace
 
 std::string PageMarker(const config::Settings& settings, int page) {
-  return Placeholder(settings.newPageString, std::to_string(page), settings.matchString);
+  return ReplacePlaceholder(settings.newPageString, std::to_string(page), settings.matchString);
 }
 
 std::string LinkLine(std::string_view target, char dateSeparator, int number) {

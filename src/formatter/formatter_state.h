@@ -11,6 +11,7 @@
 
 namespace config {
 class MarkupTables;
+class Messages;
 struct ElementDef;
 struct ElementAttributeDef;
 }  // namespace config
@@ -19,6 +20,7 @@ class StringStore;
 }  // namespace store
 namespace support {
 class Runtime;
+struct Utilities;
 }  // namespace support
 
 namespace formatter {
@@ -103,7 +105,6 @@ struct FormatterState {
   bool inDeclaration = false;  ///< inside "<!ENTITY ..."
   bool valueWanted = false;
   OutMode outMode = OutMode::Normal;
-  support::Text traceLine;  ///< option XE: one line per tag
 
   // Line builder.
   support::Text line;
@@ -115,6 +116,7 @@ struct FormatterState {
   bool preformatted = true;
   bool capsMode = false;
   bool captureMode = false;
+  bool commentMode = false;  ///< captured text is dropped, even while a title is set
   std::uint8_t alignment = kAlignmentLeft;
   bool cellMode = false;
   std::int16_t linesWritten = 0;
@@ -157,20 +159,20 @@ struct FormatterCarry {
   bool headingJustEnded = false;
 };
 
-/// Options of the command line that the formatter reads.
+/// What the formatter reads of the run mode and the command line.
 struct FormatterOptions {
   bool viewerMode = true;         ///< RunMode: page markers, link and anchor lines
-  bool traceElements = false;     ///< XE
   bool tableDiagnostics = false;  ///< XT
-  char dateSeparator = '.';       ///< separates a link target from its number
 };
 
 /// The services of one run; all references outlive it.
 struct FormatterContext {
   config::Settings& settings;
   config::MarkupTables& tables;
+  config::Messages& messages;
   store::StringStore& store;
   support::Runtime& runtime;
+  support::Utilities& utilities;  ///< the element trace (XE) and the date separator
   DocumentInput& input;       ///< opens and reads documents
   FormattedTextSink& output;  ///< FormattedOutput
   FormatterHost& host;        ///< progress reports and the console line

@@ -1,0 +1,18 @@
+// Formats a document, once, into its own cache file in the temporary directory for the
+// viewer.
+#pragma once
+#include "collections/document_list.h"
+#include "formatter/formatted_output.h"
+#include "formatter/formatter_state.h"
+#include "support/file_services.h"
+
+namespace collections {
+
+/// Makes the document's cache file (name from the list's cacheCounter when it has none),
+/// formats the document into it through `output` (the sink of `context`) and fills
+/// cacheFileName, title and pageCount. The title starts as "? ? ?". Stops with P12 when the
+/// file cannot be created or written.
+void FormatToCache(formatter::FormatterContext& context, formatter::FormattedOutput& output,
+                   support::FileServices& files, DocumentList& list, DocumentRecord& document);
+
+}  // namespace collections

@@ -1,0 +1,416 @@
+#include "formatter/document_reader.h"
+
+#include <algorithm>
+
+#include "formatter/element_dispatch.h"
+#include "formatter/formatted_text.h"
+#include "formatter/formatter_services.h"
+#include "formatter/line_builder.h"
+#include "formatter/text_helpers.h"
+#include "support/runtime.h"
+#include "support/utilities.h"
+
+namespace formatter {
+namespace {
+
+constexpr char kLineFeed = 10;
+constexpr char kDoubleQuote = '"';
+constexpr char kSingleQuote = '\'';
+constexpr int kTraceLog = 5;  // TraceLine: the line to the log
+constexpr std::string_view kScanFault = "Unexpected internal scanning status";
+
+unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+
+void Emit(FormatterRun& run, std::string_view text, AppendMode mode = AppendMode::Plain) {
+  EmitText(run, text, static_cast<std::uint8_t>(mode));
+}
+
+void EmitByte(FormatterRun& run, unsigned char b, AppendMode mode = AppendMode::Plain) {
+  const char c = static_cast<char>(b);
+  Emit(run, std::string_view(&c, 1), mode);
+}
+
+// Text bytes of documents made by Adobe Acrobat, mapped to code page 437.
+void Convert(FormatterRun& run, unsigned char b) {
+  switch (b) {
+    case 0x0C: case 0x24: case 0x28: case 0x2F: case 0x5B: case 0x5C: case 0x5E: case 0x5F:
+      EmitByte(run, b, AppendMode::SpaceAfter);
+      return;
+    case 0x11: case 0x84: case 0xD0: case 0xD1: Emit(run, " - "); return;
+    case 0x88: EmitByte(run, 0x85); return;
+    case 0x8E: EmitByte(run, 0x82); return;
+    case 0x8F: EmitByte(run, 0x8A); return;
+    case 0x90: case 0xD4: case 0xD5: Emit(run, "'"); return;
+    case 0x91: case 0xEB: EmitByte(run, 0x89); return;
+    case 0x92: case 0x9E: EmitByte(run, 0x96); return;
+    case 0x95: EmitByte(run, 0x8B); return;
+    case 0x96: Emit(run, "\r   *"); return;
+    case 0x97: EmitByte(run, 0x93); return;
+    case 0x99: Emit(run, ":"); return;
+    case 0x9A: EmitByte(run, 0x94); return;
+    case 0x9D: EmitByte(run, 0x97); return;
+    case 0xA4: Emit(run, "* "); return;
+    case 0xA5: case 0xB7: Emit(run, "\r *"); return;
+    case 0xAA: case 0xD2: case 0xD3: Emit(run, "\""); return;
+    case 0xAE: Emit(run, " \"", AppendMode::SpaceAfter); return;
+    case 0xB0: Emit(run, "."); return;
+    case 0xB3: Emit(run, "<="); return;
+    case 0xB9: Emit(run, "<"); return;
+    case 0xC4: EmitByte(run, 0x9F); return;
+    case 0xC9: case 0xFE: Emit(run, " "); return;
+    case 0xDE: Emit(run, "fi"); return;
+    default:
+      if (b < 0x20) return;
+      EmitByte(run, b);
+  }
+}
+
+void ValueTooLong(FormatterRun& run, std::string_view id) {
+  const std::string shown = std::string(run.state.attributeValue.str().substr(0, 30)) + "...";
+  run.context.runtime.FatalStop(Message(run, id, shown));
+}
+
+void ResolveAndEmit(FormatterRun& run) {
+  const std::string text = ResolveEntity(run);
+  Emit(run, text);
+}
+
+// The rows shared by states 7, 14, 15, 16 and 19 for ">" and "<".
+void EndTagAt(FormatterRun& run, char c) {
+  EndOfTag(run);
+  if (c == '<') run.state.scanState = ScanState::AfterLess;
+}
+
+void QuotedValue(FormatterRun& run, char c, char quote) {
+  FormatterState& s = run.state;
+  if (c == quote) {
+    if (s.inDeclaration) {
+      DeclareEntity(run);
+    } else if (s.outMode == OutMode::DirectData) {
+      AppendText(run, "\r", AppendMode::Plain);
+      s.outMode = OutMode::Normal;
+    } else {
+      s.attributeValue.push_back(c);
+      ApplyAttributeValue(run);
+    }
+    s.attributeName.clear();
+    s.scanState = ScanState::AttributeName;
+    return;
+  }
+  if (c == kLineFeed) c = ' ';
+  if (s.outMode == OutMode::DirectData) {
+    AppendText(run, std::string_view(&c, 1), AppendMode::Plain);
+  } else if (s.valueWanted) {
+    if (s.attributeValue.size() > kQuotedValueLimit) ValueTooLong(run, "H22");
+    s.attributeValue.push_back(c);
+  }
+}
+
+bool IsSeparator(char c) { return c == kLineFeed || c == ' ' || c == '/'; }
+
+}  // namespace
+
+void ScanCharacter(FormatterRun& run, char c) {
+  if (c == '\r') return;
+  FormatterState& s = run.state;
+  switch (s.scanState) {
+    case ScanState::Text:
+      if (c == '&') {
+        s.scanState = ScanState::EntityReference;
+      } else if (c == '<') {
+        s.scanState = ScanState::AfterLess;
+      } else if (c == kLineFeed) {
+        Emit(run, s.preformatted ? "\r" : " ");
+      } else if (c == kTab) {
+        AppendText(run, s.preformatted ? std::string_view(&kTab, 1) : " ", AppendMode::Plain);
+      } else if (c == ' ') {
+        if (s.preformatted) {
+          AppendText(run, std::string_view(&kHardBlank, 1), AppendMode::Plain);
+        } else {
+          Emit(run, " ");
+        }
+      } else {
+        run.context.carry.headingJustEnded = false;
+        if (s.outMode == OutMode::CollectEntity) {
+          s.entityName.push_back(c);
+        } else if (s.conversion != nullptr && *s.conversion) {
+          Convert(run, Byte(c));
+        } else {
+          Emit(run, std::string_view(&c, 1));
+        }
+      }
+      break;
+
+    case ScanState::EntityReference:
+      if (c == '<') {
+        ResolveAndEmit(run);
+        s.scanState = ScanState::AfterLess;
+      } else if (c == kLineFeed || c == ' ' || c == ';') {
+        ResolveAndEmit(run);
+        s.scanState = ScanState::Text;
+      } else {
+        s.entityName.push_back(c);
+      }
+      break;
+
+    case ScanState::AfterLess:
+      if (c == ' ') {
+      } else if (c == '!') {
+        s.scanState = ScanState::AfterBang;
+      } else if (c == '?') {
+        s.scanState = ScanState::ProcessingInstruction;
+      } else if (c == '-') {
+        s.scanState = ScanState::CommentDash;
+      } else {
+        s.elementName = std::string_view(&c, 1);
+        s.scanState = ScanState::ElementName;
+      }
+      break;
+
+    case ScanState::ElementName:
+      if (IsSeparator(c)) {
+        DispatchElement(run);
+        s.scanState = ScanState::AttributeName;
+      } else if (c == '>' || c == '<') {
+        DispatchElement(run);
+        EndTagAt(run, c);
+      } else {
+        s.elementName.push_back(c);
+      }
+      break;
+
+    case ScanState::AttributeName:
+      if (IsSeparator(c)) {
+        if (s.attributeName.empty()) break;
+        if (s.inDeclaration) {
+          s.valueWanted = true;
+          s.scanState = ScanState::BeforeValue;
+        } else {
+          MatchAttribute(run);
+          s.scanState = ScanState::AfterAttributeName;
+        }
+      } else if (c == '=') {
+        MatchAttribute(run);
+        s.scanState = ScanState::BeforeValue;
+      } else if (c == '>' || c == '<') {
+        MatchAttribute(run);
+        EndTagAt(run, c);
+      } else if (c == '-' && s.attributeName.empty()) {
+        s.scanState = ScanState::CommentDash;
+      } else {
+        s.attributeName.push_back(c);
+      }
+      break;
+
+    case ScanState::AfterAttributeName:
+      if (IsSeparator(c)) {
+      } else if (c == '=') {
+        s.scanState = ScanState::BeforeValue;
+      } else if (c == '>' || c == '<') {
+        MatchAttribute(run);
+        EndTagAt(run, c);
+      } else {
+        s.attributeName = std::string_view(&c, 1);
+        s.scanState = ScanState::AttributeName;
+      }
+      break;
+
+    case ScanState::BeforeValue:
+      if (IsSeparator(c)) {
+      } else if (c == kDoubleQuote) {
+        s.attributeValue = std::string_view(&c, 1);
+        s.scanState = ScanState::DoubleQuotedValue;
+      } else if (c == kSingleQuote) {
+        s.attributeValue = std::string_view(&c, 1);
+        s.scanState = ScanState::SingleQuotedValue;
+      } else if (c == '>' || c == '<') {
+        MatchAttribute(run);
+        EndTagAt(run, c);
+      } else {
+        s.attributeValue = std::string_view(&c, 1);
+        s.scanState = ScanState::UnquotedValue;
+      }
+      break;
+
+    case ScanState::DoubleQuotedValue:
+      QuotedValue(run, c, kDoubleQuote);
+      break;
+
+    case ScanState::SingleQuotedValue:
+      QuotedValue(run, c, kSingleQuote);
+      break;
+
+    case ScanState::UnquotedValue:
+      if (IsSeparator(c)) {
+        ApplyAttributeValue(run);
+        s.scanState = ScanState::AttributeName;
+      } else if (c == '>' || c == '<') {
+        ApplyAttributeValue(run);
+        EndTagAt(run, c);
+      } else {
+        if (s.attributeValue.size() > kUnquotedValueLimit) ValueTooLong(run, "H23");
+        s.attributeValue.push_back(c);
+      }
+      break;
+
+    case ScanState::AfterBang:
+      if (c == '[') {
+        s.scanState = ScanState::MarkedSectionKeyword;
+      } else {
+        s.elementName = std::string_view(&c, 1);
+        s.scanState = ScanState::DeclarationKeyword;
+      }
+      break;
+
+    case ScanState::DeclarationKeyword:
+      if (c == kLineFeed || c == ' ') {
+        if (UpperCase(s.elementName) == "ENTITY") {
+          s.inDeclaration = true;
+          s.scanState = ScanState::AttributeName;
+        } else {
+          s.scanState = ScanState::SkipToTagEnd;
+        }
+      } else if (c == '>' || c == '<') {
+        EndTagAt(run, c);
+      } else {
+        s.elementName.push_back(c);
+      }
+      break;
+
+    case ScanState::MarkedSectionKeyword:
+      if (c == '[') {
+        s.scanState = UpperCase(s.elementName) == "CDATA" ? ScanState::CDataContent
+                                                          : ScanState::SkipToTagEnd;
+      } else if (c == '/') {
+      } else if (c == '>' || c == '<') {
+        EndTagAt(run, c);
+      } else {
+        s.elementName.push_back(c);
+      }
+      break;
+
+    case ScanState::CDataContent:
+      if (c == ']') s.scanState = ScanState::SkipToTagEnd;
+      break;
+
+    case ScanState::SkipToTagEnd:
+      if (c == '>') EndOfTag(run);
+      break;
+
+    case ScanState::ProcessingInstruction:
+      if (c == '>' || c == '<') EndTagAt(run, c);
+      break;
+
+    case ScanState::CommentDash:
+      s.scanState = c == '-' ? ScanState::CommentOpen : ScanState::CommentText;
+      break;
+
+    case ScanState::CommentOpen:
+      s.scanState = ScanState::CommentText;
+      break;
+
+    case ScanState::CommentText:
+      if (c == '-') s.scanState = ScanState::CommentTextDash;
+      break;
+
+    case ScanState::CommentTextDash:
+      s.scanState = c == '-' ? ScanState::CommentClose : ScanState::CommentText;
+      break;
+
+    case ScanState::CommentClose:
+      if (c == '>') {
+        EndOfTag(run);
+      } else if (c != '-') {
+        s.scanState = ScanState::CommentText;
+      }
+      break;
+
+    default:
+      run.context.runtime.FatalStop(kScanFault);
+  }
+}
+
+void EndOfTag(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (!s.pendingTagText.empty()) {
+    const std::string pending = s.pendingTagText.str();
+    AppendText(run, pending, AppendMode::Insert);
+    s.pendingTagText.clear();
+  }
+  s.elementName.clear();
+  s.attributeName.clear();
+  s.attributeValue.clear();
+  s.inDeclaration = false;
+  s.scanState = ScanState::Text;
+  support::TraceLine(run.context.utilities, run.context.runtime, "", kTraceLog);
+}
+
+void EmitText(FormatterRun& run, std::string_view text, std::uint8_t mode) {
+  FormatterState& s = run.state;
+  std::string out(text);
+  const config::Settings& settings = run.context.settings;
+  for (char& c : out) {
+    if (s.collectingHeading) {
+      const int limit = settings.lineBreak - 6 - s.tocDepth * settings.indent;
+      if (static_cast<int>(s.headingText.size()) >= limit && c == ' ') {
+        s.collectingHeading = false;
+        s.headingText.append("...");
+      } else if (Byte(c) > ' ') {
+        s.headingText.push_back(c);
+      } else if (!s.headingText.empty() && s.headingText.back() != ' ') {
+        s.headingText.push_back(' ');
+      }
+    }
+    if (s.capsMode && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  AppendText(run, out, static_cast<AppendMode>(mode));
+}
+
+namespace {
+
+// Reads the next block, opening the document on first use; the rest of a short block stays
+// blank, so the scanner sees the end of every document followed by blanks.
+void ReadBlock(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (!s.inputOpen) {
+    if (!run.context.input.Open(s.fileName)) {
+      run.context.runtime.FatalStop(Message(run, "P10", s.fileName));
+    }
+    run.context.host.ReportProgress(Message(run, "P11", s.fileName));
+    s.inputOpen = true;
+    s.endOfInput = false;
+  }
+  s.block.fill(' ');
+  const std::size_t got = run.context.input.Read(s.block);
+  if (got < s.block.size()) s.endOfInput = true;
+}
+
+}  // namespace
+
+std::int16_t FormatDocument(FormatterContext& context, std::string_view fileName,
+                            std::int16_t firstPage, bool& conversion) {
+  FormatterRun run(context);
+  FormatterState& s = run.state;
+  s.fileName = fileName;
+  s.conversion = &conversion;
+  s.pageNumber = firstPage;
+  context.host.ClearConsoleLine();
+  struct InputCloser {
+    FormatterRun& run;
+    ~InputCloser() {
+      if (run.state.inputOpen) run.context.input.Close();
+    }
+  } closer{run};
+  ReadBlock(run);
+  while (true) {
+    for (const char c : s.block) ScanCharacter(run, c);
+    if (s.endOfInput) break;
+    ReadBlock(run);
+  }
+  // The last block's blank padding is not part of the last line.
+  s.line = TrimRight(s.line);
+  if (!s.line.empty()) FlushLine(run);
+  return s.pageNumber;
+}
+
+}  // namespace formatter

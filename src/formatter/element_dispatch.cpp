@@ -1,0 +1,324 @@
+#include "formatter/element_dispatch.h"
+
+#include "config/markup_tables.h"
+#include "formatter/document_reader.h"
+#include "formatter/formatter_services.h"
+#include "formatter/line_builder.h"
+#include "formatter/text_helpers.h"
+#include "support/utilities.h"
+
+namespace formatter {
+namespace {
+
+using config::ProcedureId;
+
+constexpr std::size_t kTitleShown = 50;   // longer titles are shown cut, with "..."
+constexpr std::size_t kTitleKept = 230;   // and written in full, up to this, into the text
+constexpr int kHeaderWidth = 80;          // the viewer's header line centres the title
+
+ProcedureId Id(int procedure) { return static_cast<ProcedureId>(procedure); }
+
+// The element trace of option XE, by the kinds of TraceLine.
+void Trace(FormatterRun& run, std::string_view text, int kind) {
+  support::TraceLine(run.context.utilities, run.context.runtime, text, kind);
+}
+constexpr int kTraceSet = 0;
+constexpr int kTraceStar = 1;
+constexpr int kTraceValue = 3;
+constexpr int kTraceWord = 4;
+
+std::string ColoursAsSet(FormatterRun& run, std::string text) {
+  if (!run.context.settings.useColors && !text.empty()) return StripColourCodes(text);
+  return text;
+}
+
+std::uint8_t AlignmentCode(std::string_view value) {
+  if (value == "CENTER") return kAlignCentre;
+  if (value == "RIGHT") return kAlignRight;
+  if (value == "LEFT") return kAlignLeft;
+  return kAlignNone;
+}
+
+// COL_ALIGN: the default alignment of the current column, for its later cells and for cells
+// without an alignment of their own.
+void ColumnAlign(FormatterRun& run, std::string_view value) {
+  const std::string v = Unquote(UpperCase(value));
+  TableRecord* table = run.state.tables.currentTable;
+  if (v.empty() || table == nullptr || table->currentColumn == nullptr) return;
+  const std::uint8_t align = AlignmentCode(v);
+  if (align != kAlignNone) table->currentColumn->defaultAlign = align;
+}
+
+bool EndTitle(FormatterRun& run) {
+  FormatterState& s = run.state;
+  support::Text& title = run.context.carry.title;
+  s.captureMode = false;
+  title = TrimLeft(title);
+  std::string fullText;
+  if (title.size() > kTitleShown) {
+    if (title.size() > kTitleKept) title = title.str().substr(0, kTitleKept) + "...";
+    const std::string endString =
+        s.currentElement != nullptr ? EndStringOf(run, *s.currentElement) : std::string();
+    fullText = ReplacePlaceholder(ColoursAsSet(run, endString), title, run.context.settings.matchString);
+    fullText += '\r';
+    title = title.str().substr(0, kTitleShown) + "...";
+  }
+  const int blanks = (kHeaderWidth - static_cast<int>(title.size())) / 2;
+  if (blanks > 0) title = std::string(static_cast<std::size_t>(blanks), ' ') + title.str();
+  if (!fullText.empty()) AppendText(run, fullText, AppendMode::Plain);
+  return true;
+}
+
+}  // namespace
+
+std::string Unquote(std::string_view text) {
+  const auto isQuote = [](char c) { return c == '"' || c == '\''; };
+  if (text.size() > 1 && isQuote(text.front()) && isQuote(text.back())) {
+    return std::string(text.substr(1, text.size() - 2));
+  }
+  return std::string(text);
+}
+
+void DispatchElement(FormatterRun& run) {
+  FormatterState& s = run.state;
+  s.elementName = UpperCase(s.elementName);
+  Trace(run, s.elementName, kTraceSet);
+  s.isEndTag = !s.elementName.empty() && s.elementName[0] == '/';
+  if (s.isEndTag) s.elementName = s.elementName.str().substr(1);
+  const ElementLookup lookup = LookupElement(run, s.elementName);
+  s.currentElement = lookup.record;
+  if (lookup.found) Trace(run, "", kTraceStar);
+  s.currentAttribute = nullptr;
+  s.pendingTagText.clear();
+  if (s.currentElement == nullptr) {
+    // Without any element record, elements have no procedures and no strings.
+    s.elementString.clear();
+    return;
+  }
+  const config::ElementDef& element = *s.currentElement;
+  s.elementString = ColoursAsSet(run, s.isEndTag ? EndStringOf(run, element)
+                                                 : StartStringOf(run, element));
+  if (!s.isEndTag) {
+    if (StartProcedureOf(element) != 0) RunStartProcedure(run, StartProcedureOf(element));
+    EmitElementString(run);
+  } else {
+    if (EndProcedureOf(element) != 0 && RunEndProcedure(run, EndProcedureOf(element))) return;
+    EmitElementString(run);
+  }
+}
+
+void EmitElementString(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (s.elementString.empty()) return;
+  const std::string text = s.elementString.str();
+  const std::size_t split = text.find("%S");
+  if (split != std::string::npos) {
+    s.pendingTagText = text.substr(split + 2);
+    s.elementString = text.substr(0, split);
+  }
+  const std::string shown = s.elementString.str();
+  AppendText(run, shown, s.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
+}
+
+void MatchAttribute(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (s.attributeName.empty()) return;
+  s.valueWanted = false;
+  s.attributeName = UpperCase(s.attributeName);
+  Trace(run, s.attributeName, kTraceWord);
+  if (s.currentElement == nullptr || IsDefaultElement(run, s.currentElement)) return;
+  const config::ElementAttributeDef* record =
+      LookupElementAttribute(run, *s.currentElement, s.elementName, s.attributeName);
+  if (record == nullptr) return;
+  s.currentAttribute = record;
+  s.valueWanted = true;
+  RunAttributeProcedure(run);
+  Trace(run, "", kTraceStar);
+}
+
+void ApplyAttributeValue(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (s.valueWanted) {
+    s.valueWanted = false;
+    if (!s.inDeclaration) {
+      s.attributeValue = ResolveEntityReferences(run, s.attributeValue);
+      RunAttributeProcedure(run);
+    }
+  }
+  s.attributeValue.clear();
+  s.attributeName.clear();
+}
+
+void EmitAttributeString(FormatterRun& run, std::string_view value) {
+  FormatterState& s = run.state;
+  Trace(run, value, kTraceValue);
+  if (s.currentAttribute == nullptr) return;
+  std::string text = ColoursAsSet(run, StringOf(run, *s.currentAttribute));
+  text = ReplacePlaceholder(text, value, run.context.settings.matchString);
+  if (!text.empty()) AppendText(run, text, AppendMode::Plain);
+}
+
+void RunAttributeProcedure(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (s.currentAttribute == nullptr) return;
+  const std::string value = s.attributeValue.str();
+  switch (Id(ProcedureOf(*s.currentAttribute))) {
+    case ProcedureId::OUT_TEXT: {
+      const std::string v = Unquote(value);
+      if (!v.empty()) EmitAttributeString(run, v);
+      break;
+    }
+    case ProcedureId::OUT_DATA:
+      s.outMode = OutMode::DirectData;
+      s.valueWanted = false;
+      break;
+    case ProcedureId::A_LANG: {
+      const std::string v = Unquote(UpperCase(value));
+      if (!v.empty()) SelectLanguage(run, v);
+      break;
+    }
+    case ProcedureId::COL_ALIGN:
+      ColumnAlign(run, value);
+      break;
+    // Seam: links and anchors come with lists.h and toc.h, the table attributes with
+    // table_layout.h; until their procedures are in, these ids do nothing.
+    case ProcedureId::A_HREF:
+    case ProcedureId::A_NAME:
+    case ProcedureId::TAB_COLS:
+    case ProcedureId::TAB_WIDTH:
+    case ProcedureId::CEL_WIDTH:
+    case ProcedureId::CEL_ALIGN:
+    case ProcedureId::CEL_TITLE:
+    case ProcedureId::TAB_BORDER:
+    case ProcedureId::CEL_COLSP:
+    case ProcedureId::CEL_ROWSP:
+    case ProcedureId::TAB_RULES:
+    case ProcedureId::TAB_FRAME:
+    default:
+      break;
+  }
+}
+
+void RunStartProcedure(FormatterRun& run, int procedure) {
+  FormatterState& s = run.state;
+  TableRecord* table = s.tables.currentTable;
+  switch (Id(procedure)) {
+    case ProcedureId::CAPS:
+      s.capsMode = true;
+      break;
+    case ProcedureId::CENTER:
+      BreakLine(run, AppendMode::NotBlankBefore);
+      if (table != nullptr && table->currentColumnNo > 0) {
+        if (table->currentCell != nullptr) table->currentCell->align = kAlignCentre;
+      } else {
+        s.alignment = kAlignmentCentre;
+      }
+      break;
+    case ProcedureId::CENTER_NTB:
+      s.alignment = kAlignmentCentre;
+      s.cellMode = false;
+      break;
+    case ProcedureId::COMMENT:
+      s.captureMode = true;
+      s.commentMode = true;
+      break;
+    case ProcedureId::HTML:
+      BreakLine(run, AppendMode::Plain);
+      s.preformatted = false;
+      break;
+    case ProcedureId::PRE:
+      BreakLine(run, AppendMode::Plain);
+      s.preformatted = true;
+      break;
+    case ProcedureId::TITLE:
+      AppendText(run, "\r", AppendMode::Plain);
+      s.captureMode = true;
+      run.context.carry.title.clear();
+      run.context.carry.title.push_back(' ');
+      break;
+    case ProcedureId::ENTITY:
+      s.outMode = OutMode::CollectEntity;
+      break;
+    // Seam: lists and headings come with lists.h and toc.h, tables and HR with
+    // table_layout.h; until their procedures are in, these ids do nothing.
+    case ProcedureId::LIST:
+    case ProcedureId::LIST_ORD:
+    case ProcedureId::LIST_ITEM:
+    case ProcedureId::SUP_INDENT:
+    case ProcedureId::TABLE:
+    case ProcedureId::TABLE_CELL:
+    case ProcedureId::TABLE_HDR:
+    case ProcedureId::TABLE_ROW:
+    case ProcedureId::HR:
+    default:
+      break;
+  }
+}
+
+bool RunEndProcedure(FormatterRun& run, int procedure) {
+  FormatterState& s = run.state;
+  TableRecord* table = s.tables.currentTable;
+  switch (Id(procedure)) {
+    case ProcedureId::CAPS:
+      s.capsMode = false;
+      break;
+    case ProcedureId::CENTER:
+      BreakLine(run, AppendMode::Plain);
+      if (table != nullptr) {
+        if (table->currentCell != nullptr) table->currentCell->align = kAlignNone;
+      } else {
+        s.alignment = 0;
+      }
+      break;
+    case ProcedureId::CENTER_NTB:
+      BreakLine(run, AppendMode::Plain);
+      s.alignment = kAlignmentLeft;
+      if (table != nullptr) s.cellMode = true;
+      break;
+    case ProcedureId::COMMENT:
+      s.captureMode = false;
+      s.commentMode = false;
+      break;
+    case ProcedureId::HTML:
+      BreakLine(run, AppendMode::Plain);
+      s.preformatted = true;
+      // Seam: the table-of-contents page is finished here once toc.h is in.
+      break;
+    case ProcedureId::PRE:
+      BreakLine(run, AppendMode::Plain);
+      s.preformatted = false;
+      break;
+    case ProcedureId::TITLE:
+      return EndTitle(run);
+    case ProcedureId::ENTITY:
+      EmitCollectedEntities(run);
+      break;
+    // Seam: lists, headings and tables (see RunStartProcedure).
+    default:
+      break;
+  }
+  return false;
+}
+
+void EmitCollectedEntities(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (s.outMode != OutMode::CollectEntity) return;
+  std::string rest = s.entityName.str();
+  if (rest.find(';') != std::string::npos) {
+    for (std::size_t semi = rest.find(';'); semi != std::string::npos; semi = rest.find(';')) {
+      s.entityName = rest.substr(0, semi);
+      rest.erase(0, semi + 1);
+      AppendText(run, ResolveEntity(run), AppendMode::Plain);
+    }
+    if (!rest.empty()) {
+      s.entityName = rest;
+      AppendText(run, ResolveEntity(run), AppendMode::Plain);
+    }
+  } else {
+    AppendText(run, ResolveEntity(run), AppendMode::Plain);
+  }
+  s.entityName.clear();
+  s.outMode = OutMode::Normal;
+}
+
+}  // namespace formatter

@@ -1,0 +1,43 @@
+// FormattedOutput: the one text file that formatted text is written to, bound in turn to
+// the batch output file and to each cache file.
+#pragma once
+#include <string_view>
+#include <utility>
+
+#include "formatter/formatted_text.h"
+#include "support/file_services.h"
+
+namespace formatter {
+
+class FormattedOutput : public FormattedTextSink {
+ public:
+  FormattedOutput() = default;
+  FormattedOutput(const FormattedOutput&) = delete;
+  FormattedOutput& operator=(const FormattedOutput&) = delete;
+
+  /// Creates (or truncates) the file; 0, or the error number when it cannot be created.
+  int Create(support::FileServices& files, std::string_view name) {
+    writer_ = files.CreateText(name);
+    failed_ = false;
+    return writer_.IsOpen() ? 0 : ErrorOf(files.lastIoError());
+  }
+  bool IsOpen() const { return writer_.IsOpen(); }
+  /// The line and CR LF; a failed write is remembered for Close.
+  void WriteLine(std::string_view line) override {
+    if (writer_.IsOpen() && !writer_.WriteLine(line)) failed_ = true;
+  }
+  /// 0, or the error number of the first failed write or of the close.
+  int Close() {
+    if (!writer_.IsOpen()) return 0;
+    const int error = writer_.Close();
+    return error != 0 ? error : (failed_ ? kWriteFault : 0);
+  }
+
+ private:
+  static constexpr int kWriteFault = 101;  // DOS "disk write fault"
+  static int ErrorOf(int error) { return error != 0 ? error : kWriteFault; }
+  support::TextFileWriter writer_;
+  bool failed_ = false;
+};
+
+}  // namespace formatter

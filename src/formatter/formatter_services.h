@@ -1,0 +1,46 @@
+// What the formatter takes from the configuration and the string store: messages, element,
+// attribute and entity records, the language choice.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "formatter/formatter_state.h"
+
+namespace formatter {
+
+/// GetMessage with one parameter; a missing identifier is a fatal stop.
+std::string Message(FormatterRun& run, std::string_view id, std::string_view parameter = {});
+
+struct ElementLookup {
+  const config::ElementDef* record = nullptr;  ///< none only while the table is empty
+  bool found = false;      ///< a record of this name exists
+  bool isDefault = false;  ///< the first record of the table, used for unknown elements
+};
+
+ElementLookup LookupElement(FormatterRun& run, std::string_view name);
+/// True when `record` is the first record of the element table.
+bool IsDefaultElement(FormatterRun& run, const config::ElementDef* record);
+int StartProcedureOf(const config::ElementDef& record);
+int EndProcedureOf(const config::ElementDef& record);
+std::string StartStringOf(FormatterRun& run, const config::ElementDef& record);
+std::string EndStringOf(FormatterRun& run, const config::ElementDef& record);
+
+const config::ElementAttributeDef* LookupElementAttribute(FormatterRun& run,
+                                                          const config::ElementDef& element,
+                                                          std::string_view elementName,
+                                                          std::string_view attributeName);
+int ProcedureOf(const config::ElementAttributeDef& record);
+std::string StringOf(FormatterRun& run, const config::ElementAttributeDef& record);
+
+/// The text of the first entity record whose value is above 0 and equals `code`, or whose
+/// name is set and equals `name` exactly.
+std::optional<std::string> LookupEntity(FormatterRun& run, std::uint32_t code,
+                                        std::string_view name);
+/// A record in front of the entity table, value 0.
+void AddDocumentEntity(FormatterRun& run, std::string_view name, std::string_view text);
+
+void SelectLanguage(FormatterRun& run, std::string_view code);
+
+}  // namespace formatter

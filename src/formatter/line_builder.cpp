@@ -1,0 +1,442 @@
+#include "formatter/line_builder.h"
+
+#include <algorithm>
+
+#include "formatter/document_reader.h"
+#include "formatter/formatted_text.h"
+#include "formatter/text_helpers.h"
+
+namespace formatter {
+namespace {
+
+constexpr std::size_t kLongLine = 200;  // past this a line is ended at the next blank
+constexpr std::size_t kKeyPrefix = 13;  // page (6), line (6) and a blank in front of a colour key
+
+bool IsBlank(char c) { return c == ' '; }
+unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+
+const config::Settings& SettingsOf(const FormatterRun& run) { return run.context.settings; }
+
+const TableRecord* CurrentTable(const FormatterRun& run) {
+  return run.state.tables.currentTable;
+}
+
+void Write(FormatterRun& run, std::string_view text) { run.context.output.WriteLine(text); }
+
+// An element name held in a colour key, past its page and line columns.
+std::string_view KeyName(std::string_view key) {
+  return key.size() > kKeyPrefix ? key.substr(kKeyPrefix) : std::string_view();
+}
+
+std::string ColourCode(char foreground, char background) {
+  return std::string{kColourMarker, foreground, background};
+}
+
+}  // namespace
+
+int ColumnWidth(const FormatterRun& run) {
+  const TableRecord* table = CurrentTable(run);
+  if (!run.state.cellMode || table == nullptr || table->currentColumn == nullptr) return 0;
+  return std::max<int>(table->currentColumn->width, 0);
+}
+
+int IndentWidth(const FormatterRun& run) {
+  const FormatterState& s = run.state;
+  if (s.indentLevel == 0 || s.preformatted) return 0;
+  const int step = SettingsOf(run).indent;
+  const int count = run.context.carry.hangingIndent ? (s.indentLevel - 1) * step + 1
+                                                    : s.indentLevel * step;
+  return count > 0 && count < 256 ? count : 0;
+}
+
+std::string IndentText(FormatterRun& run) {
+  const int count = IndentWidth(run);
+  if (run.state.indentLevel != 0 && !run.state.preformatted) run.context.carry.hangingIndent = false;
+  return std::string(static_cast<std::size_t>(count), ' ');
+}
+
+int VisibleLength(const FormatterRun& run) {
+  const int length = static_cast<int>(run.state.line.size()) - run.state.invisibleCount;
+  return run.state.cellMode ? length : length + IndentWidth(run);
+}
+
+std::string DefaultColour(const FormatterRun& run) {
+  if (!SettingsOf(run).useColors) return {};
+  const TableRecord* table = CurrentTable(run);
+  return table != nullptr ? table->startColour.str() : std::string(kDefaultColour);
+}
+
+// An eleventh colour drops the oldest, so the colours of the innermost elements stay right.
+std::string PushColour(FormatterRun& run, char foreground, char background,
+                       std::string_view key) {
+  if (!SettingsOf(run).useColors) return {};
+  FormatterState& s = run.state;
+  const support::Name cutKey(key);
+  if (s.colourTop == 0 || s.colourStack[s.colourTop].key != cutKey) {
+    if (s.colourTop == kColourStackSize) {
+      std::move(s.colourStack.begin() + 2, s.colourStack.end(), s.colourStack.begin() + 1);
+    } else {
+      ++s.colourTop;
+    }
+  }
+  s.colourStack[s.colourTop] = ColourEntry{foreground, background, cutKey};
+  return ColourCode(foreground, background);
+}
+
+// Keys begin with the page and line of the opening tag, so an end tag finds its colour by the
+// element name after them and closes it with every colour opened inside it; the colour
+// current before the start tag is back. An end tag whose colour is not open closes nothing.
+std::string PopColour(FormatterRun& run, bool pop, std::string_view key) {
+  if (!SettingsOf(run).useColors) return {};
+  FormatterState& s = run.state;
+  if (pop) {
+    const std::string_view name = support::Name(key).str().substr(
+        0, support::Name::kLimit - kKeyPrefix);
+    for (int i = s.colourTop; i >= 1; --i) {
+      if (KeyName(s.colourStack[i].key) == name) {
+        s.colourTop = static_cast<std::int16_t>(i - 1);
+        break;
+      }
+    }
+  }
+  if (s.colourTop == 0) return DefaultColour(run);
+  const ColourEntry& top = s.colourStack[s.colourTop];
+  return ColourCode(top.foreground, top.background);
+}
+
+std::string StripColourCodes(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == kColourMarker) {
+      i += 2;
+    } else {
+      result.push_back(text[i]);
+    }
+  }
+  return result;
+}
+
+std::string FormatLine(FormatterRun& run, std::string_view text, int invisible, int width,
+                       std::uint8_t alignment, bool pad) {
+  if (width == 0) return std::string(text);
+  const int length = static_cast<int>(text.size());
+  std::string result;
+  if (alignment == kAlignmentCentre) {
+    const int blanks = (width - (length - invisible)) / 2;
+    if (blanks > 0) result.assign(static_cast<std::size_t>(blanks), ' ');
+  } else if (alignment == kAlignmentRight) {
+    if (length <= width + invisible) {
+      result.assign(static_cast<std::size_t>(width + invisible - length), ' ');
+    }
+  } else if (!text.empty() && !pad) {
+    result = IndentText(run);
+  }
+  result.append(text);
+  if (pad) return PadRight(result, width + invisible);
+  return support::Cut(result);
+}
+
+void WriteRawLine(FormatterRun& run, std::string_view text) {
+  // The page check comes first always, not only before the first line: a link or anchor line
+  // written on a full page would otherwise stand a page before its marker.
+  CheckPage(run, false);
+  Write(run, text);
+}
+
+void CheckPage(FormatterRun& run, bool forced) {
+  FormatterState& s = run.state;
+  if (!run.context.options.viewerMode || s.topOfPage) return;
+  if (!forced && s.linesWritten - s.pageStartLine < SettingsOf(run).screenLines &&
+      !(s.linesWritten == 0 && s.pageNumber == 0)) {
+    return;
+  }
+  s.topOfPage = true;
+  ++s.pageNumber;
+  WriteRawLine(run, PageMarker(SettingsOf(run), s.pageNumber));
+  s.pageStartLine = s.linesWritten;
+  if (s.pageNumber % 10 == 0) run.context.host.ShowPageProgress(s.pageNumber);
+  if (CurrentTable(run) == nullptr) {
+    // In front of the page's first line, where it takes effect.
+    const std::string code = PopColour(run, false, "");
+    s.line = code + s.line.str();
+    s.invisibleCount = static_cast<std::int16_t>(s.invisibleCount + code.size());
+  }
+}
+
+void FlushLine(FormatterRun& run) {
+  FormatterState& s = run.state;
+  TableRecord* table = s.tables.currentTable;
+  const bool intoCell = s.cellMode && table != nullptr;
+  if (!intoCell) {
+    const std::string trimmed = TrimRight(s.line);
+    if (trimmed.empty() || trimmed == "\r") s.line.clear();
+    if (s.line.empty() && (s.lastLineBlank || s.topOfPage)) return;
+  }
+  s.lastLineBlank = s.line.empty();
+  if (intoCell) {
+    int width = SettingsOf(run).lineWidth;
+    std::uint8_t align = s.alignment;
+    if (table->currentColumn != nullptr) {
+      width = table->currentColumn->width;
+      align = table->currentColumn->defaultAlign;
+    }
+    if (table->currentCell != nullptr && table->currentCell->align != kAlignNone) {
+      align = table->currentCell->align;
+    }
+    AddCellText(*table, FormatLine(run, s.line, s.invisibleCount, width, align, true),
+                s.invisibleCount);
+  } else {
+    CheckPage(run, false);
+    const bool visible = !StripColourCodes(s.line).empty();
+    if (!s.topOfPage || visible) {
+      Write(run, FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth,
+                            s.alignment, false));
+      ++s.linesWritten;
+      // Text has followed the page marker now, so empty lines count again.
+      if (visible) s.topOfPage = false;
+    }
+  }
+  s.line.clear();
+  s.invisibleCount = 0;
+  s.lastWasSpace = false;
+}
+
+SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
+                    std::int16_t& invisibleCount) {
+  const std::string& text = line.str();
+  const std::size_t length = text.size();
+  const bool hyphenBreaks = !(length > 0 && (text[0] == '+' || text[0] == '-'));
+  // p and v count from 1 as positions do in the line: p the byte, v the visible column.
+  std::size_t p = 1;
+  int v = 1;
+  std::size_t breakP = 0;
+  int breakV = 0;
+  while (true) {
+    if (p <= length) {
+      const std::string_view at = std::string_view(text).substr(p - 1);
+      if (at.starts_with(kLinkPrefix) || at.starts_with(kAnchorPrefix)) {
+        const std::size_t end = text.find(kMarkerEnd, p - 1 + kLinkPrefix.size());
+        p = end == std::string::npos ? length + 1 : end + kMarkerEnd.size() + 1;
+        continue;
+      }
+      if (at[0] == kColourMarker) {
+        p += 3;
+        continue;
+      }
+    }
+    if (v >= width || p >= length) break;
+    const char c = text[p - 1];
+    if (IsBlank(c) || (c == '-' && hyphenBreaks)) {
+      breakP = p;
+      breakV = v;
+    }
+    ++p;
+    ++v;
+  }
+  p = std::min(p, length);
+  if (breakP > 0 && !TrimRight(std::string_view(text).substr(0, breakP)).empty()) {
+    p = breakP;
+    v = breakV;
+  }
+  SplitRest rest;
+  rest.text = text.substr(p);
+  if (rest.text.empty()) return rest;
+  const int firstInvisible = static_cast<int>(p) - v;
+  rest.invisible = static_cast<std::int16_t>(invisibleCount - firstInvisible);
+  invisibleCount = static_cast<std::int16_t>(firstInvisible);
+  std::string first = text.substr(0, p);
+  if (run.state.cellMode) {
+    // Every cell line ends in the default colour; the next line resumes the open one.
+    const std::size_t last = first.rfind(kColourMarker);
+    const std::string defaultColour = DefaultColour(run);
+    if (last != std::string::npos && last + 3 <= first.size() &&
+        first.compare(last, 3, defaultColour) != 0) {
+      rest.text = first.substr(last, 3) + rest.text;
+      rest.invisible = static_cast<std::int16_t>(rest.invisible + 3);
+      first += defaultColour;
+      invisibleCount = static_cast<std::int16_t>(invisibleCount + defaultColour.size());
+    }
+  }
+  line = first;
+  return rest;
+}
+
+void WrapLine(FormatterRun& run) {
+  FormatterState& s = run.state;
+  const int columnWidth = ColumnWidth(run);
+  const int width = s.cellMode && columnWidth > 0
+                        ? columnWidth
+                        : SettingsOf(run).lineWidth - IndentWidth(run);
+  if (static_cast<int>(s.line.size()) - s.invisibleCount < width) {
+    FlushLine(run);
+    return;
+  }
+  SplitRest rest = SplitLine(run, width, s.line, s.invisibleCount);
+  FlushLine(run);
+  s.line = rest.text;
+  s.invisibleCount = rest.invisible;
+}
+
+void BreakLine(FormatterRun& run, AppendMode mode) {
+  FormatterState& s = run.state;
+  if (!s.elementString.empty() && s.line.str() == s.elementString.str()) return;
+  s.line = TrimRight(s.line);
+  const TableRecord* table = CurrentTable(run);
+  if (table != nullptr && SettingsOf(run).tableMode != config::TableMode::Alternate) {
+    const int width = ColumnWidth(run);
+    while (!s.line.empty() && VisibleLength(run) > width) {
+      const std::size_t before = s.line.size();
+      WrapLine(run);
+      if (s.line.size() >= before) break;  // nothing fitted: the rest goes out as it is
+    }
+  }
+  if (!s.line.empty()) AppendText(run, "\r", mode);
+}
+
+namespace {
+
+// The whole-line mode: the text is one line of its own.
+void AppendWholeLine(FormatterRun& run, std::string_view text) {
+  FormatterState& s = run.state;
+  if (text == "\r") text = {};
+  if (s.cellMode && CurrentTable(run) != nullptr) {
+    s.line = text;
+    FlushLine(run);
+    return;
+  }
+  if (!s.topOfPage) CheckPage(run, false);
+  const std::string trimmed = TrimRight(text);
+  if (trimmed.empty()) {
+    if (s.topOfPage || s.lastLineBlank) return;
+    s.lastLineBlank = true;
+  } else {
+    s.lastLineBlank = false;
+  }
+  std::string out(text);
+  if (s.alignment == kAlignmentCentre) {
+    out = CentreText(text, SettingsOf(run).lineWidth + s.invisibleCount);
+  }
+  Write(run, out);
+  ++s.linesWritten;
+  if (!StripColourCodes(trimmed).empty()) s.topOfPage = false;
+}
+
+void AppendToLine(FormatterState& s, std::string_view code) {
+  s.line.append(code);
+  s.invisibleCount = static_cast<std::int16_t>(s.invisibleCount + code.size());
+}
+
+}  // namespace
+
+void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
+  FormatterState& s = run.state;
+  const config::Settings& settings = SettingsOf(run);
+  if (s.captureMode) {
+    support::Text& title = run.context.carry.title;
+    if (title.empty() || s.commentMode) return;
+    for (const char c : text) title.push_back(Byte(c) < 32 ? ' ' : c);
+    return;
+  }
+  if (mode == AppendMode::WholeLine) {
+    AppendWholeLine(run, text);
+    return;
+  }
+  if (text.empty()) return;
+  if (mode == AppendMode::NotBlankBefore) s.lastLineBlank = false;
+  std::string prefixed;
+  if (s.markerNext) {
+    s.invisibleCount = static_cast<std::int16_t>(s.invisibleCount + TrimRight(text).size());
+    s.markerNext = false;
+    if (s.line.size() > kLongLine) {
+      prefixed = " " + std::string(text);
+      text = prefixed;
+    }
+  }
+  std::size_t removedBlanks = 0;
+  if (mode == AppendMode::Insert) {
+    const std::size_t before = s.line.size();
+    s.line = TrimRight(s.line);
+    removedBlanks = before - s.line.size();
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (s.preformatted && c == ' ') c = kHardBlank;
+    const unsigned char b = Byte(c);
+    if (c == kHardBlank || c == kNonBreakingBlank) {
+      s.line.push_back(' ');
+      s.lastWasSpace = true;
+    } else if (c == kTab) {
+      // A full line cannot reach the next stop; a TAB_SIZE below 1 counts as 1.
+      const std::size_t stop = static_cast<std::size_t>(std::max<int>(settings.tabSize, 1));
+      do {
+        AppendText(run, std::string_view(&kHardBlank, 1), AppendMode::Plain);
+      } while (s.line.size() % stop != 0 && s.line.size() < support::kMaxText);
+    } else if (c == kCarriageReturn) {
+      if ((s.line.empty() && s.lastLineBlank) || s.topOfPage) continue;
+      if (s.cellMode && CurrentTable(run) != nullptr) {
+        while (!s.line.empty()) WrapLine(run);
+      } else {
+        FlushLine(run);
+      }
+    } else if (c == kFormFeed) {
+      if (!s.cellMode) {
+        FlushLine(run);
+        CheckPage(run, true);
+      }
+    } else if (c == kColourMarker) {
+      if (i + 2 >= text.size()) continue;
+      std::string code;
+      if (s.isEndTag) {
+        code = PopColour(run, true, s.elementName);
+      } else if (mode == AppendMode::RawColours) {
+        code = std::string(text.substr(i, 3));
+      } else {
+        std::string key = RightAlign(std::to_string(s.pageNumber), 6);
+        key += RightAlign(std::to_string(s.linesWritten - s.pageStartLine + 1), 6);
+        key += ' ';
+        key += s.elementName.str();
+        code = PushColour(run, text[i + 1], text[i + 2], key);
+      }
+      AppendToLine(s, code);
+      i += 2;
+    } else if (c == kEndOfInput) {
+      FlushLine(run);
+      s.endOfInput = true;
+      return;
+    } else if (b < 32) {
+      // other control bytes take no part in the text
+    } else if (c == ' ' && (s.lastWasSpace || s.line.empty())) {
+      // collapsed
+    } else if (c == ' ' && s.cellMode && s.outMode == OutMode::Normal && ColumnWidth(run) > 0 &&
+               VisibleLength(run) > ColumnWidth(run)) {
+      const int width = ColumnWidth(run);
+      while (VisibleLength(run) > width) {
+        const std::size_t before = s.line.size();
+        WrapLine(run);
+        if (s.line.size() >= before) break;
+      }
+      if (!s.line.empty() && s.line.back() != ' ') s.line.push_back(' ');
+      s.lastWasSpace = true;
+    } else if (c == ' ' && (VisibleLength(run) >= settings.lineBreak || s.line.size() > kLongLine)) {
+      FlushLine(run);
+    } else {
+      const int columnWidth = ColumnWidth(run);
+      if (s.cellMode && s.outMode == OutMode::Normal && columnWidth > 0) {
+        if (VisibleLength(run) > columnWidth) WrapLine(run);
+      } else if (VisibleLength(run) >= settings.lineWidth) {
+        WrapLine(run);
+      }
+      s.lastWasSpace = c == ' ';
+      s.line.push_back(c);
+      s.topOfPage = false;
+    }
+  }
+  if (mode == AppendMode::SpaceAfter) s.lastWasSpace = true;
+  if (mode == AppendMode::BlankLineAfter) s.lastLineBlank = true;
+  if (mode == AppendMode::Insert && removedBlanks > 0) {
+    AppendText(run, std::string(removedBlanks, ' '), AppendMode::Plain);
+  }
+}
+
+}  // namespace formatter
