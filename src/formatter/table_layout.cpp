@@ -1,27 +1,603 @@
 #include "formatter/table_layout.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "formatter/element_dispatch.h"
+#include "formatter/formatted_text.h"
+#include "formatter/formatter_services.h"
+#include "formatter/line_builder.h"
+#include "support/program_exit.h"
+#include "support/runtime.h"
+#include "support/text_utils.h"
 
 namespace formatter {
 namespace {
 
+constexpr char kRuleEnd = static_cast<char>(160);  // a rule's end where no side frame is drawn
+
+// Big numbers stop at the 16-bit maximum instead of wrapping.
+int Number(std::string_view digits) {
+  int value = 0;
+  for (char c : digits) {
+    value = std::min(value * 10 + (c - '0'), int{std::numeric_limits<std::int16_t>::max()});
+  }
+  return value;
+}
+
+std::string Trimmed(std::string_view text) { return support::TrimLeft(support::TrimRight(text)); }
+
 int VisibleFirstLine(const TableCell& cell) {
   const CellLine& first = cell.lines.front();
-  const auto last = first.text.find_last_not_of(' ');
-  const int length = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
-  return length - first.invisible;
+  return static_cast<int>(support::TrimRight(first.text).size()) - first.invisible;
+}
+
+// Counters of levels deeper than the tenth share the tenth's slot.
+int LevelSlot(int level) { return std::clamp(level, 0, kMaxTableLevels); }
+
+bool Standard(const FormatterRun& run) {
+  return run.context.settings.tableMode == config::TableMode::Standard;
+}
+
+TableRecord* Current(FormatterRun& run) { return run.state.tables.currentTable; }
+
+[[noreturn]] void Stop(FormatterRun& run, std::string_view id, std::string_view value) {
+  run.context.runtime.FatalStop(Message(run, id, value));
+  throw support::ProgramExit{1};  // the compiler cannot see through the virtual call
+}
+
+void Select(FormatterRun& run, TableRecord& table, int n) {
+  if (!SelectColumn(table, n, run.context.settings)) Stop(run, "C04", "");
+}
+
+// The common start of the attribute procedures: the unquoted value, or nothing when it is
+// empty or no table is open.
+std::optional<std::string> TableValue(FormatterRun& run, std::string_view value) {
+  std::string unquoted = Unquote(value);
+  if (unquoted.empty() || Current(run) == nullptr) return std::nullopt;
+  return unquoted;
+}
+
+std::string_view WithoutPercent(std::string_view value) {
+  return value.ends_with('%') ? value.substr(0, value.size() - 1) : value;
+}
+
+void RestoreMergedWidths(TableRecord& table) {
+  for (auto& column : table.columns) {
+    if (column && column->savedWidth > 0) {
+      column->width = column->savedWidth;
+      column->savedWidth = 0;
+    }
+  }
+}
+
+// Writes what is buffered even while lines go to the document (inside CENTER_NTB), so that a
+// full buffer or the table's end loses no row.
+void ForceFlushTableRows(FormatterRun& run) {
+  const bool cellMode = run.state.cellMode;
+  run.state.cellMode = true;
+  FlushTableRows(run);
+  run.state.cellMode = cellMode;
+}
+
+void WriteWholeLine(FormatterRun& run, const std::string& built, std::int16_t invisible) {
+  std::string text = IndentText(run) + built;
+  if (text.empty()) text = std::string(1, kCarriageReturn);
+  run.state.invisibleCount = invisible;
+  AppendText(run, text, AppendMode::WholeLine);
+  run.state.topOfPage = false;
+}
+
+void ReleaseTable(FormatterRun& run, TableRecord* table) {
+  auto& open = run.state.tables.openTables;
+  const auto it = std::find_if(open.begin(), open.end(),
+                               [table](const auto& owned) { return owned.get() == table; });
+  if (it != open.end()) open.erase(it);
 }
 
 }  // namespace
 
+// ---- Element procedures ----
+
+void StartTable(FormatterRun& run) {
+  BreakLine(run, AppendMode::Plain);
+  TableContext& tables = run.state.tables;
+  tables.tableLevel += 1;
+  tables.tableRowCounter[LevelSlot(tables.tableLevel)] = 0;
+  if (!Standard(run)) return;
+  TableRecord* enclosing = tables.currentTable;
+  const std::string colour = PopColour(run, false, "");
+  tables.openTables.push_back(NewTable(enclosing, run.context.settings, colour));
+  TableRecord* table = tables.openTables.back().get();
+  if (enclosing != nullptr && enclosing->currentCell != nullptr) {
+    enclosing->currentCell->nestedTable = table;
+  }
+  tables.currentTable = table;
+  run.state.cellMode = true;
+}
+
+void EndTable(FormatterRun& run) {
+  BreakLine(run, AppendMode::Plain);
+  TableContext& tables = run.state.tables;
+  if (tables.tableLevel > 0) tables.tableLevel -= 1;
+  TableRecord* table = tables.currentTable;
+  if (!Standard(run) || table == nullptr) return;
+  TableRecord* enclosing = table->parent;
+  table->layoutReady = true;
+  if (table->rowCount > 0) FlushTableRows(run);
+  if (table->rowCount > 0) ForceFlushTableRows(run);
+  if (enclosing == nullptr) {
+    run.state.cellMode = false;
+  } else if (enclosing->currentColumn != nullptr && enclosing->currentColumn->width == 0) {
+    enclosing->currentColumn->width = table->width;
+    enclosing->currentColumn->fixed = true;
+  }
+  if (table->frameBelow && !table->rowRules) {
+    tables.currentTable = enclosing;
+    HorizontalRule(run, table, 0);
+    tables.currentTable = table;
+  }
+  std::string diagnostics;
+  if (run.context.options.tableDiagnostics) {
+    diagnostics = std::string(1, kCarriageReturn) + "TW:" + std::to_string(table->width) + " ";
+    for (int i = 1; i <= table->columnCount; ++i) {
+      const TableColumn* column = table->Column(i);
+      diagnostics += "W" + std::to_string(i) + ":" +
+                     std::to_string(column != nullptr ? column->width : 0) + " ";
+    }
+  }
+  FreeColumns(*table);
+  if (enclosing != nullptr) run.state.cellMode = true;
+  ReleaseTable(run, table);
+  tables.currentTable = enclosing;
+  if (!diagnostics.empty()) {
+    AppendText(run, diagnostics + kCarriageReturn, AppendMode::Plain);
+  }
+}
+
+void StartTableRow(FormatterRun& run) {
+  if (!run.state.cellMode && Standard(run)) StartTable(run);
+  TableContext& tables = run.state.tables;
+  if (!Standard(run)) {
+    const int slot = LevelSlot(tables.tableLevel);
+    tables.tableRowCounter[slot] += 1;
+    tables.tableCellCounter[slot] = 0;
+    return;
+  }
+  if (TableRecord* table = tables.currentTable) {
+    table->spanCount = 0;
+    for (auto& column : table->columns) {
+      if (column && column->rowSpanLeft > 0) column->rowSpanLeft -= 1;
+    }
+  }
+  StartRow(run);
+}
+
+void StartRow(FormatterRun& run) {
+  BreakLine(run, AppendMode::Plain);
+  TableContext& tables = run.state.tables;
+  const int slot = LevelSlot(tables.tableLevel);
+  tables.tableRowCounter[slot] += 1;
+  tables.tableCellCounter[slot] = 0;
+  TableRecord* table = tables.currentTable;
+  if (!Standard(run) || table == nullptr) return;
+  if (table->rowCount > 0) FlushTableRows(run);
+  if (table->rowCount >= kMaxBufferedRows) {
+    table->layoutReady = true;
+    ForceFlushTableRows(run);
+  }
+  table->currentRow = NewRow(*table);
+}
+
+void EndTableRow(FormatterRun& run) {
+  BreakLine(run, AppendMode::Plain);
+  TableRecord* table = Current(run);
+  if (!Standard(run) || table == nullptr) return;
+  if (!table->widthsDone) table->widthsDone = AllColumnsFixed(*table);
+  if (table->widthsDone) {
+    table->layoutReady = true;
+    FlushTableRows(run);
+  }
+  if (table->rowCount == 0) RestoreMergedWidths(*table);
+}
+
+void StartTableCell(FormatterRun& run) {
+  BreakLine(run, AppendMode::Plain);
+  if (!run.state.cellMode && Standard(run)) StartTable(run);
+  TableContext& tables = run.state.tables;
+  if (!Standard(run)) {
+    const int slot = LevelSlot(tables.tableLevel);
+    tables.tableCellCounter[slot] += 1;
+    const std::string label = "T" + std::to_string(tables.tableLevel) + "." +
+                              std::to_string(tables.tableRowCounter[slot]) + "." +
+                              std::to_string(tables.tableCellCounter[slot]) + kHardBlank;
+    AppendText(run, label, AppendMode::BlankLineAfter);
+    return;
+  }
+  if (tables.currentTable == nullptr) return;
+  if (tables.currentTable->currentRow == nullptr) StartRow(run);
+  TableRecord& table = *tables.currentTable;
+  if (table.currentRow == nullptr) return;
+  if (table.spanCount > 0) table.spanCount += 1;
+  // Past the 30th column every further cell stays in the 30th.
+  do {
+    Select(run, table, table.currentColumnNo + 1);
+    table.currentCell->joinNext = false;
+    if (table.spanCount > 0) table.spanCount -= 1;
+  } while ((table.currentColumn->rowSpanLeft != 0 || table.spanCount != 0) &&
+           table.currentColumnNo < kMaxColumns);
+}
+
+void StartHorizontalRule(FormatterRun& run) {
+  BreakLine(run, AppendMode::Plain);
+  const TableRecord* table = Current(run);
+  const int width = table != nullptr && table->currentColumnNo > 0 && table->currentColumn
+                        ? table->currentColumn->width
+                        : run.context.settings.lineWidth - IndentWidth(run);
+  HorizontalRule(run, nullptr, width);
+}
+
+// ---- Attribute procedures ----
+
+void TabCols(FormatterRun& run, std::string_view value) {
+  const auto v = TableValue(run, value);
+  if (!v) return;
+  EmitAttributeString(run, *v);
+  if (!support::IsNumber(*v)) Stop(run, "H10", *v);
+  Current(run)->declaredColumns = static_cast<std::int16_t>(Number(*v));
+}
+
+void TabWidth(FormatterRun& run, std::string_view value) {
+  const auto v = TableValue(run, value);
+  if (!v) return;
+  EmitAttributeString(run, *v);
+  config::Settings& settings = run.context.settings;
+  TableRecord& table = *Current(run);
+  TableColumn* outer = table.parent != nullptr ? table.parent->currentColumn : nullptr;
+  const int enclosing = outer != nullptr ? outer->width : 0;
+  int width = 0;
+  if (support::IsNumber(*v)) {
+    width = Number(*v);
+    if (width > settings.screenWidthInPixels) ChooseScreenWidth(settings, &table, width);
+    width /= std::max<int>(settings.pixelsPerColumn, 1);
+  } else if (v->ends_with('%') && support::IsNumber(WithoutPercent(*v))) {
+    width = (enclosing > 0 ? enclosing : settings.lineWidth) * Number(WithoutPercent(*v)) / 100;
+  } else {
+    Stop(run, "H11", WithoutPercent(*v));
+  }
+  table.layoutReady = true;
+  width = enclosing > 0 && enclosing < width ? enclosing : std::min<int>(width, settings.lineWidth);
+  table.width = static_cast<std::int16_t>(width);
+  if (outer != nullptr && outer->width == 0) outer->width = static_cast<std::int16_t>(width + 2);
+}
+
+void CelWidth(FormatterRun& run, std::string_view value) {
+  const auto v = TableValue(run, value);
+  if (!v) return;
+  EmitAttributeString(run, *v);
+  config::Settings& settings = run.context.settings;
+  TableRecord& table = *Current(run);
+  TableColumn* column = table.currentColumn;
+  if (column == nullptr || column->fixed) return;
+  int width = column->width;
+  if (support::IsNumber(*v)) {
+    const int pixels = Number(*v);
+    if (pixels > 10) {
+      ChooseScreenWidth(settings, &table, pixels);
+      width = pixels / std::max<int>(settings.pixelsPerColumn, 1);
+    }
+  } else if (v->ends_with('%') && support::IsNumber(WithoutPercent(*v))) {
+    width = ((table.width > 0 ? table.width : settings.lineWidth) - 4) *
+            Number(WithoutPercent(*v)) / 100;
+  } else {
+    Stop(run, "H15", WithoutPercent(*v));
+  }
+  column->width = static_cast<std::int16_t>(std::min(width, settings.lineWidth - 2));
+  column->fixed = true;
+}
+
+void CelAlign(FormatterRun& run, std::string_view value) {
+  const auto v = TableValue(run, value);
+  if (!v) return;
+  EmitAttributeString(run, *v);
+  TableRecord& table = *Current(run);
+  if (table.currentColumn == nullptr || table.currentCell == nullptr) return;
+  const std::string upper = support::UpperCase(*v);
+  if (upper == "CENTER" || upper == "MIDDLE") table.currentCell->align = kAlignCentre;
+  if (upper == "RIGHT") table.currentCell->align = kAlignRight;
+  if (upper == "LEFT") table.currentCell->align = kAlignLeft;
+}
+
+void CelTitle(FormatterRun& run, std::string_view value) {
+  const std::string name = support::UpperCase(Unquote(value));
+  if (name.empty()) return;
+  TableRecord* table = Current(run);
+  if (table == nullptr) {
+    EmitAttributeString(run, name);
+    return;
+  }
+  int found = 0;
+  for (int i = 1; i <= table->columnCount && found == 0; ++i) {
+    const TableColumn* column = table->Column(i);
+    if (column != nullptr && column->nameLine && column->nameLine->text == name) found = i;
+  }
+  if (found == 0) return;
+  const int last = table->columnCount;
+  if (last > 1 && table->currentColumnNo == last && table->currentRow != nullptr) {
+    table->currentRow->cells[last - 1].reset();
+    table->currentCell = nullptr;
+    bool used = false;
+    for (int r = 1; r <= table->rowCount; ++r) {
+      const TableRow* row = table->Row(r);
+      used = used || (row != nullptr && row->cells[last - 1] != nullptr);
+    }
+    if (!used) {
+      table->columns[last - 1].reset();
+      table->currentColumn = nullptr;
+      table->columnCount -= 1;
+    }
+  }
+  Select(run, *table, found);
+}
+
+void TabBorder(FormatterRun& run, std::string_view value) {
+  const auto v = TableValue(run, value);
+  if (!v) return;
+  EmitAttributeString(run, *v);
+  TableRecord& table = *Current(run);
+  const bool anySide = table.frameAbove || table.frameBelow || table.frameLeft || table.frameRight;
+  if (run.context.settings.tableFrame != config::FrameMode::Html || anySide) return;
+  if (support::IsNumber(*v)) SetFrame(table, Number(*v) > 0 ? 1 : 0);
+}
+
+void CelColsp(FormatterRun& run, std::string_view value) {
+  const auto v = TableValue(run, value);
+  if (!v) return;
+  EmitAttributeString(run, *v);
+  TableRecord& table = *Current(run);
+  if (!support::IsNumber(*v) || table.currentColumn == nullptr) Stop(run, "H13", *v);
+  table.spanCount = static_cast<std::int16_t>(std::max(Number(*v), 1) - 1);
+  const int first = table.currentColumnNo;
+  const int last = std::min(first + table.spanCount, kMaxColumns);
+  bool anyFixed = false;
+  for (int i = first; i <= last; ++i) {
+    const TableColumn* column = table.Column(i);
+    anyFixed = anyFixed || (column != nullptr && column->fixed);
+  }
+  // While the widths are still open they are computed later over the joined cells anyway, and
+  // a merged width saved now would come back as a column's width once rows stream.
+  if (anyFixed || !table.widthsDone) {
+    for (int i = first; i <= last; ++i) {
+      Select(run, table, i);
+      table.currentCell->joinNext = true;
+    }
+  } else {
+    for (int i = first; i <= last; ++i) {
+      Select(run, table, i);
+      TableColumn& column = *table.currentColumn;
+      column.savedWidth = column.width;
+      column.width = 0;
+      table.Column(first)->width += column.savedWidth;
+      table.currentCell->joinNext = true;
+    }
+  }
+  Select(run, table, first);
+}
+
+void CelRowsp(FormatterRun& run, std::string_view value) {
+  const auto v = TableValue(run, value);
+  if (!v) return;
+  EmitAttributeString(run, *v);
+  TableColumn* column = Current(run)->currentColumn;
+  if (column == nullptr) return;
+  if (!support::IsNumber(*v)) Stop(run, "H12", *v);
+  column->rowSpanLeft = static_cast<std::int16_t>(Number(*v));
+}
+
+void TabRules(FormatterRun& run, std::string_view value) {
+  const auto v = TableValue(run, value);
+  if (!v) return;
+  EmitAttributeString(run, value);
+  const config::Settings& settings = run.context.settings;
+  TableRecord& table = *Current(run);
+  const bool columnsHtml = settings.tableRuleColumn == config::FrameMode::Html;
+  const bool rowsHtml = settings.tableRuleRow == config::FrameMode::Html;
+  const std::string upper = support::UpperCase(*v);
+  if (upper == "COLS" && columnsHtml) table.columnRules = true;
+  if (upper == "ROWS" && rowsHtml) table.rowRules = true;
+  if (upper == "ALL" || upper == "NONE") {
+    if (columnsHtml) table.columnRules = upper == "ALL";
+    if (rowsHtml) table.rowRules = upper == "ALL";
+  }
+}
+
+void TabFrame(FormatterRun& run, std::string_view value) {
+  if (run.context.settings.tableFrame != config::FrameMode::Html) return;
+  const auto v = TableValue(run, value);
+  if (!v) return;
+  EmitAttributeString(run, value);
+  struct Keyword {
+    std::string_view name;
+    int code;
+  };
+  static constexpr Keyword kFrames[] = {{"ABOVE", 2}, {"BELOW", 3}, {"LHS", 4},  {"RHS", 5},
+                                        {"HSIDES", 6}, {"VSIDES", 7}, {"ALL", 1}, {"BOX", 1},
+                                        {"VOID", 0}};
+  TableRecord& table = *Current(run);
+  SetFrame(table, 0);
+  const std::string upper = support::UpperCase(*v);
+  for (const Keyword& keyword : kFrames) {
+    if (upper == keyword.name) SetFrame(table, keyword.code);
+  }
+}
+
+// ---- Layout and rendering ----
+
+void FlushTableRows(FormatterRun& run) {
+  TableRecord* table = Current(run);
+  if (!run.state.cellMode || table == nullptr || table->rowCount == 0) return;
+  if (table->parent == nullptr) run.state.cellMode = false;
+  if (!table->widthsDone) ComputeColumnWidths(*table, run.context.settings, IndentWidth(run));
+  if (table->widthsDone) {
+    TableContext& tables = run.state.tables;
+    tables.currentTable = table->parent;
+    if (!table->topRuleDone && table->frameAbove) {
+      table->topRuleDone = true;
+      HorizontalRule(run, table, 0);
+    }
+    for (int r = 1; r <= table->rowCount; ++r) {
+      table->currentRow = table->Row(r);
+      if (table->currentRow != nullptr) EmitRowLines(run, *table);
+      FreeRow(*table, r);
+      // The rule under a row with COLSPAN reads like every other rule.
+      if (r == table->rowCount) RestoreMergedWidths(*table);
+      if (table->rowRules) {
+        HorizontalRule(run, table, 0);
+      } else if (table->rowGap) {
+        AppendText(run, std::string(1, kCarriageReturn), AppendMode::Plain);
+      }
+    }
+    table->rowCount = 0;
+    tables.currentTable = table;
+  }
+  run.state.cellMode = true;
+}
+
+void EmitRowLines(FormatterRun& run, TableRecord& table) {
+  bool more = true;
+  while (more) {
+    more = false;
+    std::string built(1, table.frameLeft ? '|' : ' ');
+    std::int16_t invisible = 0;
+    for (int j = 1; j <= table.columnCount; ++j) {
+      const TableColumn* column = table.Column(j);
+      const std::size_t blanks = static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0));
+      auto& slot = table.currentRow->cells[j - 1];
+      if (!slot || column == nullptr) {
+        table.currentColumnNo = static_cast<std::int16_t>(j);  // the current cell stays
+        built.append(blanks, ' ');
+        built.push_back(ColumnSeparator(table));
+      } else {
+        Select(run, table, j);
+        if (slot->lines.empty()) {
+          built.append(blanks, ' ');
+          built.push_back(ColumnSeparator(table));
+        } else {
+          more = true;
+          built += TakeCellPiece(run, table, invisible);
+          built.push_back(ColumnSeparator(table));
+          if (slot->lines.empty() || (slot->lines.size() == 1 && slot->lines.front().text.empty())) {
+            slot.reset();
+            table.currentCell = nullptr;
+          }
+        }
+      }
+      // A very wide row goes out in several lines.
+      if (built.size() > 200 && more) {
+        WriteWholeLine(run, built, invisible);
+        built.clear();
+        invisible = 0;
+        run.state.invisibleCount = 0;
+      }
+    }
+    if (more) WriteWholeLine(run, support::TrimRight(built), invisible);
+    run.state.line.clear();
+    run.state.invisibleCount = 0;
+  }
+}
+
+std::string TakeCellPiece(FormatterRun& run, TableRecord& table, std::int16_t& invisible) {
+  TableCell& cell = *table.currentCell;
+  const int width = table.currentColumn->width;
+  CellLine& first = cell.lines.front();
+  support::Text s = first.text;
+  std::int16_t v = first.invisible;
+  first.text.clear();
+  auto visible = [&s, &v] { return static_cast<int>(s.size()) - v; };
+  const std::string_view text = s;
+  if (support::AllSameChar(text)) {
+    s = text.substr(0, static_cast<std::size_t>(std::max(width, 0)));
+  } else {
+    while (visible() > width && !s.empty() && s.back() == ' ') s.pop_back();
+    while (visible() > width && !s.empty() && s[0] == ' ') s = std::string_view(s).substr(1);
+  }
+  if (visible() > width) {
+    SplitRest rest = SplitLine(run, width, s, v);
+    first.invisible = rest.invisible;
+    const bool restEmpty = rest.text.find_first_not_of(' ') == std::string::npos;
+    const bool joins = cell.lines.size() > 1 &&
+                       [&] {
+                         const CellLine& next = cell.lines[1];
+                         const int nextVisible =
+                             static_cast<int>(Trimmed(next.text).size()) - next.invisible;
+                         return nextVisible + static_cast<int>(rest.text.size()) -
+                                    first.invisible + 1 <
+                                width;
+                       }();
+    if (restEmpty) {
+      cell.lines.pop_front();
+    } else if (joins) {
+      CellLine& next = cell.lines[1];
+      next.invisible = static_cast<std::int16_t>(next.invisible + first.invisible);
+      next.text = rest.text + " " + Trimmed(next.text);
+      cell.lines.pop_front();
+    } else {
+      first.text = std::move(rest.text);
+    }
+  } else {
+    cell.lines.pop_front();
+  }
+  std::uint8_t align = cell.align;
+  if (align == kAlignNone) align = table.currentColumn->defaultAlign;
+  const int field = width + v;
+  std::string piece;
+  const int length = static_cast<int>(s.size());
+  if (align == kAlignCentre && field > length) piece.assign((field - length) / 2, ' ');
+  if (align == kAlignRight && field > length) piece.assign(field - length, ' ');
+  piece += s.str();
+  piece.resize(static_cast<std::size_t>(std::max(field, 0)), ' ');
+  invisible = static_cast<std::int16_t>(invisible + v);
+  return piece;
+}
+
+char ColumnSeparator(const TableRecord& table) {
+  const int j = table.currentColumnNo;
+  if (j < table.columnCount && table.columnRules &&
+      (table.currentCell == nullptr || !table.currentCell->joinNext)) {
+    return '|';
+  }
+  if (j == table.columnCount && table.frameRight) return '|';
+  return ' ';
+}
+
+void HorizontalRule(FormatterRun& run, const TableRecord* table, int width) {
+  std::string rule;
+  if (table != nullptr) {
+    rule.push_back(table->frameLeft ? '+' : kRuleEnd);
+    for (int j = 1; j <= table->columnCount; ++j) {
+      const TableColumn* column = table->Column(j);
+      rule.append(static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0)), '-');
+      rule.push_back(j != table->columnCount || table->frameRight ? '+' : kRuleEnd);
+    }
+  } else {
+    rule.assign(static_cast<std::size_t>(std::max(width, 0)), '-');
+  }
+  rule.push_back(kCarriageReturn);
+  AppendText(run, rule, AppendMode::Plain);
+}
+
 bool AllColumnsFixed(TableRecord& table) {
   int sum = 0;
+  bool any = false;
   for (int i = 1; i <= table.columnCount; ++i) {
     const TableColumn* column = table.Column(i);
     if (column == nullptr) continue;
     if (!column->fixed) return false;
     sum += column->width + 1;
+    any = true;
   }
+  if (!any) return false;
   if (table.width == 0) table.width = static_cast<std::int16_t>(1 + sum);
   return true;
 }
@@ -60,7 +636,9 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
   if (table.width == 0 || table.width >= available) {
     table.width = static_cast<std::int16_t>(available);
   }
-  const int target = std::max<int>(std::min<int>(table.width, available), 3 * count);
+  // A nested table's lines, that first character included, must fit its enclosing column.
+  const int own = table.parent != nullptr ? table.width - 1 : table.width;
+  const int target = std::max<int>(std::min<int>(own, available), 3 * count);
   int sum = SumColumnWidths(table);
   while (sum < target) {
     bool grew = false;

@@ -6,12 +6,57 @@
 #include <string_view>
 
 #include "config/settings.h"
+#include "formatter/formatter_state.h"
 #include "formatter/table_model.h"
 
 namespace formatter {
 
+// Element procedures (TABLE, TABLE_ROW, TABLE_CELL, TABLE_HDR, HR).
+
+/// TABLE start; also run by a row or cell start outside any cell in the STANDARD mode.
+void StartTable(FormatterRun& run);
+/// TABLE end: writes what is buffered, the frame below and (option XT) the width line.
+void EndTable(FormatterRun& run);
+/// TABLE_ROW start.
+void StartTableRow(FormatterRun& run);
+/// TABLE_ROW end: with settled widths the row is written at once.
+void EndTableRow(FormatterRun& run);
+/// TABLE_CELL and TABLE_HDR start; in the ALTERNATE mode it writes the label T1.1.1...
+void StartTableCell(FormatterRun& run);
+/// HR start: a dashed line as wide as the current column or the indented line.
+void StartHorizontalRule(FormatterRun& run);
+
+// Attribute procedures; each takes the value as scanned (quotes and all).
+
+void TabCols(FormatterRun& run, std::string_view value);    ///< stops with H10
+void TabWidth(FormatterRun& run, std::string_view value);   ///< stops with H11
+void CelWidth(FormatterRun& run, std::string_view value);   ///< stops with H15
+void CelAlign(FormatterRun& run, std::string_view value);
+void CelTitle(FormatterRun& run, std::string_view value);
+void TabBorder(FormatterRun& run, std::string_view value);
+void CelColsp(FormatterRun& run, std::string_view value);   ///< stops with H13
+void CelRowsp(FormatterRun& run, std::string_view value);   ///< stops with H12
+void TabRules(FormatterRun& run, std::string_view value);
+void TabFrame(FormatterRun& run, std::string_view value);
+
+// Layout and rendering.
+
+/// Starts the next row of the current table, writing the buffered rows first when it can.
+void StartRow(FormatterRun& run);
+/// Writes the buffered rows of the current table once the widths are settled: to the
+/// output, or into the enclosing cell for a nested table.
+void FlushTableRows(FormatterRun& run);
+/// Writes the current row of `table` as lines, as many as its tallest cell needs.
+void EmitRowLines(FormatterRun& run, TableRecord& table);
+/// The next piece of the current cell's text, wrapped and aligned to the column width.
+std::string TakeCellPiece(FormatterRun& run, TableRecord& table, std::int16_t& invisible);
+/// "|" or a blank after the current column.
+char ColumnSeparator(const TableRecord& table);
+/// A rule line over the columns of `table`, or `width` dashes without a table.
+void HorizontalRule(FormatterRun& run, const TableRecord* table, int width);
+
 /// True when every column is fixed; then an unset table width becomes 1 + the sum of
-/// (width + 1).
+/// (width + 1). A table without columns is not all fixed.
 bool AllColumnsFixed(TableRecord& table);
 
 /// The sum of (width + 1) over the columns; 1 when that is 0.

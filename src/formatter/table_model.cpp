@@ -2,29 +2,10 @@
 
 #include <algorithm>
 
+#include "support/text_utils.h"
+
 
 namespace formatter {
-namespace {
-
-// TODO(tab): use support's text utilities once they are in the tree.
-std::string Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-std::string TrimmedRight(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-}  // namespace
-
 std::unique_ptr<TableRecord> NewTable(TableRecord* enclosing, const config::Settings& settings,
                                       std::string_view startColour) {
   auto table = std::make_unique<TableRecord>();
@@ -96,13 +77,13 @@ void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisib
     return;
   }
   CellLine added;
-  added.text = TrimmedRight(table.pendingText) + std::string(line);
+  added.text = support::TrimRight(table.pendingText) + std::string(line);
   added.invisible = static_cast<std::int16_t>(table.pendingInvisible + invisible);
   table.pendingText = "";
   table.pendingInvisible = 0;
   if (cell->lines.empty() && table.currentColumn != nullptr && !table.currentColumn->nameLine) {
     table.currentColumn->nameLine =
-        CellLine{Upper(Trimmed(added.text)), invisible};
+        CellLine{support::UpperCase(support::TrimLeft(support::TrimRight(added.text))), invisible};
   }
   cell->lines.push_back(std::move(added));
 }
