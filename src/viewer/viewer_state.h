@@ -1,0 +1,193 @@
+// The viewer's records and state: page records (86 bytes in the string store), link records,
+// one ViewerState per active level, the program-wide viewer globals and the services a level
+// works with.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "collections/document_list.h"
+#include "config/markup_tables.h"
+#include "config/messages.h"
+#include "config/settings.h"
+#include "store/string_store.h"
+#include "support/console.h"
+#include "support/file_services.h"
+#include "support/runtime.h"
+#include "support/short_string.h"
+#include "support/utilities.h"
+#include "viewer/dialogs.h"
+#include "viewer/keys.h"
+
+namespace viewer {
+
+/// Text rows of a page; the window has one more, the cursor's parking row.
+inline constexpr int kPageLines = 21;
+/// Line slots of a page record; only 1 to kPageLines can be filled.
+inline constexpr int kLineSlots = 23;
+inline constexpr std::size_t kPageRecordBytes = collections::kPageBufferLength;
+/// The directory index page's name, as it stands in an upper-cased fileName.
+inline constexpr std::string_view kIndexPageName = "$$$LFL$$.HTM";
+/// The fixed title of header line 1.
+inline constexpr std::string_view kViewerTitle = "HTML/XML viewer";
+
+/// Index into the run's link records (ViewerGlobals::links); 0 is none. Kept as 32 bits so
+/// the page record stays 86 bytes.
+using LinkIndex = std::uint32_t;
+inline constexpr LinkIndex kNoLink = 0;
+
+enum class LinkKind : std::uint8_t { Anchor = 0, Link = 1 };
+
+/// `linkType`: what a link's target is; 0 for anchors.
+enum class LinkType : std::uint8_t {
+  Anchor = 0,
+  SameDocumentAnchor = 1,
+  OtherDocument = 2,
+  OtherDocumentAnchor = 3,
+  OtherFile = 4,
+  Ftp = 5,
+  Http = 6,
+  Https = 7,
+  Mail = 8,
+  Script = 9,
+};
+
+/// One link line or anchor line read; lives for the run.
+struct LinkRecord {
+  LinkIndex nextLink = kNoLink;  ///< next record of the same page
+  store::StoreHandle targetText;
+  std::int16_t linkNumber = 0;
+  std::uint8_t markerLine = 0;    ///< page line 1-21; 0 until placed
+  std::uint8_t markerColumn = 0;  ///< screen column; 0 while unplaced
+  LinkKind linkKind = LinkKind::Anchor;
+  LinkType linkType = LinkType::Anchor;
+};
+
+/// One page, as decoded from its 86 bytes (see EncodePage for the layout).
+struct PageRecord {
+  store::StoreHandle nextPage;      ///< empty while the following page has not been read
+  store::StoreHandle previousPage;  ///< empty for page 1
+  LinkIndex links = kNoLink;        ///< first link record of the page, in reading order
+  LinkIndex selected = kNoLink;     ///< the selected link or anchor
+  std::array<store::StoreHandle, kLineSlots + 1> lines{};  ///< slots 1-23; [0] unused
+  std::int16_t thisPage = 0;
+  bool isLastPage = false;
+};
+
+using PageBytes = collections::PageBuffer;
+
+/// The 86-byte layout: next (3), previous (3), links (4), selected (4), 23 lines (3 each),
+/// thisPage (2), isLastPage (1); little-endian.
+PageBytes EncodePage(const PageRecord& page);
+PageRecord DecodePage(const PageBytes& bytes);
+inline std::string_view PageText(const PageBytes& bytes) { return {bytes.data(), bytes.size()}; }
+
+/// `selectMode`: how the selection is made when the page is shown.
+enum class SelectMode : std::uint8_t { Keep = 0, First = 1, Last = 2 };
+
+/// `SelectLink` modes.
+enum class SelectRule : std::uint8_t {
+  FirstLink = 1,
+  LastLink = 2,
+  NextLink = 3,
+  PreviousLink = 4,
+  NextAnchor = 5,
+  PreviousAnchor = 6,
+};
+
+/// One active viewer level.
+struct ViewerState {
+  collections::DocumentRecord* viewedDocument = nullptr;
+  std::optional<store::StoreHandle> startPage;  ///< page record a nested view starts on
+  LinkIndex startSelection = kNoLink;
+  std::int16_t pageNo = 1;
+  bool quit = false;
+  bool cacheOpen = false;
+  support::TextFileReader cache;  ///< the open cache file while cacheOpen
+  SelectMode selectMode = SelectMode::First;
+  bool cursorMode = false;
+  bool marking = false;
+  std::uint8_t markX = 1, markY = 1;
+  std::uint8_t cursorX = 1, cursorY = 1;  ///< 1..LINE_WIDTH + 1, 1..SCREEN_LINES + 1
+};
+
+/// The run's link records; index 0 is the "none" slot and never handed out.
+class LinkTable {
+ public:
+  LinkTable() : records_(1) {}
+  LinkTable(const LinkTable&) = delete;
+  LinkTable& operator=(const LinkTable&) = delete;
+  LinkIndex Add(const LinkRecord& record) {
+    records_.push_back(record);
+    return static_cast<LinkIndex>(records_.size() - 1);
+  }
+  LinkRecord& At(LinkIndex index) { return records_[index]; }
+  const LinkRecord& At(LinkIndex index) const { return records_[index]; }
+
+ private:
+  std::vector<LinkRecord> records_;
+};
+
+/// The program-wide viewer globals; ViewerGlobals{} is their state at start-up.
+struct ViewerGlobals {
+  std::int16_t viewerDepth = 0;
+  bool returnToTop = false;
+  KeyState keys;               ///< CloseRequested, lastKey, lastScanCode
+  bool cursorRoaming = false;  ///< set from CURSOR_ROAMING at start-up
+  bool messagePending = false;
+  support::Text pendingLine;  ///< last line read from the open cache file
+  std::int32_t linkRecordCount = 0;
+  std::int32_t pageRecordCount = 0;
+  support::Text pendingAnchor;          ///< anchor to find in the document being opened
+  support::ShortString<40> searchText;  ///< last search text, upper case
+  LinkTable links;
+};
+
+// The key dispatch (view.cpp) calls the navigation, search and bookmark operations through
+// viewer/navigation.h, viewer/search.h and viewer/bookmarks.h once they exist, with these
+// signatures; until then their keys beep:
+//   navigation.h: FollowLink, JumpToSameTarget, OpenByName, PreviousDocument, NextDocument,
+//                 each void(ViewerContext&, ViewerState&); FollowLink also takes a pending
+//                 anchor (View calls it when pendingAnchor is set).
+//   search.h:     void Search(ViewerContext&, ViewerState&, bool forward);
+//                 void GoToPage(ViewerContext&, ViewerState&);
+//                 void ShowBlockPosition(ViewerContext&, ViewerState&);
+//                 void TakeBlock(ViewerContext&, ViewerState&);
+//                 void PageCommand(ViewerContext&, ViewerState&);
+//   bookmarks.h:  int Bookmark(ViewerContext&, collections::DocumentRecord&, int page);
+struct ViewerContext;
+/// The file selection dialog (run by F5 after CloseCache); may run nested views.
+using FileDialog = std::function<void(ViewerContext&, ViewerState&)>;
+/// `FormatToCache`: formats the document into a new cache file and sets its cacheFileName.
+using FormatToCacheFunction = std::function<void(collections::DocumentRecord&)>;
+
+/// Everything a viewer level uses; the shell owns all of it. References outlive the context.
+struct ViewerContext {
+  support::Console& console;
+  support::FileServices& files;
+  config::Messages& messages;
+  config::MarkupTables& tables;
+  const config::Settings& settings;
+  store::StringStore& store;
+  support::Runtime& runtime;
+  const support::Utilities& utilities;
+  collections::DocumentList& documents;
+  collections::DocumentServices& documentServices;
+  ViewerGlobals& globals;
+  FormatToCacheFunction formatToCache;
+  FileDialog fileDialog;            ///< none: F5 beeps
+  std::function<bool()> logIsOpen;  ///< for the information screen; none: closed
+  std::string endOfDocumentText;    ///< `EndOfDocumentText`
+  std::string version;              ///< the banner's version string
+
+  DialogContext Dialogs() { return {console, files, messages, utilities, globals.keys}; }
+  /// The DateSeparator character of the country.
+  char DateSeparator() const { return utilities.dateSeparator; }
+};
+
+}  // namespace viewer
