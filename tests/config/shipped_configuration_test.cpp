@@ -1,0 +1,460 @@
+// The shipped data/hxv.ini read with the real reader: it loads, every message the program
+// asks for exists in each language with placeholders that its callers fill, the option
+// words abbreviate without clashes, screen texts fit their places, and the element,
+// attribute and entity tables resolve as the formatter relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/configuration_reader.h"
+#include "config/markup_tables.h"
+#include "config/messages.h"
+#include "config/settings.h"
+#include "doubles/fake_platform.h"
+#include "doubles/fake_runtime.h"
+#include "shell/command_tokens.h"
+#include "store/string_store.h"
+#include "support/file_services.h"
+#include "support/program_exit.h"
+#include "support/text_utils.h"
+
+namespace {
+
+using config::ProcedureId;
+
+// Every message identifier the program uses, with the parameters each call passes: a digit
+// names a parameter that the call fills, "|" separates the calls that pass different sets.
+// A placeholder whose parameter a call leaves empty would stay visible in the text.
+struct MessageUse {
+  const char* id;
+  const char* calls;
+};
+
+constexpr MessageUse kMessageUses[] = {
+    // Option words, usage screen, procedure list (command line).
+    {"CL0", ""},
+    {"CL1", ""},
+    {"CL2", ""},
+    {"CL3", ""},
+    {"CL4", ""},
+    {"CL5", ""},
+    {"CL7", ""},
+    {"CL8", ""},
+    {"CL9", ""},
+    {"CLA", ""},
+    {"CLB", ""},
+    {"CLC", ""},
+    {"CLD", ""},
+    {"S30", ""},
+    {"S31", ""},
+    {"S32", "1"},
+    {"S33", ""},
+    {"S34", "1"},
+    {"S35", ""},
+    {"S36", ""},
+    {"S37", ""},
+    {"S38", ""},
+    {"S39", ""},
+    {"S40", ""},
+    {"S41", ""},
+    {"S42", ""},
+    {"S50", ""},
+    {"S51", ""},
+    {"S94", "1"},
+    {"S96", "1"},
+    {"S97", "1"},
+    {"F10", ""},
+    {"F22", "1"},
+    {"F23", ""},
+    {"H99", ""},
+    {"S60", ""},
+    {"S61", ""},
+    {"S64", ""},
+    {"S65", ""},
+    // Configuration: C04 also comes from a table row beyond COLS, without parameters.
+    {"C04", "|12"},
+    {"C10", "1"},
+    {"C12", "1"},
+    {"C13", "123"},
+    {"C14", "123"},
+    {"I01", ""},
+    {"I02", "1"},
+    // Log, start-up, batch mode and the formatter.
+    {"I20", "1"},
+    {"X30", ""},
+    {"P10", "1"},
+    {"P11", "1"},
+    {"P12", "12"},
+    {"P15", "1"},
+    {"H10", "1"},
+    {"H11", "1"},
+    {"H12", "1"},
+    {"H13", "1"},
+    {"H15", "1"},
+    {"H22", "1"},
+    {"H23", "1"},
+    {"X20", ""},
+    // Viewer: pages, screen lines, links, search, blocks, dialogs.
+    {"S85", "1"},
+    {"I10", "1"},
+    {"I11", "1|12"},
+    {"I12", "1"},
+    {"P01", ""},
+    {"P02", ""},
+    {"P03", ""},
+    {"S95", ""},
+    {"SR1", ""},
+    {"SR2", ""},
+    {"SR3", ""},
+    {"SR4", ""},
+    {"SR5", ""},
+    {"SR6", ""},
+    {"SR7", ""},
+    {"SR8", ""},
+    {"S75", ""},
+    {"S76", "1"},
+    {"S71", ""},
+    {"S73", ""},
+    {"F36", "1"},
+    {"P07", ""},
+    {"P08", ""},
+    {"X01", ""},
+    {"X02", ""},
+    {"X03", ""},
+    {"X04", ""},
+    {"S90", ""},
+    {"S91", ""},
+    {"S92", ""},
+    {"S93", ""},
+    {"S98", ""},
+    {"S82", ""},
+    {"S80", ""},
+    {"S86", "12"},
+    {"S87", "1"},
+    {"S81", ""},
+    {"S88", ""},
+    {"S89", ""},
+    {"S70", "12"},
+    {"S72", ""},
+    {"S74", ""},
+    {"S77", ""},
+    {"X10", ""},
+    {"X11", ""},
+    // Directory index page and file selection dialog.
+    {"P04", ""},
+    {"F01", ""},
+    {"F20", "1"},
+    {"F30", ""},
+    {"F31", ""},
+    {"F32", "1|123"},
+    {"F34", "13"},
+    {"F12", ""},
+    {"P05", ""},
+    {"S25", ""},
+    {"S26", ""},
+    {"S27", ""},
+    {"S83", ""},
+};
+// S93 is passed one parameter that is always empty, which is the same as none.
+
+constexpr const char* kLanguageCodes[] = {"EN", "DE"};
+
+std::string ShippedIniDosPath() {
+  std::string path = "C:" + std::string(HXV_SOURCE_DIR) + "/data/hxv.ini";
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+bool HoldsPlaceholder(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '%' && std::toupper(static_cast<unsigned char>(text[i + 1])) == 'S') return true;
+  }
+  return false;
+}
+
+class ShippedConfiguration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store.InitStore();
+    config::ReadConfiguration(context, ShippedIniDosPath());
+  }
+
+  std::string Fetch(store::StoreHandle handle) { return store.FetchString(handle); }
+
+  void SelectLanguage(const char* code) {
+    tables.SelectLanguageByCode(code);
+    ASSERT_EQ(std::string(tables.languages[tables.currentLanguage].code.str()), code);
+  }
+
+  const config::ElementDef& Element(std::string_view tag, bool endTag = false) {
+    const config::ElementDef* element = tables.FindElement(store, tag, endTag);
+    EXPECT_NE(element, nullptr);
+    return *element;
+  }
+
+  // ResolveEntity's walk: the first record whose value equals the code, or whose name
+  // equals the name exactly.
+  const config::EntityDef* Entity(std::string_view name, std::uint16_t code) {
+    for (const config::EntityDef& entity : tables.entities) {
+      if (code != 0 && entity.value == code) return &entity;
+      if (!name.empty() && config::IsSet(entity.name) && Fetch(entity.name) == name) return &entity;
+    }
+    return nullptr;
+  }
+
+  doubles::FakePlatform platform;
+  doubles::FakeRuntime runtime;
+  support::FileServices files{platform.Get()};
+  store::StringStore store{platform.xms, runtime};
+  config::Settings settings;
+  config::MarkupTables tables;
+  config::ConfigContext context{settings, tables, store, files, runtime, "HXV", ""};
+  config::Messages messages{tables, store, settings, runtime};
+};
+
+TEST_F(ShippedConfiguration, ReadsWithoutFatalStopAndSetsTheSettings) {
+  EXPECT_EQ(runtime.fatalText, "");
+  EXPECT_EQ(tables.languageCount, 2);
+  EXPECT_EQ(settings.matchString.str(), "%S");
+  EXPECT_EQ(settings.newPageString.str(), "{:PAGE:%S:}");
+  EXPECT_TRUE(settings.useColors);
+  EXPECT_TRUE(settings.generateToc);
+  EXPECT_EQ(settings.tableFrame, config::FrameMode::Html);
+  EXPECT_EQ(settings.lineWidth, 79);
+  // Left unset so that the platform's temporary directory is used; the reader then falls
+  // back to the (here empty) program directory.
+  EXPECT_EQ(settings.temporaryDirectory.str(), "");
+}
+
+TEST_F(ShippedConfiguration, EveryMessageExistsInEachLanguageWithItsPlaceholdersFilled) {
+  for (const char* code : kLanguageCodes) {
+    SelectLanguage(code);
+    for (const MessageUse& use : kMessageUses) {
+      SCOPED_TRACE(std::string(code) + " " + use.id);
+      const std::string text = messages.MessageText(use.id);
+      ASSERT_FALSE(text.empty());
+      std::string_view calls = use.calls;
+      while (true) {
+        const std::size_t bar = calls.find('|');
+        const std::string_view filled = calls.substr(0, bar);
+        auto parameter = [&](char digit, const char* value) {
+          return filled.find(digit) != std::string_view::npos ? value : "";
+        };
+        const std::string result = messages.GetMessage(
+            use.id, parameter('1', "alpha"), parameter('2', "beta"), parameter('3', "gamma"));
+        EXPECT_FALSE(HoldsPlaceholder(result)) << "calls with \"" << filled << "\": " << result;
+        if (bar == std::string_view::npos) break;
+        calls.remove_prefix(bar + 1);
+      }
+    }
+  }
+}
+
+TEST_F(ShippedConfiguration, OptionWordsAbbreviateToTheirOwnRuleOnly) {
+  // The option table's rules in their order; "=" rules match the word before the "=".
+  struct Rule {
+    const char* id;
+    const char* suffix;
+  };
+  constexpr Rule kRules[] = {{"CL1", "+"}, {"CL1", "-"}, {"CL1", "*"}, {"CL2", ""},  {"CL3", ""},
+                             {"CL4", ""},  {"CL5", "+"}, {"CL5", "-"}, {"CL5", "*"}, {"CL7", "="},
+                             {"CL8", "="}, {"CL9", ""},  {"CL0", ""},  {"CLA", ""},  {"CLB", "+"},
+                             {"CLB", "-"}, {"CLC", "+"}, {"CLC", "-"}, {"CLD", "+"}, {"CLD", "-"}};
+  for (const char* code : kLanguageCodes) {
+    SelectLanguage(code);
+    auto firstRule = [&](const std::string& token) -> int {
+      for (int r = 0; r < static_cast<int>(std::size(kRules)); ++r) {
+        std::string word = messages.GetMessage(kRules[r].id);
+        std::transform(word.begin(), word.end(), word.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (std::string_view(kRules[r].suffix) == "=") {
+          const std::size_t equals = token.find('=');
+          if (equals != std::string::npos &&
+              shell::MatchesOptionWord(std::string_view(token).substr(0, equals), word, ""))
+            return r;
+        } else if (shell::MatchesOptionWord(token, word, kRules[r].suffix)) {
+          return r;
+        }
+      }
+      return -1;
+    };
+    for (int r = 0; r < static_cast<int>(std::size(kRules)); ++r) {
+      const std::string word = messages.GetMessage(kRules[r].id);
+      for (std::size_t n = 1; n <= word.size(); ++n) {
+        const std::string suffix = kRules[r].suffix;
+        const std::string token = word.substr(0, n) + (suffix == "=" ? "=A.INI" : suffix);
+        SCOPED_TRACE(std::string(code) + " " + token);
+        EXPECT_EQ(firstRule(token), r);
+      }
+    }
+    // The fixed options come after every rule, so no word may take them first.
+    for (const char* fixed : {"XB", "XD", "XE", "XT"}) EXPECT_EQ(firstRule(fixed), -1) << fixed;
+  }
+}
+
+TEST_F(ShippedConfiguration, ScreenTextsFitWhereTheyAreShown) {
+  for (const char* code : kLanguageCodes) {
+    SelectLanguage(code);
+    SCOPED_TRACE(code);
+    // Key-help lines stand on line 25; a full 80 columns would scroll the screen.
+    for (const char* id : {"P01", "P02", "P03", "P04", "P05"}) {
+      EXPECT_LE(messages.MessageText(id).size(), 79u) << id;
+    }
+    // Help and information lines are written after two blanks, one per row of the window.
+    for (const char* prefix : {"H1", "H2", "HS"}) {
+      for (char letter = 'A'; letter <= 'T'; ++letter) {
+        const std::string id = std::string(prefix) + letter;
+        EXPECT_LE(messages.MessageText(id).size() + 2, 79u) << id;
+      }
+    }
+    // The information screen writes its values at columns 26 (12 wide, rows 4 to 6) and 70
+    // (rows 3 to 9 and 11): the labels must leave those places free.
+    for (int row : {4, 5, 6}) {
+      const std::string line = "  " + messages.MessageText(std::string("HS") + char('A' + row - 1));
+      SCOPED_TRACE(line);
+      ASSERT_GE(line.size(), 37u);
+      EXPECT_EQ(line.substr(25, 12), std::string(12, ' '));
+    }
+    for (int row : {3, 4, 5, 6, 7, 8, 9, 11}) {
+      const std::string line = "  " + messages.MessageText(std::string("HS") + char('A' + row - 1));
+      EXPECT_LE(line.size(), 69u) << line;
+    }
+    // Labels of the file dialog are cut to 7 columns, the yes/no words give the keys.
+    for (const char* id : {"S25", "S26", "S27"})
+      EXPECT_LE(messages.MessageText(id).size(), 7u) << id;
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(messages.MessageText("X10")[0])));
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(messages.MessageText("X11")[0])));
+    EXPECT_NE(messages.MessageText("X10")[0], messages.MessageText("X11")[0]);
+  }
+}
+
+TEST_F(ShippedConfiguration, KeyElementsRunTheRightProcedures) {
+  struct Case {
+    const char* tag;
+    ProcedureId start;
+    ProcedureId end;
+  };
+  const Case cases[] = {
+      {"HTML", ProcedureId::HTML, ProcedureId::HTML},
+      {"BODY", ProcedureId::HTML, ProcedureId::EL_FIRST},
+      {"TITLE", ProcedureId::TITLE, ProcedureId::TITLE},
+      {"h1", ProcedureId::GEN_LVL_1, ProcedureId::GEN_LVL_1},
+      {"H6", ProcedureId::GEN_LVL_6, ProcedureId::GEN_LVL_6},
+      {"UL", ProcedureId::LIST, ProcedureId::LIST},
+      {"OL", ProcedureId::LIST_ORD, ProcedureId::LIST},
+      {"LI", ProcedureId::LIST_ITEM, ProcedureId::EL_FIRST},
+      {"DL", ProcedureId::LIST, ProcedureId::LIST},
+      {"DT", ProcedureId::SUP_INDENT, ProcedureId::EL_FIRST},
+      {"PRE", ProcedureId::PRE, ProcedureId::PRE},
+      {"CENTER", ProcedureId::CENTER, ProcedureId::CENTER},
+      {"HR", ProcedureId::HR, ProcedureId::EL_FIRST},
+      {"TABLE", ProcedureId::TABLE, ProcedureId::TABLE},
+      {"TR", ProcedureId::TABLE_ROW, ProcedureId::TABLE_ROW},
+      {"TD", ProcedureId::TABLE_CELL, ProcedureId::EL_FIRST},
+      {"TH", ProcedureId::TABLE_HDR, ProcedureId::EL_FIRST},
+      {"CAPTION", ProcedureId::CENTER_NTB, ProcedureId::CENTER_NTB},
+      {"SCRIPT", ProcedureId::COMMENT, ProcedureId::COMMENT},
+      {"STYLE", ProcedureId::COMMENT, ProcedureId::COMMENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    const config::ElementDef& element = Element(c.tag);
+    EXPECT_EQ(Fetch(element.name), support::UpperCase(c.tag));
+    EXPECT_EQ(element.startProcedure, c.start);
+    EXPECT_EQ(element.endProcedure, c.end);
+  }
+  // An element that is not configured takes the default record: nothing runs, nothing is
+  // written, and its attributes are not looked up.
+  const config::ElementDef& unknown = Element("BLINKY");
+  EXPECT_EQ(&unknown, &tables.elements.front());
+  EXPECT_EQ(unknown.startProcedure, ProcedureId::EL_FIRST);
+  EXPECT_FALSE(config::IsSet(unknown.startString) || config::IsSet(unknown.endString));
+  // Paragraphs end the line twice (one empty line), line breaks once; a heading opens its
+  // colour (yellow, code 16 O Q) after the line ends and closes it before them.
+  EXPECT_EQ(Fetch(Element("P").startString), "\r\r");
+  EXPECT_EQ(Fetch(Element("BR").startString), "\r");
+  EXPECT_EQ(Fetch(Element("H1").startString), "\r\r\x10OQ");
+  EXPECT_EQ(Fetch(Element("H1", true).endString), "\x10QQ\r\r");
+}
+
+TEST_F(ShippedConfiguration, KeyAttributesRunTheRightProcedures) {
+  struct Case {
+    const char* element;
+    const char* attribute;
+    ProcedureId procedure;
+  };
+  const Case cases[] = {
+      {"A", "HREF", ProcedureId::A_HREF},         {"A", "NAME", ProcedureId::A_NAME},
+      {"H2", "id", ProcedureId::A_NAME},          {"TABLE", "COLS", ProcedureId::TAB_COLS},
+      {"TABLE", "WIDTH", ProcedureId::TAB_WIDTH}, {"TABLE", "BORDER", ProcedureId::TAB_BORDER},
+      {"TABLE", "RULES", ProcedureId::TAB_RULES}, {"TABLE", "FRAME", ProcedureId::TAB_FRAME},
+      {"TD", "WIDTH", ProcedureId::CEL_WIDTH},    {"TH", "ALIGN", ProcedureId::CEL_ALIGN},
+      {"TD", "COLSPAN", ProcedureId::CEL_COLSP},  {"TH", "ROWSPAN", ProcedureId::CEL_ROWSP},
+      {"COL", "ALIGN", ProcedureId::COL_ALIGN},   {"IMG", "ALT", ProcedureId::OUT_TEXT},
+      {"HTML", "LANG", ProcedureId::A_LANG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.element) + "/" + c.attribute);
+    const config::ElementAttributeDef* found =
+        tables.FindElementAttribute(store, &Element(c.element), c.element, c.attribute);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->procedure, c.procedure);
+  }
+  // Pictures show their alternative text in brackets; the link colour opens at HREF.
+  EXPECT_EQ(Fetch(tables.FindElementAttribute(store, &Element("IMG"), "IMG", "ALT")->string),
+            "[%S]");
+  EXPECT_EQ(Fetch(tables.FindElementAttribute(store, &Element("A"), "A", "HREF")->string),
+            "\x10JQ");
+  // The language codes match what a LANG attribute selects.
+  tables.SelectLanguageByCode("\"de\"");
+  EXPECT_EQ(messages.GetMessage("X10"), "Ja");
+}
+
+TEST_F(ShippedConfiguration, EntitiesGiveCodePage437OrAReadableStandIn) {
+  struct Case {
+    const char* name;
+    std::uint16_t code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"eacute", 233, "\x82"},
+      {"Auml", 196, "\x8E"},
+      {"szlig", 223, "\xE1"},
+      {"nbsp", 160, "\xA0"},
+      {"copy", 169, "(c)"},
+      {"mdash", 8212, "--"},
+      {"ndash", 8211, "-"},
+      {"hellip", 8230, "..."},
+      {"le", 8804, "\xF3"},
+      {"sup1", 185, "1"},
+      {"frac12", 189, "\xAB"},
+      {"amp", 38, "&"},
+      {"euro", 8364, "EUR"},
+      {"trade", 8482, "(TM)"},
+      {"shy", 173, ""},
+      // Byte 160 is the formatter's non-breaking blank, so a-acute cannot use it.
+      {"aacute", 225, "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const config::EntityDef* byName = Entity(c.name, 0);
+    const config::EntityDef* byCode = Entity("", c.code);
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName, byCode);
+    EXPECT_EQ(Fetch(byName->string), c.text);
+  }
+  // No definition was cleared by a later duplicate: the 252 names of HTML 4 and apos each
+  // kept their name and value.
+  const auto named =
+      std::count_if(tables.entities.begin(), tables.entities.end(),
+                    [](const auto& e) { return config::IsSet(e.name) && e.value != 0; });
+  EXPECT_EQ(named, 253);
+  EXPECT_TRUE(std::all_of(tables.entities.begin(), tables.entities.end(),
+                          [](const auto& e) { return e.value != 0; }));
+}
+
+}  // namespace
