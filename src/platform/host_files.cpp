@@ -43,13 +43,17 @@ int DosErrorOf(int error, const std::string& hostPath) {
       }
       return dos_error::kFileNotFound;
     }
-    case ENOTDIR: return dos_error::kPathNotFound;
+    case ENOTDIR:
+      return dos_error::kPathNotFound;
     case EMFILE:
-    case ENFILE: return dos_error::kTooManyOpenFiles;
+    case ENFILE:
+      return dos_error::kTooManyOpenFiles;
     case ENOSPC:
     case EIO:
-    case EDQUOT: return dos_error::kDiskWriteFault;
-    default: return dos_error::kAccessDenied;
+    case EDQUOT:
+      return dos_error::kDiskWriteFault;
+    default:
+      return dos_error::kAccessDenied;
   }
 }
 
@@ -57,7 +61,7 @@ FileTime LocalTimeOf(std::time_t time) {
   std::tm parts{};
   localtime_r(&time, &parts);
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
-          parts.tm_hour, parts.tm_min, parts.tm_sec};
+          parts.tm_hour,        parts.tm_min,     parts.tm_sec};
 }
 
 HostEntry EntryOf(std::string name, const struct stat& info) {
@@ -170,6 +174,8 @@ std::string HostFiles::Resolve(std::string_view dosPath) const {
       if (!parts.empty()) parts.pop_back();
       path = "/";
       for (const std::string& part : parts) path = Join(path, part);
+      struct stat info {};
+      exists = ::stat(path.c_str(), &info) == 0;
       continue;
     }
     std::string chosen(component);

@@ -19,7 +19,7 @@ struct FileTime {
 };
 
 struct HostEntry {
-  std::string name;          ///< as stored on the host
+  std::string name;  ///< as stored on the host
   bool isDirectory = false;
   bool writable = true;
   std::uint64_t size = 0;

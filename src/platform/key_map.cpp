@@ -21,25 +21,44 @@ std::vector<std::uint8_t> Extended(std::uint8_t scanCode) { return {0, scanCode}
 
 std::vector<std::uint8_t> DosKeyCodes(TerminalKey key, int functionNumber) {
   switch (key) {
-    case TerminalKey::Up: return Extended(scan::kUp);
-    case TerminalKey::Down: return Extended(scan::kDown);
-    case TerminalKey::Left: return Extended(scan::kLeft);
-    case TerminalKey::Right: return Extended(scan::kRight);
-    case TerminalKey::Home: return Extended(scan::kHome);
-    case TerminalKey::End: return Extended(scan::kEnd);
-    case TerminalKey::PageUp: return Extended(scan::kPageUp);
-    case TerminalKey::PageDown: return Extended(scan::kPageDown);
-    case TerminalKey::Insert: return Extended(scan::kInsert);
-    case TerminalKey::Delete: return Extended(scan::kDelete);
-    case TerminalKey::BackTab: return Extended(scan::kShiftTab);
-    case TerminalKey::Enter: return {kEnter};
-    case TerminalKey::Backspace: return {kBackspace};
-    case TerminalKey::CtrlHome: return Extended(scan::kCtrlHome);
-    case TerminalKey::CtrlEnd: return Extended(scan::kCtrlEnd);
-    case TerminalKey::CtrlLeft: return Extended(kCtrlLeft);
-    case TerminalKey::CtrlRight: return Extended(kCtrlRight);
-    case TerminalKey::CtrlPageUp: return Extended(kCtrlPageUp);
-    case TerminalKey::CtrlPageDown: return Extended(kCtrlPageDown);
+    case TerminalKey::Up:
+      return Extended(scan::kUp);
+    case TerminalKey::Down:
+      return Extended(scan::kDown);
+    case TerminalKey::Left:
+      return Extended(scan::kLeft);
+    case TerminalKey::Right:
+      return Extended(scan::kRight);
+    case TerminalKey::Home:
+      return Extended(scan::kHome);
+    case TerminalKey::End:
+      return Extended(scan::kEnd);
+    case TerminalKey::PageUp:
+      return Extended(scan::kPageUp);
+    case TerminalKey::PageDown:
+      return Extended(scan::kPageDown);
+    case TerminalKey::Insert:
+      return Extended(scan::kInsert);
+    case TerminalKey::Delete:
+      return Extended(scan::kDelete);
+    case TerminalKey::BackTab:
+      return Extended(scan::kShiftTab);
+    case TerminalKey::Enter:
+      return {kEnter};
+    case TerminalKey::Backspace:
+      return {kBackspace};
+    case TerminalKey::CtrlHome:
+      return Extended(scan::kCtrlHome);
+    case TerminalKey::CtrlEnd:
+      return Extended(scan::kCtrlEnd);
+    case TerminalKey::CtrlLeft:
+      return Extended(kCtrlLeft);
+    case TerminalKey::CtrlRight:
+      return Extended(kCtrlRight);
+    case TerminalKey::CtrlPageUp:
+      return Extended(kCtrlPageUp);
+    case TerminalKey::CtrlPageDown:
+      return Extended(kCtrlPageDown);
     case TerminalKey::Function:
       if (functionNumber >= 1 && functionNumber <= 10) {
         return Extended(static_cast<std::uint8_t>(scan::kF1 + functionNumber - 1));

@@ -6,8 +6,25 @@
 namespace platform {
 
 enum class TerminalKey {
-  Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, BackTab, Enter,
-  Backspace, CtrlHome, CtrlEnd, CtrlLeft, CtrlRight, CtrlPageUp, CtrlPageDown,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Insert,
+  Delete,
+  BackTab,
+  Enter,
+  Backspace,
+  CtrlHome,
+  CtrlEnd,
+  CtrlLeft,
+  CtrlRight,
+  CtrlPageUp,
+  CtrlPageDown,
   Function,  ///< with a number: 1-12, and 13-22 for Shift-F1 to Shift-F10
 };
 

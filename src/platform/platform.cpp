@@ -7,16 +7,14 @@ LinuxPlatform::LinuxPlatform(int argc, const char* const* argv)
       sound_(*console_),
       country_(ReadCountryInfo()),
       files_(true),
-      process_(ReadProcessInfo(argc, argv,
-                               [this](std::string_view name) { return files_.RootHasEntry(name); })),
+      process_(ReadProcessInfo(
+          argc, argv, [this](std::string_view name) { return files_.RootHasEntry(name); })),
       platform_{*console_, sound_, clock_, country_, files_, xms_, closeRequest_, process_} {
   files_.HideFile(ExecutableHostPath());
 }
 
 LinuxPlatform::~LinuxPlatform() = default;
 
-void LinuxPlatform::EndNormally() {
-  RemovePrivateTemp(process_.privateTempHost);
-}
+void LinuxPlatform::EndNormally() { RemovePrivateTemp(process_.privateTempHost); }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // doubles::FakePlatform.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/close_request.h"
@@ -29,6 +30,11 @@ struct Platform {
 /// a terminal or TERM is unusable, else presented with ncursesw once keys are read or the
 /// screen is drawn.
 std::unique_ptr<ConsoleDevice> MakeTerminalConsole(CloseRequest& closeRequest);
+/// Test seam: the same device reading keys from one host file and writing standard output
+/// to another (truncated); never a terminal. Null when a file cannot be opened.
+std::unique_ptr<ConsoleDevice> MakeFileConsole(CloseRequest& closeRequest,
+                                               const std::string& inputHostPath,
+                                               const std::string& outputHostPath);
 
 class LinuxPlatform {
  public:

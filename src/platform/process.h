@@ -17,8 +17,8 @@ inline constexpr std::size_t kMaxTailText = 255;
 inline constexpr std::size_t kMaxTempText = 40;
 
 struct CommandTail {
-  std::string text;                 ///< the whole tail, never cut
-  bool tooLong = false;             ///< text is longer than kMaxTailText
+  std::string text;                     ///< the whole tail, never cut
+  bool tooLong = false;                 ///< text is longer than kMaxTailText
   std::string firstArgumentNotFitting;  ///< when tooLong: the first argument past the limit
 };
 

@@ -2,6 +2,7 @@
 // and output are terminals and TERM is usable; otherwise keys come from standard input as
 // bytes and the final screen is printed at the end.
 #include <curses.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <term.h>
 #include <unistd.h>
@@ -55,7 +56,20 @@ class TerminalConsole : public ConsoleDevice {
  public:
   explicit TerminalConsole(CloseRequest& closeRequest)
       : closeRequest_(closeRequest), usable_(TerminalUsable()) {}
-  ~TerminalConsole() override { Stop(); }
+  /// On open files, owned from now on: never a terminal.
+  TerminalConsole(CloseRequest& closeRequest, int inputFd, int outputFd)
+      : closeRequest_(closeRequest),
+        usable_(false),
+        inputFd_(inputFd),
+        outputFd_(outputFd),
+        ownsFiles_(true) {}
+  ~TerminalConsole() override {
+    Stop();
+    if (ownsFiles_) {
+      if (inputFd_ >= 0) ::close(inputFd_);
+      if (outputFd_ >= 0) ::close(outputFd_);
+    }
+  }
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
@@ -92,17 +106,17 @@ class TerminalConsole : public ConsoleDevice {
   void Bell() override {
     if (started_) {
       beep();
-    } else if (::isatty(STDOUT_FILENO)) {
-      WriteAll(STDOUT_FILENO, "\a");
+    } else if (::isatty(outputFd_)) {
+      WriteAll(outputFd_, "\a");
     }
   }
 
   void SetTitle(std::string_view title) override {
     if (!usable_) return;
-    WriteAll(STDOUT_FILENO, "\033]0;" + Cp437ToUtf8(title) + "\a");
+    WriteAll(outputFd_, "\033]0;" + Cp437ToUtf8(title) + "\a");
   }
 
-  void WriteStandardOutput(std::string_view bytes) override { WriteAll(STDOUT_FILENO, bytes); }
+  void WriteStandardOutput(std::string_view bytes) override { WriteAll(outputFd_, bytes); }
 
   void Finish(bool clearFirst) override {
     if (finished_) return;
@@ -118,7 +132,7 @@ class TerminalConsole : public ConsoleDevice {
       text += Cp437ToUtf8(line);
       text.push_back('\n');
     }
-    WriteAll(STDOUT_FILENO, text);
+    WriteAll(outputFd_, text);
   }
 
  private:
@@ -147,7 +161,7 @@ class TerminalConsole : public ConsoleDevice {
           const int cursesForeground =
               kDosToCurses[foreground & 7] + (brightColours_ && foreground >= 8 ? 8 : 0);
           init_pair(static_cast<short>(pair), static_cast<short>(cursesForeground),
-                      static_cast<short>(kDosToCurses[background]));
+                    static_cast<short>(kDosToCurses[background]));
         }
       }
     }
@@ -198,8 +212,8 @@ class TerminalConsole : public ConsoleDevice {
       TerminalKey key;
     };
     static constexpr Named kNamed[] = {
-        {"kHOM5", TerminalKey::CtrlHome}, {"kEND5", TerminalKey::CtrlEnd},
-        {"kLFT5", TerminalKey::CtrlLeft}, {"kRIT5", TerminalKey::CtrlRight},
+        {"kHOM5", TerminalKey::CtrlHome},   {"kEND5", TerminalKey::CtrlEnd},
+        {"kLFT5", TerminalKey::CtrlLeft},   {"kRIT5", TerminalKey::CtrlRight},
         {"kPRV5", TerminalKey::CtrlPageUp}, {"kNXT5", TerminalKey::CtrlPageDown}};
     extendedKeys_.clear();
     for (const Named& named : kNamed) {
@@ -215,20 +229,34 @@ class TerminalConsole : public ConsoleDevice {
       return DosKeyCodes(TerminalKey::Function, code - KEY_F(0));
     }
     switch (code) {
-      case KEY_UP: return DosKeyCodes(TerminalKey::Up);
-      case KEY_DOWN: return DosKeyCodes(TerminalKey::Down);
-      case KEY_LEFT: return DosKeyCodes(TerminalKey::Left);
-      case KEY_RIGHT: return DosKeyCodes(TerminalKey::Right);
-      case KEY_HOME: return DosKeyCodes(TerminalKey::Home);
-      case KEY_END: return DosKeyCodes(TerminalKey::End);
-      case KEY_PPAGE: return DosKeyCodes(TerminalKey::PageUp);
-      case KEY_NPAGE: return DosKeyCodes(TerminalKey::PageDown);
-      case KEY_IC: return DosKeyCodes(TerminalKey::Insert);
-      case KEY_DC: return DosKeyCodes(TerminalKey::Delete);
-      case KEY_BTAB: return DosKeyCodes(TerminalKey::BackTab);
-      case KEY_ENTER: return DosKeyCodes(TerminalKey::Enter);
-      case KEY_BACKSPACE: return DosKeyCodes(TerminalKey::Backspace);
-      default: break;
+      case KEY_UP:
+        return DosKeyCodes(TerminalKey::Up);
+      case KEY_DOWN:
+        return DosKeyCodes(TerminalKey::Down);
+      case KEY_LEFT:
+        return DosKeyCodes(TerminalKey::Left);
+      case KEY_RIGHT:
+        return DosKeyCodes(TerminalKey::Right);
+      case KEY_HOME:
+        return DosKeyCodes(TerminalKey::Home);
+      case KEY_END:
+        return DosKeyCodes(TerminalKey::End);
+      case KEY_PPAGE:
+        return DosKeyCodes(TerminalKey::PageUp);
+      case KEY_NPAGE:
+        return DosKeyCodes(TerminalKey::PageDown);
+      case KEY_IC:
+        return DosKeyCodes(TerminalKey::Insert);
+      case KEY_DC:
+        return DosKeyCodes(TerminalKey::Delete);
+      case KEY_BTAB:
+        return DosKeyCodes(TerminalKey::BackTab);
+      case KEY_ENTER:
+        return DosKeyCodes(TerminalKey::Enter);
+      case KEY_BACKSPACE:
+        return DosKeyCodes(TerminalKey::Backspace);
+      default:
+        break;
     }
     for (const auto& [known, key] : extendedKeys_) {
       if (known == code) return DosKeyCodes(key);
@@ -259,11 +287,11 @@ class TerminalConsole : public ConsoleDevice {
       queue_.insert(queue_.end(), codes.begin(), codes.end());
       return;
     }
-    pollfd input{STDIN_FILENO, POLLIN, 0};
+    pollfd input{inputFd_, POLLIN, 0};
     const int ready = ::poll(&input, 1, timeoutMs);
     if (ready <= 0) return;
     unsigned char byte = 0;
-    const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+    const ssize_t got = ::read(inputFd_, &byte, 1);
     if (got == 1) {
       queue_.push_back(byte);
     } else if (got == 0 || errno != EINTR) {
@@ -280,6 +308,9 @@ class TerminalConsole : public ConsoleDevice {
   bool finished_ = false;
   bool brightColours_ = false;
   bool inputEnded_ = false;
+  int inputFd_ = STDIN_FILENO;
+  int outputFd_ = STDOUT_FILENO;
+  bool ownsFiles_ = false;
   SCREEN* terminal_ = nullptr;
   std::uint64_t drawnVersion_ = 0;
   std::deque<std::uint8_t> queue_;
@@ -287,6 +318,19 @@ class TerminalConsole : public ConsoleDevice {
 };
 
 }  // namespace
+
+std::unique_ptr<ConsoleDevice> MakeFileConsole(CloseRequest& closeRequest,
+                                               const std::string& inputHostPath,
+                                               const std::string& outputHostPath) {
+  const int input = ::open(inputHostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  const int output = ::open(outputHostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (input < 0 || output < 0) {
+    if (input >= 0) ::close(input);
+    if (output >= 0) ::close(output);
+    return nullptr;
+  }
+  return std::make_unique<TerminalConsole>(closeRequest, input, output);
+}
 
 std::unique_ptr<ConsoleDevice> MakeTerminalConsole(CloseRequest& closeRequest) {
   return std::make_unique<TerminalConsole>(closeRequest);

@@ -132,7 +132,8 @@ void FileServices::FindFirst(std::string_view pattern, std::uint8_t attributeMas
   } else {
     directory = std::string(pattern.substr(0, split + 1));
   }
-  searchPattern_ = std::string(split == std::string_view::npos ? pattern : pattern.substr(split + 1));
+  searchPattern_ =
+      std::string(split == std::string_view::npos ? pattern : pattern.substr(split + 1));
   searchMask_ = attributeMask;
   searchEntries_ = platform_.files.List(platform_.files.Resolve(directory));
   SearchFrom(0);

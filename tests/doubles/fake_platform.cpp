@@ -21,9 +21,8 @@ std::string FreshDirectory() {
 }  // namespace
 
 FakePlatform::FakePlatform(FakeXms::Kind xmsKind)
-    : xms(xmsKind),
-      root_(FreshDirectory()),
-      platform_{console, sound, clock, country, files, xms, closeRequest, process} {
+    : xms(xmsKind), root_(FreshDirectory()), platform_{console, sound, clock,        country,
+                                                       files,   xms,   closeRequest, process} {
   files.ChangeDirectory(root_);
   process.programPath = "C:\\HXV\\HXV";
   process.temp = DosRoot();

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "doubles/fake_xms.h"
 #include "doubles/memory_console.h"
+#include "platform/platform.h"
 
 namespace doubles {
 

@@ -8,8 +8,9 @@ constexpr std::uint32_t kSmallKb = 40;
 
 FakeXms::FakeXms(Kind kind)
     : kind_(kind),
-      memory_(kind == Kind::Small ? kSmallKb
-                                  : kind == Kind::Absent ? 0 : platform::SimulatedXms::kDefaultKb) {}
+      memory_(kind == Kind::Small    ? kSmallKb
+              : kind == Kind::Absent ? 0
+                                     : platform::SimulatedXms::kDefaultKb) {}
 
 std::uint32_t FakeXms::LargestFreeKb() {
   if (kind_ == Kind::Absent) return 0;

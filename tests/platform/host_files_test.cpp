@@ -1,0 +1,126 @@
+#include "platform/host_files.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "doubles/fake_platform.h"
+
+namespace platform {
+namespace {
+
+TEST(HostFiles, ResolvesDosPathsCaseInsensitively) {
+  doubles::FakePlatform fake;
+  fake.WriteFile("docs/readme.htm", "r");
+  fake.WriteFile("Mixed/DOCS/a.txt", "1");
+  fake.WriteFile("Mixed/docs/b.txt", "2");
+  fake.WriteFile("Mixed/Docs/c.txt", "3");
+  const std::string root = fake.Root();
+  const std::string dosRoot = fake.DosRoot();
+  struct Case {
+    std::string dos;
+    std::string host;
+  };
+  const Case cases[] = {
+      {dosRoot + "\\DOCS\\README.HTM", root + "/docs/readme.htm"},
+      {"DOCS\\README.HTM", root + "/docs/readme.htm"},  // against the current directory
+      {"docs/Readme.Htm", root + "/docs/readme.htm"},   // "/" separates too
+      {"C:DOCS\\.\\x\\..\\README.HTM", root + "/docs/readme.htm"},
+      {"Mixed\\docs", root + "/Mixed/docs"},  // exact case first
+      {"Mixed\\DOCS", root + "/Mixed/DOCS"},
+      {"Mixed\\DoCs", root + "/Mixed/DOCS"},                // else first in byte order
+      {"DOCS\\New File.HTM", root + "/docs/New File.HTM"},  // created names as given
+      {"Missing\\Sub\\X.HTM", root + "/Missing/Sub/X.HTM"},
+      {"C:\\", "/"},
+      {"\\", "/"},
+      {"C:\\..\\..", "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dos);
+    EXPECT_EQ(fake.files.Resolve(c.dos), c.host);
+  }
+}
+
+TEST(HostFiles, CurrentDirectoryInDosForm) {
+  HostFiles files(false);
+  ASSERT_TRUE(files.ChangeDirectory("/"));
+  EXPECT_EQ(files.DosCurrentDirectory(), "C:\\");
+  doubles::FakePlatform fake;
+  fake.MakeDirectory("Ann");
+  ASSERT_TRUE(fake.files.ChangeDirectory(fake.files.Resolve("ANN")));
+  EXPECT_EQ(fake.files.DosCurrentDirectory(), fake.DosRoot() + "\\Ann");
+  EXPECT_FALSE(fake.files.ChangeDirectory(fake.Root() + "/none"));
+  EXPECT_EQ(fake.files.CurrentDirectory(), fake.Root() + "/Ann");
+}
+
+TEST(HostFiles, ListsInByteOrderWithKindsAndHidesTheProgram) {
+  doubles::FakePlatform fake;
+  fake.WriteFile("b.htm", "12345");
+  fake.WriteFile("A.htm", "");
+  fake.WriteFile("hxv", "binary");
+  fake.MakeDirectory("sub");
+  std::filesystem::permissions(fake.Root() + "/A.htm", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  fake.files.HideFile(fake.Root() + "/hxv");
+  const auto entries = fake.files.List(fake.Root());
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "A.htm");
+  EXPECT_FALSE(entries[0].writable);
+  EXPECT_EQ(entries[1].name, "b.htm");
+  EXPECT_EQ(entries[1].size, 5u);
+  EXPECT_TRUE(entries[1].writable);
+  EXPECT_TRUE(entries[2].isDirectory);
+  EXPECT_FALSE(fake.files.Stat(fake.Root() + "/hxv").has_value());
+  EXPECT_EQ(fake.files.OpenRead(fake.Root() + "/hxv"), nullptr);
+  EXPECT_EQ(fake.files.Resolve("HXV"), fake.Root() + "/HXV");  // no case variant reaches it
+  EXPECT_TRUE(fake.files.Stat(fake.Root() + "/b.htm").has_value());
+}
+
+TEST(HostFiles, OpensReadsWritesAndReportsErrorNumbers) {
+  doubles::FakePlatform fake;
+  int error = -1;
+  auto out = fake.files.OpenWrite(fake.Root() + "/out.txt", false, &error);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(error, 0);
+  EXPECT_TRUE(out->Write("abc"));
+  EXPECT_EQ(out->Close(), 0);
+  out = fake.files.OpenWrite(fake.Root() + "/out.txt", true);
+  ASSERT_NE(out, nullptr);
+  EXPECT_TRUE(out->Write("def"));
+  out.reset();
+  auto in = fake.files.OpenRead(fake.Root() + "/out.txt");
+  ASSERT_NE(in, nullptr);
+  std::array<char, 16> buffer{};
+  EXPECT_EQ(in->Read(buffer), 6u);
+  EXPECT_EQ(std::string(buffer.data(), 6), "abcdef");
+  EXPECT_EQ(in->Read(buffer), 0u);
+
+  EXPECT_EQ(fake.files.OpenRead(fake.Root() + "/none.txt", &error), nullptr);
+  EXPECT_EQ(error, dos_error::kFileNotFound);
+  EXPECT_EQ(fake.files.OpenWrite(fake.Root() + "/nodir/x.txt", false, &error), nullptr);
+  EXPECT_EQ(error, dos_error::kPathNotFound);
+  EXPECT_EQ(fake.files.OpenRead(fake.Root(), &error), nullptr);  // a directory
+  EXPECT_EQ(error, dos_error::kAccessDenied);
+}
+
+TEST(HostFiles, RemovesFilesButNotDirectories) {
+  doubles::FakePlatform fake;
+  fake.WriteFile("gone.txt", "x");
+  fake.MakeDirectory("stays");
+  EXPECT_TRUE(fake.files.Remove(fake.Root() + "/gone.txt"));
+  EXPECT_FALSE(fake.files.Remove(fake.Root() + "/gone.txt"));
+  EXPECT_FALSE(fake.files.Remove(fake.Root() + "/stays"));
+  EXPECT_TRUE(std::filesystem::is_directory(fake.Root() + "/stays"));
+}
+
+TEST(HostFiles, RootEntriesAreNamedExactly) {
+  HostFiles files(false);
+  EXPECT_TRUE(files.RootHasEntry("tmp"));
+  EXPECT_FALSE(files.RootHasEntry("?"));
+  EXPECT_FALSE(files.RootHasEntry(""));
+  EXPECT_FALSE(files.RootHasEntry("tmp/x"));
+}
+
+}  // namespace
+}  // namespace platform

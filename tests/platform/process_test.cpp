@@ -1,0 +1,111 @@
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "doubles/fake_platform.h"
+
+namespace platform {
+namespace {
+
+TEST(Process, ProgramPathAsDosGivesIt) {
+  EXPECT_EQ(DosProgramPath("/home/ann/hxv/build/hxv"), "C:\\HOME\\ANN\\HXV\\BUILD\\HXV");
+  EXPECT_EQ(DosPathOfHost("/home/ann"), "C:\\home\\ann");
+  EXPECT_EQ(DosPathOfHost("/"), "C:\\");
+  EXPECT_EQ(DosPathOfHost("/tmp/"), "C:\\tmp");
+}
+
+TEST(Process, CommandTailFromArguments) {
+  const std::set<std::string, std::less<>> root = {"home", "tmp"};
+  const auto rootHasEntry = [&](std::string_view name) { return root.count(name) > 0; };
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"a.htm", "-b+"}, "a.htm -b+"},
+      {{"my file.htm"}, "\"my file.htm\""},
+      {{"/home/ann/a.htm"}, "C:/home/ann/a.htm"},
+      {{"/home"}, "C:/home"},
+      {{"/?"}, "/?"},  // options keep their meaning
+      {{"/BATCH"}, "/BATCH"},
+      {{"/Home/x"}, "/Home/x"},  // the root entry is named exactly
+      {{"/"}, "/"},
+      {{"/tmp/a b.htm", "x"}, "\"C:/tmp/a b.htm\" x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    const CommandTail tail = BuildCommandTail(c.arguments, rootHasEntry);
+    EXPECT_EQ(tail.text, c.tail);
+    EXPECT_FALSE(tail.tooLong);
+  }
+}
+
+TEST(Process, ALongTailIsKeptWholeAndFlagged) {
+  const auto none = [](std::string_view) { return false; };
+  const std::string a(200, 'a'), b(50, 'b'), c(10, 'c'), d = "d";
+  // 200 + 1 + 50 = 251 fits, + 1 + 10 = 262 does not.
+  CommandTail tail = BuildCommandTail({a, b, c, d}, none);
+  EXPECT_TRUE(tail.tooLong);
+  EXPECT_EQ(tail.firstArgumentNotFitting, c);
+  EXPECT_EQ(tail.text, a + " " + b + " " + c + " " + d);
+  tail = BuildCommandTail({std::string(255, 'x')}, none);
+  EXPECT_FALSE(tail.tooLong);
+  tail = BuildCommandTail({std::string(254, 'x'), "y"}, none);  // 256
+  EXPECT_TRUE(tail.tooLong);
+  EXPECT_EQ(tail.firstArgumentNotFitting, "y");
+}
+
+TEST(Process, TempFromTheEnvironmentOrAPrivateDirectory) {
+  doubles::FakePlatform fake;
+  std::string privateHost;
+  EXPECT_EQ(ChooseTemp(std::string("C:\\TEMP"), fake.Root(), privateHost), "C:\\TEMP");
+  EXPECT_TRUE(privateHost.empty());
+  const std::string forty(40, 'T');
+  EXPECT_EQ(ChooseTemp(forty, fake.Root(), privateHost), forty);
+
+  const std::optional<std::string> unsetCases[] = {std::nullopt, std::string(),
+                                                   std::string(41, 'T')};
+  for (const auto& environment : unsetCases) {
+    SCOPED_TRACE(environment ? environment->size() : 999);
+    const std::string temp = ChooseTemp(environment, fake.Root(), privateHost);
+    ASSERT_FALSE(privateHost.empty());
+    EXPECT_EQ(temp, DosPathOfHost(privateHost));
+    EXPECT_LE(temp.size(), kMaxTempText);
+    const std::filesystem::path made(privateHost);
+    EXPECT_EQ(made.parent_path().string(), fake.Root());
+    const std::string name = made.filename().string();
+    EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(made).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    EXPECT_TRUE(RemovePrivateTemp(privateHost));
+    EXPECT_FALSE(std::filesystem::exists(made));
+  }
+}
+
+TEST(Process, PrivateTempStaysWhileItHoldsFiles) {
+  doubles::FakePlatform fake;
+  std::string privateHost;
+  ChooseTemp(std::nullopt, fake.Root(), privateHost);
+  ASSERT_FALSE(privateHost.empty());
+  fake.WriteFile(std::filesystem::path(privateHost).filename().string() + "/$$$00001.THM", "x");
+  EXPECT_FALSE(RemovePrivateTemp(privateHost));
+  EXPECT_TRUE(std::filesystem::exists(privateHost));
+}
+
+TEST(Process, ALongTmpdirFallsBackToTmp) {
+  std::string privateHost;
+  const std::string temp = ChooseTemp(std::nullopt, "/" + std::string(60, 'd'), privateHost);
+  ASSERT_FALSE(privateHost.empty());
+  EXPECT_EQ(privateHost.rfind("/tmp/", 0), 0u);
+  EXPECT_LE(temp.size(), kMaxTempText);
+  EXPECT_TRUE(RemovePrivateTemp(privateHost));
+}
+
+TEST(Process, FreeHeapIsAFigure) { EXPECT_GT(FreeHeapKb(), 0u); }
+
+}  // namespace
+}  // namespace platform
