@@ -15,6 +15,8 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -129,6 +131,23 @@ class PosixOutputFile : public OutputFile {
 
 }  // namespace
 
+std::string ShortNameOf(std::string_view longName) {
+  constexpr std::size_t kBase = 8;
+  constexpr std::size_t kExtension = 3;
+  std::size_t dot = longName.find_last_of('.');
+  if (dot == 0) dot = std::string_view::npos;
+  const std::string_view base = longName.substr(0, dot);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : longName.substr(dot + 1);
+  std::string text;
+  for (char c : base.substr(0, kBase)) text.push_back(Upper(c));
+  if (!extension.empty()) {
+    text.push_back('.');
+    for (char c : extension.substr(0, kExtension)) text.push_back(Upper(c));
+  }
+  return text;
+}
+
 HostFiles::HostFiles(bool followProcess) : followProcess_(followProcess) {
   std::string buffer(4096, '\0');
   if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
@@ -140,7 +159,7 @@ HostFiles::HostFiles(bool followProcess) : followProcess_(followProcess) {
 
 HostFiles::~HostFiles() = default;
 
-std::string HostFiles::Resolve(std::string_view dosPath) const {
+std::string HostFiles::Resolve(std::string_view dosPath, bool shortNames) const {
   if (dosPath.size() >= 2 && dosPath[1] == ':' &&
       ((dosPath[0] >= 'A' && dosPath[0] <= 'Z') || (dosPath[0] >= 'a' && dosPath[0] <= 'z'))) {
     dosPath.remove_prefix(2);
@@ -183,11 +202,18 @@ std::string HostFiles::Resolve(std::string_view dosPath) const {
       struct stat info {};
       if (::lstat(Join(path, component).c_str(), &info) != 0) {
         exists = false;
-        for (const HostEntry& entry : List(path)) {
+        const std::vector<HostEntry> entries = List(path);
+        for (const HostEntry& entry : entries) {
           if (SameIgnoringCase(entry.name, component)) {
             chosen = entry.name;
             exists = true;
             break;
+          }
+        }
+        for (std::size_t i = 0; shortNames && !exists && i < entries.size(); ++i) {
+          if (SameIgnoringCase(ShortNameOf(entries[i].name), component)) {
+            chosen = entries[i].name;
+            exists = true;
           }
         }
       }

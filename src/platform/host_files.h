@@ -35,6 +35,10 @@ inline constexpr int kAccessDenied = 5;
 inline constexpr int kDiskWriteFault = 101;
 }  // namespace dos_error
 
+/// The 8.3 form of a long name: base cut to 8, extension (after the last ".") cut to 3,
+/// upper case; a name beginning with "." keeps it in the base.
+std::string ShortNameOf(std::string_view longName);
+
 class InputFile {
  public:
   virtual ~InputFile() = default;
@@ -63,7 +67,9 @@ class HostFiles {
   /// Host path of a DOS path ("C:\A\B", "\A", "A\B", "C:A"; "/" also separates). Existing
   /// components are matched exact case first, else the first case-insensitive match in byte
   /// order; a component that does not exist is kept as given. "." and ".." are understood.
-  std::string Resolve(std::string_view dosPath) const;
+  /// With shortNames (for reading), a component may also name an entry by its 8.3 form, as a
+  /// Windows alias would, so that what the search finds can be opened.
+  std::string Resolve(std::string_view dosPath, bool shortNames = false) const;
   /// The host directory as DOS presents it: "C:\home\ann", "C:\" for the root.
   std::string DosCurrentDirectory() const;
   /// Host path of the current directory.

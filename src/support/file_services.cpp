@@ -6,8 +6,6 @@ namespace support {
 
 namespace {
 
-constexpr std::size_t kShortBase = 8;
-constexpr std::size_t kShortExtension = 3;
 constexpr std::uint8_t kSearchableBits = attribute::kReadOnly | attribute::kHidden |
                                          attribute::kSystem | attribute::kVolumeLabel |
                                          attribute::kDirectory;
@@ -49,21 +47,6 @@ std::uint16_t AttributesOf(const platform::HostEntry& entry) {
 }
 
 }  // namespace
-
-std::string ShortNameOf(std::string_view longName) {
-  std::size_t dot = longName.find_last_of('.');
-  if (dot == 0) dot = std::string_view::npos;
-  std::string_view base = longName.substr(0, dot);
-  std::string_view extension =
-      dot == std::string_view::npos ? std::string_view() : longName.substr(dot + 1);
-  std::string text;
-  for (char c : base.substr(0, kShortBase)) text.push_back(Upper(c));
-  if (!extension.empty()) {
-    text.push_back('.');
-    for (char c : extension.substr(0, kShortExtension)) text.push_back(Upper(c));
-  }
-  return text;
-}
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
   // "*.*" stands for every name, a name without a point included.
@@ -135,7 +118,7 @@ void FileServices::FindFirst(std::string_view pattern, std::uint8_t attributeMas
   searchPattern_ =
       std::string(split == std::string_view::npos ? pattern : pattern.substr(split + 1));
   searchMask_ = attributeMask;
-  searchEntries_ = platform_.files.List(platform_.files.Resolve(directory));
+  searchEntries_ = platform_.files.List(platform_.files.Resolve(directory, true));
   SearchFrom(0);
 }
 
@@ -184,7 +167,7 @@ std::string FileServices::GetCurrentDirectory() const {
 
 void FileServices::ChangeDirectory(std::string_view path) {
   if (path.empty()) return;
-  platform_.files.ChangeDirectory(platform_.files.Resolve(path));
+  platform_.files.ChangeDirectory(platform_.files.Resolve(path, true));
 }
 
 void FileServices::DeleteFile(std::string_view name, bool inTemporary,
@@ -197,7 +180,7 @@ void FileServices::DeleteFile(std::string_view name, bool inTemporary,
 
 DocumentFile FileServices::OpenDocumentFile(std::string_view name) {
   int error = 0;
-  DocumentFile file = platform_.files.OpenRead(platform_.files.Resolve(name), &error);
+  DocumentFile file = platform_.files.OpenRead(platform_.files.Resolve(name, true), &error);
   lastLfnError_ = error;
   return file;
 }
@@ -214,7 +197,8 @@ void FileServices::SetWindowTitle(std::string_view title) {
 int FileServices::QueryClose() { return platform_.closeRequest.Requested() ? 0 : 2; }
 
 TextFileReader FileServices::OpenTextRead(std::string_view name) {
-  return TextFileReader(platform_.files.OpenRead(platform_.files.Resolve(name), &lastIoError_));
+  return TextFileReader(
+      platform_.files.OpenRead(platform_.files.Resolve(name, true), &lastIoError_));
 }
 
 TextFileWriter FileServices::CreateText(std::string_view name) {

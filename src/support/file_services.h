@@ -52,9 +52,7 @@ struct Version {
 /// Open document file (`OpenDocumentFile`); null stands for handle 0.
 using DocumentFile = std::unique_ptr<platform::InputFile>;
 
-/// The 8.3 form of a long name: base cut to 8, extension (after the last ".") cut to 3,
-/// upper case; a name beginning with "." keeps it in the base.
-std::string ShortNameOf(std::string_view longName);
+using platform::ShortNameOf;
 /// DOS wildcard match ("*", "?"), case-insensitive; "*.*" matches every name.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 

@@ -42,6 +42,16 @@ TEST(HostFiles, ResolvesDosPathsCaseInsensitively) {
   }
 }
 
+TEST(HostFiles, ReadingMayNameAnEntryByItsShortForm) {
+  doubles::FakePlatform fake;
+  fake.WriteFile("LongFolderName/page.html", "p");
+  EXPECT_EQ(fake.files.Resolve("LONGFOLD\\PAGE.HTM", true),
+            fake.Root() + "/LongFolderName/page.html");
+  // Names that are created keep what was given.
+  EXPECT_EQ(fake.files.Resolve("longfoldername\\PAGE.HTM"),
+            fake.Root() + "/LongFolderName/PAGE.HTM");
+}
+
 TEST(HostFiles, CurrentDirectoryInDosForm) {
   HostFiles files(false);
   ASSERT_TRUE(files.ChangeDirectory("/"));

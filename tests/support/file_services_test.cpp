@@ -168,6 +168,9 @@ TEST(FileServices, DocumentsAreReadInBlocks) {
   EXPECT_EQ(files.ReadFileBlock(*file, block), 0u);
   files.CloseDocumentFile(file);
   EXPECT_EQ(file, nullptr);
+  fake.WriteFile("page.html", "p");
+  ASSERT_TRUE(files.FileExists("PAGE.HTM"));  // found through its 8.3 form, so it opens too
+  EXPECT_NE(files.OpenDocumentFile("PAGE.HTM"), nullptr);
   EXPECT_EQ(files.OpenDocumentFile("none.htm"), nullptr);
   EXPECT_EQ(files.lastLfnError(), 2);
 }
