@@ -6,9 +6,6 @@
 
 namespace shell {
 
-/// The DOS command tail holds at most this many characters.
-inline constexpr std::size_t kMaxCommandTail = 127;
-
 /// The next token of the tail from position (0-based, advanced past the token); empty at the end.
 /// A token that starts with a double or single quote runs to the same quote or the tail's end.
 std::string NextToken(std::string_view tail, std::size_t& position);

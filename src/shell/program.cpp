@@ -1,16 +1,219 @@
 #include "shell/program.h"
 
+#include <string>
+
+#include "config/configuration_reader.h"
+#include "formatter/document_reader.h"
+#include "formatter/file_document_input.h"
+#include "formatter/formatted_output.h"
+#include "formatter/formatted_text.h"
+#include "platform/screen.h"
+#include "shell/command_line.h"
+#include "shell/viewer_seam.h"
 #include "support/program_exit.h"
+#include "support/text_utils.h"
 
 namespace shell {
 
-// TODO(shell): start-up, run modes and clean-up arrive with the program frame.
-int RunProgram(int, char**) {
-  try {
-    return 0;
-  } catch (const support::ProgramExit& end) {
-    return end.exitCode;
+namespace {
+
+constexpr std::string_view kIniExtension = ".INI";
+constexpr std::string_view kLogExtension = ".LOG";
+constexpr std::string_view kBatchOutputExtension = ".out";
+
+// The formatter's reports during the batch conversion.
+class BatchHost : public formatter::FormatterHost {
+ public:
+  explicit BatchHost(Program& program) : program_(program) {}
+  void ReportProgress(std::string_view text) override {
+    program_.ReportMessage(ReportKind::Progress, text);
   }
+  void ClearConsoleLine() override { program_.console.ClearToEndOfLine(); }
+  void ShowPageProgress(int pageNumber) override {
+    program_.console.GotoXY(1, program_.console.WhereY());
+    program_.console.Write(support::FormatNumber(pageNumber, 0, true));
+  }
+
+ private:
+  Program& program_;
+};
+
+void EmptyTables(config::MarkupTables& tables) {
+  tables.elements.clear();
+  tables.entities.clear();
+  tables.elementAttributes.clear();
+  tables.languages = {};
+  tables.languageCount = 0;
+  tables.currentLanguage = 0;
+}
+
+}  // namespace
+
+Program::Program(platform::Platform& platformServices)
+    : platform(platformServices),
+      console(platformServices),
+      files(platformServices),
+      store(platformServices.xms, *this) {
+  support::InitUtilities(utilities, platform.country);
+  const std::string& programPath = platform.process.programPath;
+  shell.programName = support::NameOfPath(programPath);
+  shell.programDirectory = support::DirectoryOfPath(programPath);
+  shell.usageIndent = std::string(shell.programName.size() + 1, ' ');
+
+  settings.log = shell.programName.str() + std::string(kLogExtension);
+  log.open = false;
+  keys = viewer::KeyState{};
+  utilities.traceOn = false;
+  windowsMode = false;
+  if (files.DosVersion().major > 6 && files.WindowsVersion().major != 0) {
+    windowsMode = true;
+    files.SetWindowTitle(kTitle);
+    files.EnableCloseCommand();
+  }
+  documents.Clear();
+}
+
+int Program::Run() {
+  StartUp();
+  RunSelectedMode();
+  CleanUp();
+  return 0;
+}
+
+void Program::StartUp() {
+  shell.startDirectory = files.GetCurrentDirectory();
+
+  EmptyTables(tables);
+  settings.temporaryDirectory = support::UpperCase(platform.process.temp);
+  shell.endOfDocumentText = kDefaultEndOfDocument;
+  settings.newPageString = kDefaultNewPageString;
+  settings.tableMode = config::TableMode::Standard;
+  settings.tableFrame = config::FrameMode::Never;
+  settings.tableRuleColumn = config::FrameMode::Never;
+  settings.tableRuleRow = config::FrameMode::Never;
+
+  support::SoundOn(utilities);
+
+  const std::string iniName = shell.programName.str() + std::string(kIniExtension);
+  if (files.FileExists(iniName)) {
+    ReadConfiguration(iniName);
+  } else {
+    ReadConfiguration(shell.programDirectory.str() + iniName);
+  }
+
+  // TODO(viewer): the viewer's cursorRoaming, viewerDepth, linkRecordCount and
+  // pageRecordCount are reset here once its state lives in the program.
+  settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
+  settings.screenLines = 20;
+  documents.cacheCounter = 0;
+
+  shell.endOfDocumentText = GetMessage("X30");
+  ShowBanner();
+
+  commandLine.wildcardMask = "";
+  documents.cacheCounter = 0;
+  shell.runMode = RunMode::ViewerMode;
+  settings.matchString = kStandardMatchString;
+  commandLine.selectIndexWords = false;
+  commandLine.saveIndexPage = false;
+
+  ParseCommandLine(*this);
+
+  if (shell.standardOutputConsole) consoleStream.OpenOnStandardOutput();
+  store.PinAllBlocks();
+}
+
+void Program::RunSelectedMode() {
+  switch (shell.runMode) {
+    case RunMode::ViewerMode:
+      ViewFirstDocument(*this, documents.Head());
+      console.SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
+      console.ClearWindow();
+      return;
+    case RunMode::BatchMode:
+      BatchConversion();
+      return;
+  }
+  FatalStop(kUnknownCommand);
+}
+
+void Program::CleanUp() {
+  files.ChangeDirectory(shell.startDirectory);
+  CloseLog("");
+  if (!shell.keepTemporaryFiles) {
+    for (collections::DocumentRecord* document = documents.Head(); document != nullptr;
+         document = document->next) {
+      if (config::IsSet(document->cacheFileName)) {
+        files.DeleteFile(store.FetchString(document->cacheFileName), false,
+                         settings.temporaryDirectory);
+      }
+    }
+    documents.Clear();
+    files.DeleteFile(kIndexPageName, true, settings.temporaryDirectory);
+  }
+  store.ReleaseExtended();
+  console.NormalAttribute();
+}
+
+void Program::BatchConversion() {
+  commandLine.saveIndexPage = false;
+  settings.useColors = false;
+  settings.generateToc = false;
+  settings.tocEntryOnNewScreen = false;
+
+  const std::string outputName = shell.programName.str() + std::string(kBatchOutputExtension);
+  formatter::FormattedOutput output;
+  if (const int error = output.Create(files, outputName); error != 0) {
+    FatalStop(GetMessage("P12", outputName, std::to_string(error)));
+  }
+
+  formatter::FileDocumentInput input(files);
+  BatchHost host(*this);
+  formatter::FormatterOptions options;
+  options.viewerMode = false;
+  options.tableDiagnostics = commandLine.tableDiagnostics;
+  formatter::FormatterContext context{settings, tables, messages, store,          *this,  utilities,
+                                      input,    output, host,     formatterCarry, options};
+
+  for (collections::DocumentRecord* document = documents.Head(); document != nullptr;
+       document = document->next) {
+    // Each document is read from its own directory: the list only left the last one current.
+    files.ChangeDirectory(store.FetchString(document->directory));
+    formatter::FormatDocument(context, store.FetchString(document->fileName), 0,
+                              document->adobeConversion);
+    if (document->next != nullptr) output.WriteLine(std::string(1, formatter::kFormFeed));
+  }
+  if (const int error = output.Close(); error != 0) throw support::ProgramExit{error};
+
+  ReportMessage(ReportKind::Result, GetMessage("P15", outputName));
+}
+
+void Program::ReadConfiguration(std::string_view name) {
+  config::ConfigContext context{
+      settings, tables, store, files, *this, shell.programName.str(), shell.programDirectory.str()};
+  config::ReadConfiguration(context, name);
+}
+
+collections::DocumentRecord* Program::OpenDocument(std::string_view target,
+                                                   std::string_view baseDirectory) {
+  collections::DocumentServices services = DocumentServices();
+  return collections::OpenDocument(documents, services, target, baseDirectory);
+}
+
+int RunProgram(int argc, char** argv) {
+  platform::LinuxPlatform linuxPlatform(argc, argv);
+  Program program(linuxPlatform.Get());
+  int exitCode = 0;
+  bool leftViewer = false;
+  try {
+    exitCode = program.Run();
+    leftViewer = program.shell.runMode == RunMode::ViewerMode;
+    linuxPlatform.EndNormally();
+  } catch (const support::ProgramExit& end) {
+    exitCode = end.exitCode;
+  }
+  program.console.Finish(leftViewer);
+  return exitCode;
 }
 
 }  // namespace shell

@@ -1,9 +1,135 @@
-// The program context: builds every subsystem's state, runs start-up, the run mode and the clean-up.
+// The program context: owns every subsystem's state, runs start-up, the run mode and the
+// clean-up, and is the runtime (fatal stop, log) that the lower layers call.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "collections/document_list.h"
+#include "config/markup_tables.h"
+#include "config/messages.h"
+#include "config/settings.h"
+#include "formatter/formatter_state.h"
+#include "platform/platform.h"
+#include "store/string_store.h"
+#include "support/console.h"
+#include "support/file_services.h"
+#include "support/runtime.h"
+#include "support/short_string.h"
+#include "support/utilities.h"
+#include "viewer/keys.h"
 
 namespace shell {
 
-/// The whole program; returns the exit code. Catches ProgramExit.
+// The fixed texts of the program (not messages).
+inline constexpr std::string_view kTitle = "HTML/XML viewer";
+inline constexpr std::string_view kVersion = "Version 1.0";
+inline constexpr std::string_view kCredit = "hxv developers";
+inline constexpr std::string_view kUnknownCommand = "Unknown command (internal)";
+inline constexpr std::string_view kDefaultEndOfDocument = "End-Of-Document";
+inline constexpr std::string_view kDefaultNewPageString = "{:PAGE:%D:}";
+inline constexpr std::string_view kStandardMatchString = "%S";
+/// The directory index page in the temporary directory.
+inline constexpr std::string_view kIndexPageName = "\\$$$LFL$$.HTM";
+
+inline constexpr int kBannerNameWidth = 30;
+inline constexpr int kBannerTitleWidth = 20;
+inline constexpr int kBannerVersionWidth = 29;
+inline constexpr int kBannerCreditWidth = 79;
+
+enum class RunMode : std::uint8_t { BatchMode = 0, ViewerMode = 1 };
+
+/// Kinds of ReportMessage.
+enum class ReportKind : std::uint8_t { Fatal = 0, Progress = 1, Result = 2 };
+
+/// The shell state of the main flow; ShellState{} is its value before start-up.
+struct ShellState {
+  support::Text programName;       ///< `ProgramName`: "HXV"
+  support::Text programDirectory;  ///< `ProgramDirectory`: up to its last backslash
+  support::Text usageIndent;       ///< `UsageIndent`: blanks, length of ProgramName + 1
+  support::Text startDirectory;    ///< `StartDirectory`: restored at the end
+  RunMode runMode = RunMode::ViewerMode;
+  support::Text endOfDocumentText = kDefaultEndOfDocument;  ///< `EndOfDocumentText`
+  bool keepTemporaryFiles = false;                          ///< option XD
+  bool standardOutputConsole = false;                       ///< option XB
+};
+
+/// What the command line sets besides settings and shell state.
+struct CommandLineState {
+  support::Text wildcardMask;     ///< a file argument holding "*"
+  bool selectIndexWords = false;  ///< option CL9: the index page asks for selection words
+  bool saveIndexPage = false;     ///< option CL0: the index page is saved as INDEX.HTML
+  bool tableDiagnostics = false;  ///< option XT (XE is the utilities' traceOn)
+};
+
+/// `LogFile`: opened on first use only.
+struct LogFile {
+  support::TextFileWriter file;
+  bool open = false;
+};
+
+class Program : public support::Runtime {
+ public:
+  /// Program start, steps 1 to 6: every service and state, the log name, WindowsMode.
+  explicit Program(platform::Platform& platform);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  /// The main flow: start-up, the run mode and the clean-up. Returns 0; every other end
+  /// throws support::ProgramExit.
+  int Run();
+  /// Main flow steps 1 and 2 (up to the pinned store).
+  void StartUp();
+  /// Main flow step 3: the viewer or the batch conversion.
+  void RunSelectedMode();
+  /// Main flow step 4.
+  void CleanUp();
+  /// The batch conversion of every document into ProgramName + ".out".
+  void BatchConversion();
+
+  [[noreturn]] void FatalStop(std::string_view text) override;
+  void LogLine(std::string_view text) override;
+  /// Kind 0 is a fatal stop; kinds 1 and 2 write a line to ConsoleStream in batch mode only.
+  void ReportMessage(ReportKind kind, std::string_view text);
+  /// Clears lines 1 to 24 and shows the name, title, version and credit.
+  void ShowBanner();
+  void OpenLog();
+  /// Logs the text and closes the log, if it is open; else nothing.
+  void CloseLog(std::string_view text);
+
+  /// The message with parameters; a missing identifier is a fatal stop.
+  std::string GetMessage(std::string_view id, std::string_view p1 = {}, std::string_view p2 = {},
+                         std::string_view p3 = {}) {
+    return messages.GetMessage(id, p1, p2, p3);
+  }
+  /// Reads a configuration file into the settings and tables.
+  void ReadConfiguration(std::string_view name);
+  /// OpenDocument on this program's list and services.
+  collections::DocumentRecord* OpenDocument(std::string_view target,
+                                            std::string_view baseDirectory);
+  /// The services OpenDocument works with.
+  collections::DocumentServices DocumentServices() { return {store, files, settings}; }
+
+  platform::Platform& platform;
+  support::Console console;
+  support::ConsoleStream consoleStream{console};
+  support::FileServices files;
+  support::Utilities utilities;
+  store::StringStore store;
+  config::Settings settings;
+  config::MarkupTables tables;
+  config::Messages messages{tables, store, settings, *this};
+  LogFile log;
+  ShellState shell;
+  CommandLineState commandLine;
+  collections::DocumentList documents;
+  formatter::FormatterCarry formatterCarry;
+  viewer::KeyState keys;
+  bool windowsMode = false;  ///< `WindowsMode`
+};
+
+/// Builds the Linux platform and the program, runs it and returns the exit code; restores
+/// the terminal and prints the final screen at every end.
 int RunProgram(int argc, char** argv);
 
 }  // namespace shell

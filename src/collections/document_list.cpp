@@ -1,0 +1,145 @@
+#include "collections/document_list.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "support/text_utils.h"
+
+namespace collections {
+
+namespace {
+
+constexpr std::string_view kUpLevel = "..\\";
+constexpr std::string_view kLongExtension = ".HTML";
+constexpr std::string_view kShortExtension = ".HTM";
+constexpr std::string_view kIndexName = "INDEX.HTML";
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// On DOS a search for a path that ends in "\" finds nothing, so an empty name never exists,
+// even where the host would find the directory itself.
+bool CandidateExists(support::FileServices& files, const std::string& base,
+                     const std::string& name) {
+  if (name.empty()) return false;
+  return files.FileExists(base + "\\" + name);
+}
+
+}  // namespace
+
+DocumentRecord& DocumentList::Append(std::unique_ptr<DocumentRecord> record) {
+  record->next = nullptr;
+  if (!records_.empty()) records_.back()->next = record.get();
+  records_.push_back(std::move(record));
+  return *records_.back();
+}
+
+DocumentRecord* DocumentList::Previous(const DocumentRecord& record) const {
+  for (DocumentRecord* walk = Head(); walk != nullptr; walk = walk->next) {
+    if (walk->next == &record) return walk;
+  }
+  return nullptr;
+}
+
+std::string DocumentList::TakeCacheFileName(std::string_view temporaryDirectory) {
+  std::string name = CacheFileName(temporaryDirectory, cacheCounter);
+  ++cacheCounter;
+  return name;
+}
+
+std::string CacheFileName(std::string_view temporaryDirectory, int counter) {
+  std::string name(temporaryDirectory);
+  name += kCacheFilePrefix;
+  name += support::FormatNumber(counter, kCacheCounterDigits, false);
+  name += kCacheFileExtension;
+  return name;
+}
+
+std::string ParentDirectory(std::string_view directory) {
+  const std::size_t last = directory.rfind('\\');
+  if (last == std::string_view::npos) return std::string(directory);
+  return std::string(directory.substr(0, last));
+}
+
+DocumentRecord* OpenDocument(DocumentList& list, DocumentServices& services,
+                             std::string_view target, std::string_view baseDirectory) {
+  if (target.empty()) return nullptr;
+  support::FileServices& files = services.files;
+
+  std::string name = support::UpperCase(target);
+  std::replace(name.begin(), name.end(), '/', '\\');
+  if (const std::size_t hash = name.find('#'); hash != std::string::npos) name.erase(hash);
+
+  std::string_view key = target;
+  while (StartsWith(key, kUpLevel)) key.remove_prefix(kUpLevel.size());
+
+  for (DocumentRecord* record = list.Head(); record != nullptr; record = record->next) {
+    if (services.store.FetchString(record->linkName) == key) {
+      files.ChangeDirectory(services.store.FetchString(record->directory));
+      return record;
+    }
+  }
+
+  std::string base(baseDirectory);
+  if (base.empty()) base = files.GetCurrentDirectory();
+
+  if (name.find('\\') != std::string::npos) {
+    if (name.size() >= 2 && name[1] == ':') {
+      const std::size_t last = name.rfind('\\');
+      if (last == 0) return nullptr;
+      base = name.substr(0, last);
+      name.erase(0, last + 1);
+    } else {
+      while (StartsWith(name, kUpLevel)) {
+        name.erase(0, kUpLevel.size());
+        base = ParentDirectory(base);
+      }
+      const std::size_t last = name.rfind('\\');
+      if (last == 0) {
+        name.erase(0, 1);  // root-relative: taken against the base
+      } else if (last != std::string::npos) {
+        if (name[0] == '\\') {
+          base += name.substr(0, last);
+        } else {
+          base += '\\';
+          base += name.substr(0, last);
+        }
+        name.erase(0, last + 1);
+      }
+    }
+  }
+
+  if (name.size() >= 2 && name[1] == ':') {
+    base = name.substr(0, 2);
+    name.erase(0, 2);
+    if (!name.empty() && name[0] == '\\') name.erase(0, 1);
+  }
+
+  while (!CandidateExists(files, base, name)) {
+    if (EndsWith(name, kLongExtension)) {
+      name.replace(name.size() - kLongExtension.size(), kLongExtension.size(), kShortExtension);
+    } else if (name.empty() || name == "\\") {
+      base = files.GetCurrentDirectory();
+      name = kIndexName;
+    } else if (name.find('.') == std::string::npos) {
+      name += kLongExtension;
+    } else {
+      return nullptr;
+    }
+  }
+
+  auto record = std::make_unique<DocumentRecord>();
+  record->adobeConversion = services.settings.adobeConversion == config::AdobeMode::On;
+  record->linkName = services.store.StoreString(key);
+  record->directory = services.store.StoreString(base);
+  record->fileName = services.store.StoreString(name);
+  files.ChangeDirectory(base);
+  return &list.Append(std::move(record));
+}
+
+}  // namespace collections

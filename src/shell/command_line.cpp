@@ -1,0 +1,266 @@
+#include "shell/command_line.h"
+
+#include <string>
+
+#include "config/markup_tables.h"
+#include "shell/command_tokens.h"
+#include "shell/program.h"
+#include "shell/viewer_seam.h"
+#include "support/program_exit.h"
+#include "support/text_utils.h"
+
+namespace shell {
+
+namespace {
+
+constexpr std::string_view kDefaultMaskExtension = ".HTM";
+constexpr std::string_view kIndexDocument = "INDEX";
+constexpr int kProcedureNameWidth = 20;
+constexpr int kUsageExitCode = 1;
+constexpr int kProcedureListExitCode = 99;
+constexpr std::string_view kUsageLines[] = {"S35", "S36", "S37", "S38", "S39",
+                                            "S40", "S41", "S42", "S50", "S51"};
+
+bool RuleMatches(Program& program, const OptionRule& rule, std::string_view option,
+                 std::string_view& value) {
+  switch (rule.match) {
+    case OptionMatch::QuestionMark:
+      return !option.empty() && option[0] == '?';
+    case OptionMatch::Word:
+      return MatchOption(program, option, rule.word, rule.suffix);
+    case OptionMatch::WordValue: {
+      const std::size_t equals = option.find('=');
+      if (equals == std::string_view::npos) return false;
+      if (!MatchOption(program, option.substr(0, equals), rule.word, rule.suffix)) return false;
+      value = option.substr(equals + 1);
+      return true;
+    }
+    case OptionMatch::Fixed:
+      return option == rule.word;
+  }
+  return false;
+}
+
+void ApplyEffect(Program& program, OptionEffect effect, std::string_view value) {
+  config::Settings& settings = program.settings;
+  switch (effect) {
+    case OptionEffect::Usage:
+      ShowUsage(program, "");
+    case OptionEffect::AdobeOn:
+      settings.adobeConversion = config::AdobeMode::On;
+      return;
+    case OptionEffect::AdobeOff:
+      settings.adobeConversion = config::AdobeMode::Off;
+      return;
+    case OptionEffect::AdobeAuto:
+      settings.adobeConversion = config::AdobeMode::Auto;
+      return;
+    case OptionEffect::Batch:
+      program.shell.runMode = RunMode::BatchMode;
+      return;
+    case OptionEffect::ListProcedures:
+      ListProcedures(program);
+    case OptionEffect::TableAlternate:
+      settings.tableMode = config::TableMode::Alternate;
+      return;
+    case OptionEffect::FramesAlways:
+      settings.tableFrame = settings.tableRuleColumn = settings.tableRuleRow =
+          config::FrameMode::Always;
+      return;
+    case OptionEffect::FramesNever:
+      settings.tableFrame = settings.tableRuleColumn = settings.tableRuleRow =
+          config::FrameMode::Never;
+      return;
+    case OptionEffect::RowsEmptyLine:
+      settings.tableRuleRow = config::FrameMode::EmptyLine;
+      return;
+    case OptionEffect::ReadConfiguration:
+      program.ReadConfiguration(value);
+      return;
+    case OptionEffect::LogName:
+      settings.log = value;
+      return;
+    case OptionEffect::SelectIndexWords:
+      program.commandLine.selectIndexWords = true;
+      return;
+    case OptionEffect::SaveIndexPage:
+      program.commandLine.saveIndexPage = true;
+      return;
+    case OptionEffect::NoColours:
+      settings.useColors = false;
+      return;
+    case OptionEffect::TocOn:
+      settings.generateToc = true;
+      return;
+    case OptionEffect::TocOff:
+      settings.generateToc = false;
+      return;
+    case OptionEffect::BookmarkOn:
+      settings.saveBookmark = true;
+      return;
+    case OptionEffect::BookmarkOff:
+      settings.saveBookmark = false;
+      return;
+    case OptionEffect::TocNewScreenOn:
+      settings.tocEntryOnNewScreen = true;
+      return;
+    case OptionEffect::TocNewScreenOff:
+      settings.tocEntryOnNewScreen = false;
+      return;
+    case OptionEffect::StandardOutput:
+      program.shell.standardOutputConsole = true;
+      return;
+    case OptionEffect::KeepTemporaryFiles:
+      program.shell.keepTemporaryFiles = true;
+      return;
+    case OptionEffect::TraceElements:
+      program.utilities.traceOn = true;
+      return;
+    case OptionEffect::TableDiagnostics:
+      program.commandLine.tableDiagnostics = true;
+      return;
+  }
+}
+
+void ApplyOption(Program& program, std::string_view option) {
+  for (const OptionRule& rule : kOptionTable) {
+    std::string_view value;
+    if (RuleMatches(program, rule, option, value)) {
+      ApplyEffect(program, rule.effect, value);
+      return;
+    }
+  }
+  ShowUsage(program, program.GetMessage("S96", option));
+}
+
+void AddFileArgument(Program& program, const std::string& argument) {
+  if (argument.find('*') != std::string::npos) {
+    std::string mask = argument;
+    if (mask.find('.') == std::string::npos) mask += kDefaultMaskExtension;
+    program.commandLine.wildcardMask = mask;
+    return;
+  }
+  if (program.OpenDocument(argument, "") == nullptr) {
+    ShowUsage(program, program.GetMessage("S94", argument));
+  }
+}
+
+// TODO(collections): the directory index page for the mask arrives with its own component;
+// until then no page is built and the list stays as it is.
+void BuildIndexPage(Program&, std::string_view) {}
+
+void AddProgramDocument(Program& program) {
+  const std::string name = program.shell.programDirectory.str() + program.shell.programName.str();
+  if (program.OpenDocument(name, "") == nullptr) {
+    ShowUsage(program, program.GetMessage("S97", name));
+  }
+}
+
+void FindDocumentWhenNoneNamed(Program& program) {
+  CommandLineState& state = program.commandLine;
+  if (!state.wildcardMask.empty()) BuildIndexPage(program, state.wildcardMask);
+  bool indexFilledList = !program.documents.Empty();
+  if (program.documents.Empty()) {
+    if (program.OpenDocument(kIndexDocument, "") != nullptr) {
+      indexFilledList = true;
+    } else {
+      BuildIndexPage(program, state.wildcardMask.empty() ? std::string_view("*.htm")
+                                                         : std::string_view(state.wildcardMask));
+      if (program.documents.Empty()) AddProgramDocument(program);
+    }
+  }
+  if (indexFilledList && state.saveIndexPage) {
+    program.consoleStream.WriteLine(program.GetMessage("F22", program.GetMessage("CL0")));
+    if (AskYesNo(program, "F23", "")) {
+      program.documents.Clear();
+      BuildIndexPage(program, state.wildcardMask);
+    } else {
+      state.saveIndexPage = false;
+    }
+  }
+}
+
+}  // namespace
+
+bool MatchOption(Program& program, std::string_view token, std::string_view id,
+                 std::string_view requiredSuffix) {
+  return MatchesOptionWord(token, support::UpperCase(program.GetMessage(id)), requiredSuffix);
+}
+
+void ParseCommandLine(Program& program) {
+  const platform::CommandTail& commandTail = program.platform.process.commandTail;
+  if (commandTail.tooLong) {
+    ShowUsage(program, program.GetMessage("S96", commandTail.firstArgumentNotFitting));
+  }
+  const std::string tail = support::UpperCase(commandTail.text);
+  std::size_t position = 0;
+  for (std::string token = NextToken(tail, position); !token.empty();
+       token = NextToken(tail, position)) {
+    if (token.size() > 1 && (token[0] == '-' || token[0] == '/')) {
+      ApplyOption(program, std::string_view(token).substr(1));
+    } else {
+      AddFileArgument(program, token);
+    }
+  }
+
+  if (!program.documents.Empty()) {
+    if (program.commandLine.selectIndexWords) program.FatalStop(program.GetMessage("F10"));
+  } else {
+    FindDocumentWhenNoneNamed(program);
+  }
+  if (!program.commandLine.selectIndexWords && program.documents.Empty()) {
+    AddProgramDocument(program);
+  }
+}
+
+void ShowUsage(Program& program, std::string_view reason) {
+  support::ConsoleStream& out = program.consoleStream;
+  const std::string& name = program.shell.programName.str();
+  const std::string& indent = program.shell.usageIndent.str();
+  out.WriteLine();
+  if (!reason.empty()) {
+    out.WriteLine(name + ": " + std::string(reason));
+    out.WriteLine();
+  }
+  out.WriteLine(program.GetMessage("S30"));
+  out.WriteLine(name + " " + program.GetMessage("S31"));
+  out.WriteLine();
+  out.WriteLine(indent + program.GetMessage("S32", name + ".OUT"));
+  out.WriteLine(indent + program.GetMessage("S33"));
+  out.WriteLine(indent + program.GetMessage("S34", program.GetMessage("CL0") + ".HTM"));
+  for (std::string_view id : kUsageLines) out.WriteLine(indent + program.GetMessage(id));
+  throw support::ProgramExit{kUsageExitCode};
+}
+
+void ListProcedures(Program& program) {
+  support::ConsoleStream& out = program.consoleStream;
+  constexpr auto kFirstElement = static_cast<int>(config::ProcedureId::CAPS);
+  constexpr auto kLastElement = static_cast<int>(config::ProcedureId::ENTITY);
+  constexpr auto kFirstAttribute = static_cast<int>(config::ProcedureId::A_HREF);
+  constexpr auto kLastAttribute = static_cast<int>(config::ProcedureId::A_LANG);
+  int counter = 0;
+  for (int id = kFirstElement; id <= kLastAttribute; ++id) {
+    if (id > kLastElement && id < kFirstAttribute) continue;
+    if (id == kFirstElement || id == kFirstAttribute ||
+        counter >= program.settings.screenLines - 3) {
+      if (id != kFirstElement) {
+        out.WriteLine();
+        out.Write(program.GetMessage("H99"));
+        ReadKey(program);
+      }
+      program.ShowBanner();
+      out.WriteLine(program.GetMessage(id <= kLastElement ? "S60" : "S61"));
+      out.WriteLine();
+      out.WriteLine(support::PadRight(program.GetMessage("S64"), kProcedureNameWidth) +
+                    program.GetMessage("S65"));
+      counter = 1;
+    }
+    const config::ProcedureInfo& procedure = config::kProcedureTable[static_cast<std::size_t>(id)];
+    out.WriteLine(support::PadRight(procedure.name, kProcedureNameWidth) +
+                  std::string(procedure.description));
+    ++counter;
+  }
+  throw support::ProgramExit{kProcedureListExitCode};
+}
+
+}  // namespace shell

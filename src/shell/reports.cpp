@@ -1,0 +1,83 @@
+// The fatal stop, the reports, the banner and the log of the program context.
+#include <string>
+
+#include "platform/host_files.h"
+#include "platform/screen.h"
+#include "shell/program.h"
+#include "support/program_exit.h"
+#include "support/text_utils.h"
+
+namespace shell {
+
+namespace {
+
+constexpr std::string_view kLogHeader = "; logging ";
+
+// Stands for the run-time library's error stop on an output error it does not handle.
+[[noreturn]] void RunTimeErrorStop(int error) {
+  throw support::ProgramExit{error != 0 ? error : platform::dos_error::kDiskWriteFault};
+}
+
+}  // namespace
+
+void Program::FatalStop(std::string_view text) {
+  console.SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
+  console.ClearWindow();
+  ShowBanner();
+  consoleStream.WriteLine(text);
+  CloseLog(text);
+  // The release pass of a fatal stop must not stop again; a failed free is reported once.
+  if (!store.ReleaseExtended(store::ReleasePass::FatalStop)) {
+    consoleStream.WriteLine(store::kUnableToFreeXms);
+  }
+  throw support::ProgramExit{1};
+}
+
+void Program::ReportMessage(ReportKind kind, std::string_view text) {
+  if (kind == ReportKind::Fatal) FatalStop(text);
+  if ((kind == ReportKind::Progress || kind == ReportKind::Result) &&
+      shell.runMode == RunMode::BatchMode) {
+    consoleStream.WriteLine(text);
+  }
+}
+
+void Program::ShowBanner() {
+  console.SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows - 1);
+  console.ClearWindow();
+  consoleStream.WriteLine();
+  consoleStream.WriteLine(support::PadRight(shell.programName, kBannerNameWidth) +
+                          support::CentreText(kTitle, kBannerTitleWidth) +
+                          support::RightAlign(kVersion, kBannerVersionWidth));
+  consoleStream.WriteLine(support::RightAlign(kCredit, kBannerCreditWidth));
+}
+
+void Program::OpenLog() {
+  if (log.open) return;
+  log.file = files.AppendText(settings.log);
+  if (!log.file.IsOpen()) {
+    if (files.lastIoError() != platform::dos_error::kFileNotFound) {
+      RunTimeErrorStop(files.lastIoError());
+    }
+    log.file = files.CreateText(settings.log);
+    if (!log.file.IsOpen()) FatalStop(GetMessage("I20", settings.log));
+  }
+  log.open = true;
+  const platform::DateTime now = platform.clock.Now();
+  LogLine(std::string(kLogHeader) + shell.programName.str() + ": " +
+          support::DateText(utilities, now) + " " + support::TimeText(utilities, now));
+}
+
+void Program::LogLine(std::string_view text) {
+  if (text.empty()) return;
+  OpenLog();
+  if (!log.file.WriteLine(text)) RunTimeErrorStop(log.file.Close());
+}
+
+void Program::CloseLog(std::string_view text) {
+  if (!log.open) return;
+  LogLine(text);
+  log.open = false;
+  if (const int error = log.file.Close(); error != 0) RunTimeErrorStop(error);
+}
+
+}  // namespace shell
