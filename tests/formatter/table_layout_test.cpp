@@ -2,7 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <vector>
+
+#include "config/configuration_reader.h"
+#include "config/markup_tables.h"
+#include "config/messages.h"
+#include "doubles/fake_platform.h"
+#include "doubles/fake_runtime.h"
+#include "formatter/document_reader.h"
+#include "formatter/file_document_input.h"
+#include "formatter/formatted_text.h"
+#include "store/string_store.h"
+#include "support/file_services.h"
+#include "support/utilities.h"
 
 namespace formatter {
 namespace {
@@ -71,6 +85,132 @@ TEST(TableLayout, ComputeColumnWidths) {
       {"ten rows are enough", 0, false, 0, {}, std::vector<std::vector<int>>(10, {4, 4}), {39, 38}},
   };
   for (const WidthCase& c : cases) RunWidthCase(c);
+}
+
+// ---- Whole documents through the formatter, compared with golden texts ----
+
+std::string ReadSource(const std::string& relative) {
+  std::ifstream in(std::string(HXV_SOURCE_DIR) + "/tests/" + relative, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+class NullHost : public FormatterHost {
+ public:
+  void ReportProgress(std::string_view) override {}
+  void ClearConsoleLine() override {}
+  void ShowPageProgress(int) override {}
+};
+
+// Formats a fixture of tests/fixtures/tables in batch mode after reading tables.ini and the
+// group's own INI; the text comes back with LF line ends.
+class TableDocument {
+ public:
+  std::string Format(const std::string& document, const std::string& groupIni,
+                     bool diagnostics = false) {
+    Configure(groupIni);
+    platform.WriteFile(document, ReadSource("fixtures/tables/" + document));
+    return FormatFile(document, diagnostics);
+  }
+
+  void Configure(const std::string& groupIni) {
+    config::ConfigContext configContext{settings, tables, store, files, runtime, "HXV", ""};
+    for (const std::string& ini : {std::string("tables.ini"), groupIni}) {
+      if (ini.empty()) continue;
+      platform.WriteFile(ini, ReadSource("fixtures/tables/" + ini));
+      config::ReadConfiguration(configContext, ini);
+    }
+  }
+
+  std::string FormatFile(const std::string& document, bool diagnostics = false) {
+    FileDocumentInput input(files);
+    MemoryTextSink sink;
+    NullHost host;
+    FormatterCarry carry;
+    FormatterOptions options;
+    options.viewerMode = false;
+    options.tableDiagnostics = diagnostics;
+    FormatterContext context{settings, tables, messages, store, runtime, utilities,
+                             input,    sink,   host,     carry, options};
+    bool conversion = false;
+    FormatDocument(context, document, 0, conversion);
+    std::string text;
+    for (char c : sink.text) {
+      if (c != '\r') text.push_back(c);
+    }
+    return text;
+  }
+
+  doubles::FakePlatform platform;
+  doubles::FakeRuntime runtime;
+  support::FileServices files{platform.Get()};
+  store::StringStore store{platform.xms, runtime};
+  config::Settings settings;
+  config::MarkupTables tables;
+  config::Messages messages{tables, store, settings, runtime};
+  support::Utilities utilities;
+};
+
+// HXV_UPDATE_GOLDEN=1 rewrites the golden files; review the diff before committing it.
+void ExpectGolden(const std::string& golden, const std::string& text) {
+  const std::string path = "golden/tables/" + golden;
+  if (std::getenv("HXV_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(std::string(HXV_SOURCE_DIR) + "/tests/" + path, std::ios::binary) << text;
+  }
+  EXPECT_EQ(text, ReadSource(path)) << "golden " << path;
+}
+
+TEST(TableLayout, GoldenDocuments) {
+  struct Case {
+    const char* document;
+    const char* groupIni;
+    bool diagnostics;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {"framed_2x2.htm", "framed.ini", false, "framed_2x2.txt"},
+      {"framed_2x2.htm", "empty_line.ini", false, "empty_line.txt"},
+      {"fill_line.htm", "", true, "never_fill_line.txt"},
+      {"fill_line.htm", "framed.ini", false, "framed_fill_line.txt"},
+      {"widths.htm", "", true, "widths.txt"},
+      {"spans.htm", "framed.ini", true, "spans.txt"},
+      {"nested.htm", "framed.ini", true, "nested.txt"},
+      {"nested_first_row.htm", "", true, "nested_first_row.txt"},
+      {"html_attributes.htm", "html.ini", false, "html_attributes.txt"},
+      {"eleven_rows.htm", "", true, "eleven_rows.txt"},
+      {"alternate.htm", "alternate.ini", false, "alternate.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    TableDocument run;
+    ExpectGolden(c.golden, run.Format(c.document, c.groupIni, c.diagnostics));
+  }
+}
+
+TEST(TableLayout, BadAttributeValuesStop) {
+  struct Case {
+    const char* html;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"<TABLE COLS=x><TR><TD>a</TABLE>", "Table COLS is not a number: x"},
+      {"<TABLE WIDTH=abc><TR><TD>a</TABLE>", "Table WIDTH is not a number or percentage: abc"},
+      {"<TABLE WIDTH=1x%><TR><TD>a</TABLE>", "Table WIDTH is not a number or percentage: 1x"},
+      {"<TABLE><TR><TD WIDTH=wide>a</TABLE>", "Cell WIDTH is not a number or percentage: wide"},
+      {"<TABLE><TR><TD COLSPAN=x>a</TABLE>",
+       "COLSPAN is not a number, or stands outside a cell: x"},
+      {"<TABLE><TR><TD ROWSPAN=two>a</TABLE>", "ROWSPAN is not a number: two"},
+      {"<TABLE COLS=2><TR><TD>a<TD>b<TD>c</TABLE>", "A table row exceeds COLS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.html);
+    TableDocument run;
+    run.platform.WriteFile("bad.htm", std::string("<HTML>") + c.html + "</HTML>");
+    run.Configure("");
+    EXPECT_THROW(run.FormatFile("bad.htm"), support::ProgramExit);
+    EXPECT_EQ(run.runtime.fatalText, c.message);
+  }
 }
 
 }  // namespace
