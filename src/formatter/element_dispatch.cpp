@@ -4,6 +4,7 @@
 #include "formatter/document_reader.h"
 #include "formatter/formatter_services.h"
 #include "formatter/line_builder.h"
+#include "formatter/table_layout.h"
 #include "formatter/text_helpers.h"
 #include "support/utilities.h"
 
@@ -180,20 +181,20 @@ void RunAttributeProcedure(FormatterRun& run) {
     case ProcedureId::COL_ALIGN:
       ColumnAlign(run, value);
       break;
-    // Seam: links and anchors come with lists.h and toc.h, the table attributes with
-    // table_layout.h; until their procedures are in, these ids do nothing.
+    case ProcedureId::TAB_COLS: TabCols(run, value); break;
+    case ProcedureId::TAB_WIDTH: TabWidth(run, value); break;
+    case ProcedureId::CEL_WIDTH: CelWidth(run, value); break;
+    case ProcedureId::CEL_ALIGN: CelAlign(run, value); break;
+    case ProcedureId::CEL_TITLE: CelTitle(run, value); break;
+    case ProcedureId::TAB_BORDER: TabBorder(run, value); break;
+    case ProcedureId::CEL_COLSP: CelColsp(run, value); break;
+    case ProcedureId::CEL_ROWSP: CelRowsp(run, value); break;
+    case ProcedureId::TAB_RULES: TabRules(run, value); break;
+    case ProcedureId::TAB_FRAME: TabFrame(run, value); break;
+    // Seam: links and anchors come with lists.h and toc.h; until their procedures are in,
+    // these ids do nothing.
     case ProcedureId::A_HREF:
     case ProcedureId::A_NAME:
-    case ProcedureId::TAB_COLS:
-    case ProcedureId::TAB_WIDTH:
-    case ProcedureId::CEL_WIDTH:
-    case ProcedureId::CEL_ALIGN:
-    case ProcedureId::CEL_TITLE:
-    case ProcedureId::TAB_BORDER:
-    case ProcedureId::CEL_COLSP:
-    case ProcedureId::CEL_ROWSP:
-    case ProcedureId::TAB_RULES:
-    case ProcedureId::TAB_FRAME:
     default:
       break;
   }
@@ -239,17 +240,17 @@ void RunStartProcedure(FormatterRun& run, int procedure) {
     case ProcedureId::ENTITY:
       s.outMode = OutMode::CollectEntity;
       break;
-    // Seam: lists and headings come with lists.h and toc.h, tables and HR with
-    // table_layout.h; until their procedures are in, these ids do nothing.
+    case ProcedureId::TABLE: StartTable(run); break;
+    case ProcedureId::TABLE_CELL:
+    case ProcedureId::TABLE_HDR: StartTableCell(run); break;
+    case ProcedureId::TABLE_ROW: StartTableRow(run); break;
+    case ProcedureId::HR: StartHorizontalRule(run); break;
+    // Seam: lists and headings come with lists.h and toc.h; until their procedures are in,
+    // these ids do nothing.
     case ProcedureId::LIST:
     case ProcedureId::LIST_ORD:
     case ProcedureId::LIST_ITEM:
     case ProcedureId::SUP_INDENT:
-    case ProcedureId::TABLE:
-    case ProcedureId::TABLE_CELL:
-    case ProcedureId::TABLE_HDR:
-    case ProcedureId::TABLE_ROW:
-    case ProcedureId::HR:
     default:
       break;
   }
@@ -293,7 +294,9 @@ bool RunEndProcedure(FormatterRun& run, int procedure) {
     case ProcedureId::ENTITY:
       EmitCollectedEntities(run);
       break;
-    // Seam: lists, headings and tables (see RunStartProcedure).
+    case ProcedureId::TABLE: EndTable(run); break;
+    case ProcedureId::TABLE_ROW: EndTableRow(run); break;
+    // Seam: lists and headings (see RunStartProcedure).
     default:
       break;
   }

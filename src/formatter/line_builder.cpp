@@ -156,7 +156,7 @@ void CheckPage(FormatterRun& run, bool forced) {
   WriteRawLine(run, PageMarker(SettingsOf(run), s.pageNumber));
   s.pageStartLine = s.linesWritten;
   if (s.pageNumber % 10 == 0) run.context.host.ShowPageProgress(s.pageNumber);
-  if (CurrentTable(run) == nullptr) {
+  if (CurrentTable(run) == nullptr && !s.line.str().starts_with(kColourMarker)) {
     // In front of the page's first line, where it takes effect.
     const std::string code = PopColour(run, false, "");
     s.line = code + s.line.str();

@@ -1,0 +1,132 @@
+#include "formatter/document_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formatter/formatter_fixture.h"
+
+namespace formatter::testing {
+namespace {
+
+class DocumentReader : public FormatterTest {
+ protected:
+  void SetUp() override { LoadIni("basic"); }
+};
+
+// The document padded with blanks to exactly `size` bytes, then `tail`.
+std::string Padded(std::string text, std::size_t size, std::string_view tail = {}) {
+  text.resize(size, ' ');
+  text += tail;
+  return text;
+}
+
+struct ScanCase {
+  const char* name;
+  std::string document;
+  const char* expected;
+};
+
+TEST_F(DocumentReader, ScansDocumentsIntoText) {
+  const ScanCase cases[] = {
+      {"ampersand before one letter", "<HTML>AT&T Corp", "ATTCorp\n"},
+      {"reference ended by a blank", "<HTML>a &amp b", "a &b\n"},
+      {"reference ended by a semicolon", "<HTML>x&amp;y", "x&y\n"},
+      {"unknown reference", "<HTML>&nosuch;x", "&nosuch x\n"},
+      {"ampersand and a blank", "<HTML>a & b", "a & b\n"},
+      {"decimal reference", "<HTML>&#65;", "A\n"},
+      {"hexadecimal references in either case", "<HTML>&#x41;&#X42;&#x6a;", "ABj\n"},
+      {"code above 255 found by its value", "<HTML>a&#8230;b", "a...b\n"},
+      {"code above 255 without a record", "<HTML>&#8482;x", "&8482 x\n"},
+      {"code above 255 is not cut to its low byte", "<HTML>&#300;x", "&300 x\n"},
+      {"code below 256 without a record", "<HTML>&#150;x", "&150 x\n"},
+      {"reference ended by a tag", "<HTML>&amp<B>", "&[\n"},
+      {"comment ends at the first >", "<HTML><!-- a > b -->x", "b -->x\n"},
+      {"comment written after < alone", "<HTML>a<-- x -->b", "ab\n"},
+      {"CDATA shows nothing", "<HTML>a<![CDATA[ <b> & x ]]>b", "ab\n"},
+      {"processing instruction", "<HTML>a<?xml version='1.0'?>b", "ab\n"},
+      {"element with a slash", "<HTML>a<BR/>b<BR />c", "a\nb\nc\n"},
+      {"unquoted value ends at a slash", "<HTML><IMG ALT=a/b.htm>", "[IMG: a]\n"},
+      {"quoted value holds < and >", "<HTML><IMG ALT=\"1<2>3\">", "[IMG: 1<2>3]\n"},
+      {"single-quoted value", "<HTML><IMG ALT='it'>", "[IMG: it]\n"},
+      {"entities in a value", "<HTML><IMG ALT=\"a&amp;b&lt;\">", "[IMG: a&b<]\n"},
+      {"declared entity", "<HTML><!ENTITY me \"Joe &amp; co\">&ME; &me;", "Joe & co &me\n"},
+      {"attributes of an unknown element", "<HTML><FOO TITLE=x>y<IMG TITLE=z>",
+       "y[IMG: (z)]\n"},
+      {"end tag without a start tag", "<HTML>a</B>b", "a]b\n"},
+      {"start string drops the next blank", "<HTML>a <B> b</B>", "a [b]\n"},
+      {"CAPS upper-cases text only", "<HTML><U>abc</U>d", "_ABCd\n"},
+      {"ENTITY names entities", "<HTML><CODE>amp;lt</CODE>", "&<\n"},
+      {"ENTITY with one name", "<HTML>a<CODE>nbsp</CODE>b", "a b\n"},
+      {"OUT_DATA writes the quoted value", "<HTML><X DATA=\"hello  world\">after",
+       "hello world\nafter\n"},
+      {"last line without a line break", "<HTML>a<BR>last", "a\nlast\n"},
+      {"no element: preformatted", "a  b\n\tc\n", "a  b\n        c\n"},
+      {"form feed in batch mode", "<HTML>a\x0C" "b", "a\nb\n"},
+      {"byte 26 ends the input after its block", Padded("<HTML>a\x1A" "b", 4096, "c"),
+       "a\nb\n"},
+      {"size a multiple of 4096", Padded("<HTML>end", 4096), "end\n"},
+      {"second block", Padded("<HTML>one", 4096, "two"), "one two\n"},
+  };
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Readable(Format(c.document)), c.expected);
+  }
+}
+
+TEST_F(DocumentReader, ConvertsAdobeText) {
+  const ScanCase cases[] = {
+      {"ligature", "<HTML>\xDEx", "fix\n"},
+      {"bullet on a new line", "<HTML>a\x96" "b", "a\n*b\n"},
+      {"dollar drops the next blank", "<HTML>$ a", "$a\n"},
+      {"mapped to code page 437", "<HTML>\x88\x8E", "\x85\x82\n"},
+      {"byte 26 is dropped", Padded("<HTML>a\x1A" "b", 4096, "c"), "ab c\n"},
+  };
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Readable(Format(c.document, false, true)), c.expected);
+  }
+}
+
+TEST_F(DocumentReader, ReportsTheDocumentOnce) {
+  Format(Padded("<HTML>x", 8192));
+  EXPECT_EQ(host.reports, std::vector<std::string>{"Formatting DOC.HTM"});
+  EXPECT_EQ(host.clearCount, 1);
+}
+
+TEST_F(DocumentReader, StopsOnValuesPastTheirLimit) {
+  const struct {
+    const char* name;
+    std::string document;
+    std::string fatal;
+  } cases[] = {
+      {"quoted", "<IMG ALT=\"" + std::string(260, 'x') + "\">",
+       "Quoted value too long: \"" + std::string(29, 'x') + "..."},
+      {"unquoted", "<IMG ALT=" + std::string(210, 'y') + ">",
+       "Value too long: " + std::string(30, 'y') + "..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(Format(c.document), support::ProgramExit);
+    EXPECT_EQ(runtime.fatalText, c.fatal);
+  }
+  // Just inside the limits nothing stops; a quoted value counts its opening quote.
+  EXPECT_NO_THROW(Format("<IMG ALT=\"" + std::string(250, 'x') + "\">"));
+  EXPECT_NO_THROW(Format("<IMG ALT=" + std::string(201, 'y') + ">"));
+}
+
+TEST_F(DocumentReader, StopsWhenTheDocumentCannotBeOpened) {
+  bool conversion = false;
+  EXPECT_THROW(FormatDocument(context, "MISSING.HTM", 0, conversion), support::ProgramExit);
+  EXPECT_EQ(runtime.fatalText, "Cannot open MISSING.HTM");
+}
+
+TEST_F(DocumentReader, TracesEveryTagToTheLog) {
+  utilities.traceOn = true;
+  Format("<HTML><IMG ALT=a/b.htm></img><FOO TITLE=x><!-- c -->");
+  EXPECT_EQ(runtime.logLines,
+            (std::vector<std::string>{"HTML*", "IMG* ALT*a B.HTM", "/IMG*", "FOO TITLE"}));
+}
+
+}  // namespace
+}  // namespace formatter::testing

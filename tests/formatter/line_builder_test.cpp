@@ -1,0 +1,141 @@
+#include "formatter/line_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formatter/formatter_fixture.h"
+
+namespace formatter::testing {
+namespace {
+
+class LineBuilder : public FormatterTest {
+ protected:
+  void SetUp() override { LoadIni("lines"); }
+};
+
+// Lines "L1" to "Ln", each ended by <BR>.
+std::string NumberedLines(int from, int to) {
+  std::string text;
+  for (int i = from; i <= to; ++i) text += "L" + std::to_string(i) + "<BR>";
+  return text;
+}
+
+std::string Markers(int from, int to) {
+  std::string text;
+  for (int i = from; i <= to; ++i) text += "L" + std::to_string(i) + "\n";
+  return text;
+}
+
+struct LineCase {
+  const char* name;
+  std::string document;
+  std::string expected;
+};
+
+TEST_F(LineBuilder, WrapsCollapsesAndAligns) {
+  settings.useColors = false;
+  const LineCase cases[] = {
+      {"blanks collapse", "<HTML>a   b", "a b\n"},
+      {"leading blank dropped", "<HTML>   a", "a\n"},
+      {"preformatted blanks kept", "<HTML>x<PRE>a   b</PRE>y", "x\na   b\ny\n"},
+      {"blank at LINE_BREAK ends the line", "<HTML>aaaa bbbb cccc dddd eeee",
+       "aaaa bbbb cccc dddd\neeee\n"},
+      {"word carried from LINE_WIDTH", "<HTML>aaaaaaaaaaaaaaa bbbbbbbbb",
+       "aaaaaaaaaaaaaaa \nbbbbbbbbb\n"},
+      {"long word cut at the width", "<HTML>" + std::string(25, 'x'),
+       std::string(20, 'x') + "\n" + std::string(5, 'x') + "\n"},
+      {"hyphen is a break point", "<HTML>aaaaaaaaaa-bbbbbbbbbbbb", "aaaaaaaaaa-\nbbbbbbbbbbbb\n"},
+      {"no hyphen break in a line starting with -", "<HTML>-aaaaaaaaa-bbbbbbbbbbbb",
+       "-aaaaaaaaa-bbbbbbbbb\nbbb\n"},
+      {"tab at a tab stop advances a whole step", "12345678\tx", "12345678        x\n"},
+      {"tab in the middle", "ab\tc", "ab      c\n"},
+      {"empty lines written once", "<HTML>a<BR><BR><BR>b", "a\n\nb\n"},
+      {"no empty line first", "<HTML><BR><BR>a", "a\n"},
+      {"centred", "<HTML>x<CENTER>0123456789</CENTER>y", "x\n     0123456789\ny\n"},
+      {"last line without padding blanks", "abc", "abc\n"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Readable(Format(c.document)), c.expected);
+  }
+}
+
+TEST_F(LineBuilder, WritesPageMarkersInViewerMode) {
+  settings.useColors = false;
+  const LineCase cases[] = {
+      {"a marker every SCREEN_LINES lines", "<HTML>" + NumberedLines(1, 45),
+       "{:PAGE:1:}\n" + Markers(1, 20) + "{:PAGE:2:}\n" + Markers(21, 40) + "{:PAGE:3:}\n" +
+           Markers(41, 45)},
+      {"no empty line after a marker", "<HTML>" + NumberedLines(1, 20) + "<BR>L21",
+       "{:PAGE:1:}\n" + Markers(1, 20) + "{:PAGE:2:}\nL21\n"},
+      {"an empty line after the page's first line stays",
+       "<HTML>" + NumberedLines(1, 21) + "<BR>L22",
+       "{:PAGE:1:}\n" + Markers(1, 20) + "{:PAGE:2:}\nL21\n\nL22\n"},
+      {"form feed starts a page", "<HTML>a\x0C" "b", "{:PAGE:1:}\na\n{:PAGE:2:}\nb\n"},
+      {"empty document", "", ""},
+      {"blanks only", "<HTML>   <BR>  ", ""},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Readable(Format(c.document, true)), c.expected);
+  }
+}
+
+TEST_F(LineBuilder, PageNumbersContinueFromTheFirstPage) {
+  settings.useColors = false;
+  firstPage = 3;
+  EXPECT_EQ(Readable(Format("<HTML>\x0Cx", true)), "{:PAGE:4:}\nx\n");
+  EXPECT_EQ(lastPage, 4);
+  firstPage = 0;
+  Format("<HTML>x", false);
+  EXPECT_EQ(lastPage, 0);
+}
+
+TEST_F(LineBuilder, MarkerWithoutPlaceholderGetsTheNumberAppended) {
+  settings.useColors = false;
+  settings.newPageString = "{:PAGE:%D:}";
+  EXPECT_EQ(Readable(Format("<HTML>x", true)), "{:PAGE:%D:} 1\nx\n");
+}
+
+TEST_F(LineBuilder, ShowsEveryTenthPage) {
+  settings.useColors = false;
+  std::string document = "<HTML>";
+  for (int i = 0; i < 11; ++i) document += "p\x0C";
+  Format(document, true);
+  EXPECT_EQ(host.pages, std::vector<int>{10});
+}
+
+TEST_F(LineBuilder, EndTagRestoresTheColourBeforeItsStartTag) {
+  const LineCase cases[] = {
+      {"nested colours", "<HTML><B>a<I>b</I>c</B>d", "\x10" "EQa\x10" "BQb\x10" "EQc\x10" "QQd\n"},
+      {"an end tag whose colour is not open", "<HTML><B>a</I>b", "\x10" "EQa\x10" "EQb\n"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Readable(Format(c.document)), c.expected);
+  }
+  settings.useColors = false;
+  EXPECT_EQ(Readable(Format("<HTML><B>a<I>b</I>c</B>d")), "abcd\n");
+}
+
+TEST_F(LineBuilder, EleventhColourDropsTheOldest) {
+  std::string document = "<HTML>";
+  for (int i = 1; i <= 11; ++i) document += "<B>" + std::to_string(i) + "<BR>";
+  for (int i = 1; i <= 11; ++i) document += "</B>";
+  const std::string text = Format(document + "end");
+  std::string lastLine;
+  for (int i = 0; i < 9; ++i) lastLine += "\x10" "EQ";
+  lastLine += "\x10" "QQ\x10" "QQend\r\n";
+  ASSERT_GE(text.size(), lastLine.size());
+  EXPECT_EQ(text.substr(text.size() - lastLine.size()), lastLine);
+}
+
+TEST_F(LineBuilder, PageStartsInTheOpenColour) {
+  const std::string text =
+      Readable(Format("<HTML><B>" + NumberedLines(1, 21) + "</B>L22", true));
+  EXPECT_EQ(text, "{:PAGE:1:}\n\x10" "EQL1\n" + Markers(2, 20) + "{:PAGE:2:}\n\x10" "EQL21\n\x10" "QQL22\n");
+}
+
+}  // namespace
+}  // namespace formatter::testing
