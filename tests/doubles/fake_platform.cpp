@@ -24,7 +24,8 @@ FakePlatform::FakePlatform(FakeXms::Kind xmsKind)
     : xms(xmsKind), root_(FreshDirectory()), platform_{console, sound, clock,        country,
                                                        files,   xms,   closeRequest, process} {
   files.ChangeDirectory(root_);
-  process.programPath = "C:\\HXV\\HXV";
+  // The program sits in the fresh directory, so its configuration can be put beside it.
+  process.programPath = platform::DosProgramPath(root_ + "/hxv");
   process.temp = DosRoot();
 }
 

@@ -57,7 +57,7 @@ class FakePlatform {
   platform::CountryInfo country;
   platform::HostFiles files{false};
   FakeXms xms;
-  platform::ProcessInfo process;
+  platform::ProcessInfo process;  ///< program "C:\...\HXV" in Root(), TEMP = DosRoot()
 
  private:
   std::string root_;
