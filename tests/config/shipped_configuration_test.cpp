@@ -1,11 +1,15 @@
 // The shipped data/hxv.ini read with the real reader: it loads, every message the program
 // asks for exists in each language with placeholders that its callers fill, the option
-// words abbreviate without clashes, screen texts fit their places, and the element,
-// attribute and entity tables resolve as the formatter relies on.
+// words abbreviate without clashes, screen texts fit their places, the element, attribute
+// and entity tables resolve as the formatter relies on, and the manual data/hxv.htm
+// formats through them into clean text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +20,16 @@
 #include "config/settings.h"
 #include "doubles/fake_platform.h"
 #include "doubles/fake_runtime.h"
+#include "formatter/document_reader.h"
+#include "formatter/file_document_input.h"
+#include "formatter/formatted_text.h"
+#include "formatter/formatter_state.h"
 #include "shell/command_tokens.h"
 #include "store/string_store.h"
 #include "support/file_services.h"
 #include "support/program_exit.h"
 #include "support/text_utils.h"
+#include "support/utilities.h"
 
 namespace {
 
@@ -163,10 +172,19 @@ constexpr MessageUse kMessageUses[] = {
 
 constexpr const char* kLanguageCodes[] = {"EN", "DE"};
 
-std::string ShippedIniDosPath() {
-  std::string path = "C:" + std::string(HXV_SOURCE_DIR) + "/data/hxv.ini";
+std::string DosPathOfSource(const std::string& relative) {
+  std::string path = "C:" + std::string(HXV_SOURCE_DIR) + "/" + relative;
   std::replace(path.begin(), path.end(), '/', '\\');
   return path;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
 }
 
 bool HoldsPlaceholder(std::string_view text) {
@@ -180,7 +198,7 @@ class ShippedConfiguration : public ::testing::Test {
  protected:
   void SetUp() override {
     store.InitStore();
-    config::ReadConfiguration(context, ShippedIniDosPath());
+    config::ReadConfiguration(context, DosPathOfSource("data/hxv.ini"));
   }
 
   std::string Fetch(store::StoreHandle handle) { return store.FetchString(handle); }
@@ -455,6 +473,93 @@ TEST_F(ShippedConfiguration, EntitiesGiveCodePage437OrAReadableStandIn) {
   EXPECT_EQ(named, 253);
   EXPECT_TRUE(std::all_of(tables.entities.begin(), tables.entities.end(),
                           [](const auto& e) { return e.value != 0; }));
+}
+
+class ShippedManual : public ShippedConfiguration {
+ protected:
+  /// The manual's formatted text; batch mode leaves out colours and the contents page as
+  /// the batch conversion does.
+  std::string FormatManual(bool viewer) {
+    // What start-up derives after the main file.
+    settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
+    settings.screenLines = 20;
+    if (!viewer) settings.useColors = settings.generateToc = settings.tocEntryOnNewScreen = false;
+    context.options.viewerMode = viewer;
+    carry.title = "? ? ?";
+    bool conversion = false;
+    formatter::FormatDocument(context, DosPathOfSource("data/hxv.htm"), 0, conversion);
+    return output.text;
+  }
+
+  class QuietHost : public formatter::FormatterHost {
+    void ReportProgress(std::string_view) override {}
+    void ClearConsoleLine() override {}
+    void ShowPageProgress(int) override {}
+  };
+  support::Utilities utilities;
+  formatter::FileDocumentInput input{files};
+  formatter::MemoryTextSink output;
+  QuietHost host;
+  formatter::FormatterCarry carry;
+  formatter::FormatterContext context{settings, tables, messages, store, runtime, utilities,
+                                      input,    output, host,     carry, {}};
+};
+
+TEST_F(ShippedManual, ReadsAsPlainTextInBatchMode) {
+  const std::vector<std::string> lines = LinesOf(FormatManual(false));
+  EXPECT_EQ(support::TrimLeft(carry.title.str()), "hxv - the HTML/XML viewer");
+  const std::regex strayMarkup("<[A-Za-z/!]");
+  // An entity that the table lacks is written as "&", its name and a blank.
+  const std::regex unresolvedEntity("&#?[A-Za-z0-9]+( |$)");
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    EXPECT_LE(line.size(), static_cast<std::size_t>(settings.lineWidth));
+    EXPECT_FALSE(std::regex_search(line, strayMarkup));
+    EXPECT_FALSE(std::regex_search(line, unresolvedEntity));
+    EXPECT_EQ(line.find('\x10'), std::string::npos);
+  }
+  // Headings stand on lines of their own, the option table is drawn as a grid, entities
+  // became code page 437 characters.
+  for (const char* heading :
+       {"What hxv does", "Starting hxv", "Options", "The viewer", "Keys", "Batch mode",
+        "Generated pages", "The configuration file", "Settings", "Files and exit codes"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), heading), lines.end()) << heading;
+  }
+  const auto gridLine = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("|-BATCH", 0) == 0;
+  });
+  ASSERT_NE(gridLine, lines.end());
+  EXPECT_TRUE(std::regex_match(gridLine[-1], std::regex("\\+-+\\+-+\\+"))) << gridLine[-1];
+  EXPECT_EQ(gridLine->back(), '|');
+  const std::string all = [&] {
+    std::string joined;
+    for (const std::string& line : lines) joined += line + "\n";
+    return joined;
+  }();
+  EXPECT_NE(all.find("(\x82)"), std::string::npos);  // &eacute;
+  EXPECT_NE(all.find("((c))"), std::string::npos);   // &copy;
+}
+
+TEST_F(ShippedManual, FormatsIntoPagesTheViewerAccepts) {
+  const std::vector<std::string> lines = LinesOf(FormatManual(true));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "{:PAGE:1:}");
+  // The viewer takes a text line that holds nothing but a marker for a malformed link line,
+  // and a page of more than SCREEN_LINES lines (plus its end line) for a fault.
+  const std::regex markerOnly("\\{:A[RN]:[0-9]+:\\}");
+  int pageLines = 0;
+  int pages = 0;
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    if (line.rfind("{:PAGE:", 0) == 0) {
+      EXPECT_EQ(line, "{:PAGE:" + std::to_string(++pages) + ":}");
+      pageLines = 0;
+    } else if (line.rfind("{:AR:", 0) != 0 && line.rfind("{:AN:", 0) != 0) {
+      EXPECT_LE(++pageLines, settings.screenLines);
+    }
+    EXPECT_FALSE(std::regex_match(line, markerOnly));
+  }
+  EXPECT_GT(pages, 5);
 }
 
 }  // namespace
