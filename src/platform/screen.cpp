@@ -116,6 +116,18 @@ std::string ScreenModel::RowText(int row) const {
   return text;
 }
 
+std::vector<std::string> ScreenModel::NonBlankRows() const {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string line = RowText(row);
+    const std::size_t end = line.find_last_not_of(' ');
+    if (end == std::string::npos) continue;
+    line.resize(end + 1);
+    rows.push_back(std::move(line));
+  }
+  return rows;
+}
+
 std::uint8_t ScreenModel::Attribute(int column, int row) const {
   if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return 0;
   return At(column, row).attribute;

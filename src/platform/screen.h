@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -58,6 +59,9 @@ class ScreenModel {
 
   /// Screen row (1-based) as 80 characters.
   std::string RowText(int row) const;
+  /// The rows that hold more than blanks, trailing blanks removed: what stays readable after
+  /// the program has ended.
+  std::vector<std::string> NonBlankRows() const;
   /// Attribute at screen column and row (1-based); 0 outside the screen.
   std::uint8_t Attribute(int column, int row) const;
   const Cell& At(int column, int row) const;  ///< 1-based, must be on the screen

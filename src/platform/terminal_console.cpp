@@ -124,11 +124,7 @@ class TerminalConsole : public ConsoleDevice {
     finished_ = true;
     if (clearFirst) return;
     std::string text;
-    for (int row = 1; row <= kScreenRows; ++row) {
-      std::string line = screen_.RowText(row);
-      const std::size_t end = line.find_last_not_of(' ');
-      if (end == std::string::npos) continue;
-      line.resize(end + 1);
+    for (const std::string& line : screen_.NonBlankRows()) {
       text += Cp437ToUtf8(line);
       text.push_back('\n');
     }

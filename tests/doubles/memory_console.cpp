@@ -25,11 +25,7 @@ void MemoryConsole::Finish(bool clearFirst) {
   if (finished) return;
   finished = true;
   if (clearFirst) return;
-  for (int row = 1; row <= platform::kScreenRows; ++row) {
-    std::string line = screen.RowText(row);
-    const std::size_t end = line.find_last_not_of(' ');
-    if (end == std::string::npos) continue;
-    line.resize(end + 1);
+  for (const std::string& line : screen.NonBlankRows()) {
     standardOutput += line;
     standardOutput.push_back('\n');
   }
