@@ -23,6 +23,16 @@ const TableRecord* CurrentTable(const FormatterRun& run) {
 
 void Write(FormatterRun& run, std::string_view text) { run.context.output.WriteLine(text); }
 
+// A text line that the reader would take for a link or anchor line gets a blank after it;
+// its markers keep their columns.
+void WriteTextLine(FormatterRun& run, std::string_view text) {
+  if (LooksLikeLinkLine(text) || LooksLikeAnchorLine(text)) {
+    Write(run, std::string(text) + ' ');
+  } else {
+    Write(run, text);
+  }
+}
+
 // An element name held in a colour key, past its page and line columns.
 std::string_view KeyName(std::string_view key) {
   return key.size() > kKeyPrefix ? key.substr(kKeyPrefix) : std::string_view();
@@ -190,8 +200,8 @@ void FlushLine(FormatterRun& run) {
     CheckPage(run, false);
     const bool visible = !StripColourCodes(s.line).empty();
     if (!s.topOfPage || visible) {
-      Write(run, FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth,
-                            s.alignment, false));
+      WriteTextLine(run, FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth,
+                                    s.alignment, false));
       ++s.linesWritten;
       // Text has followed the page marker now, so empty lines count again.
       if (visible) s.topOfPage = false;
@@ -317,7 +327,7 @@ void AppendWholeLine(FormatterRun& run, std::string_view text) {
   if (s.alignment == kAlignmentCentre) {
     out = CentreText(text, SettingsOf(run).lineWidth + s.invisibleCount);
   }
-  Write(run, out);
+  WriteTextLine(run, out);
   ++s.linesWritten;
   if (!StripColourCodes(trimmed).empty()) s.topOfPage = false;
 }

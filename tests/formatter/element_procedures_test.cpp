@@ -1,0 +1,94 @@
+#include "formatter/element_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formatter/formatter_fixture.h"
+
+namespace formatter::testing {
+namespace {
+
+class ElementProcedures : public FormatterTest {
+ protected:
+  void SetUp() override { LoadIni("basic"); }
+};
+
+struct ProcedureCase {
+  const char* name;
+  std::string document;
+  std::string expected;
+};
+
+TEST_F(ElementProcedures, WriteElementAndAttributeStrings) {
+  const ProcedureCase cases[] = {
+      {"attribute text between the parts of %S", "<HTML>a <IMG ALT=\"cat\"> b", "a [IMG: cat] b\n"},
+      {"closing part after the last non-blank", "<HTML><IMG ALT=\"b \">c", "[IMG: b] c\n"},
+      {"empty value writes nothing", "<HTML><IMG ALT=\"\">", "[IMG:]\n"},
+      {"CR_ ends the line, the next blank goes", "<HTML>a<BR> b", "a\nb\n"},
+      {"unquoted OUT_DATA value is not written; the next quoted one is",
+       "<HTML><X DATA=abc>t<IMG ALT=\"q\">", "t[IMG: q\n]\n"},
+      {"collected entities, the last without ;", "<HTML><CODE>amp;lt;amp</CODE>", "&<&\n"},
+      {"a text line that reads as a link line gets a blank", "<HTML>{:AR:1:}<BR>{:AN:x.2:}",
+       "{:AR:1:} \n{:AN:x.2:} \n"},
+  };
+  for (const ProcedureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Readable(Format(c.document)), c.expected);
+  }
+}
+
+TEST_F(ElementProcedures, TitleIsCapturedAndCentred) {
+  EXPECT_EQ(Readable(Format("<HTML>a<TITLE> My  Doc </TITLE>b")), "a\nb\n");
+  EXPECT_EQ(carry.title.str(), std::string(36, ' ') + "My  Doc ");
+
+  const std::string sixty(60, 't');
+  EXPECT_EQ(Readable(Format("<HTML><TITLE>" + sixty + "</TITLE>")),
+            "Title: \n" + std::string(40, 't') + "\n" + std::string(20, 't') + "\n");
+  EXPECT_EQ(carry.title.str(), std::string(13, ' ') + std::string(50, 't') + "...");
+
+  const std::string long300(300, 'u');
+  const std::string text = Readable(Format("<HTML><TITLE>" + long300 + "</TITLE>"));
+  EXPECT_NE(text.find(std::string(10, 'u') + "...\n"), std::string::npos);
+  std::size_t us = 0;
+  for (const char c : text) us += c == 'u';
+  EXPECT_EQ(us, 230u);
+}
+
+TEST_F(ElementProcedures, CommentTextIsDroppedEvenWithATitle) {
+  carry.title = "? ? ?";
+  EXPECT_EQ(Readable(Format("<HTML>a<SCRIPT>var x = 1;</SCRIPT>b")), "ab\n");
+  EXPECT_EQ(carry.title.str(), "? ? ?");
+}
+
+TEST(Unquote, RemovesAQuoteAtEachEnd) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"\"a\"", "a"}, {"'a'", "a"}, {"'a\"", "a"}, {"\"\"", ""},
+      {"\"", "\""},   {"\"a", "\"a"}, {"a", "a"},  {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Unquote(c.text), c.expected);
+  }
+}
+
+class LanguageProcedure : public FormatterTest {
+ protected:
+  void SetUp() override { LoadIni("languages"); }
+};
+
+TEST_F(LanguageProcedure, LangAttributeChoosesTheMessages) {
+  EXPECT_THROW(Format("<HTML LANG=\"de\"><IMG ALT=\"" + std::string(260, 'x') + "\">"),
+               support::ProgramExit);
+  EXPECT_EQ(runtime.fatalText.substr(0, 9), "Zu lang: ");
+  EXPECT_EQ(host.reports, std::vector<std::string>{"Formatting DOC.HTM"});
+  Format("<HTML LANG=en>x");
+  EXPECT_EQ(host.reports.back(), "Formatiere DOC.HTM");
+  EXPECT_EQ(messages.GetMessage("P11", "a"), "Formatting a");
+}
+
+}  // namespace
+}  // namespace formatter::testing
