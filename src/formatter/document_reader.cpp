@@ -6,6 +6,7 @@
 #include "formatter/formatted_text.h"
 #include "formatter/formatter_services.h"
 #include "formatter/line_builder.h"
+#include "formatter/table_layout.h"
 #include "formatter/text_helpers.h"
 #include "support/runtime.h"
 #include "support/utilities.h"
@@ -409,6 +410,7 @@ std::int16_t FormatDocument(FormatterContext& context, std::string_view fileName
   }
   // The last block's blank padding is not part of the last line.
   s.line = TrimRight(s.line);
+  CloseOpenTables(run);
   if (!s.line.empty()) FlushLine(run);
   return s.pageNumber;
 }

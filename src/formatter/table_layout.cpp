@@ -156,6 +156,10 @@ void EndTable(FormatterRun& run) {
   }
 }
 
+void CloseOpenTables(FormatterRun& run) {
+  while (Standard(run) && Current(run) != nullptr) EndTable(run);
+}
+
 void StartTableRow(FormatterRun& run) {
   if (!run.state.cellMode && Standard(run)) StartTable(run);
   TableContext& tables = run.state.tables;

@@ -25,6 +25,9 @@ void EndTableRow(FormatterRun& run);
 void StartTableCell(FormatterRun& run);
 /// HR start: a dashed line as wide as the current column or the indented line.
 void StartHorizontalRule(FormatterRun& run);
+/// The end of the document: ends every table still open as its end tag would, so that no
+/// buffered row is lost.
+void CloseOpenTables(FormatterRun& run);
 
 // Attribute procedures; each takes the value as scanned (quotes and all).
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -210,6 +211,51 @@ TEST(TableLayout, BadAttributeValuesStop) {
     run.Configure("");
     EXPECT_THROW(run.FormatFile("bad.htm"), support::ProgramExit);
     EXPECT_EQ(run.runtime.fatalText, c.message);
+  }
+}
+
+bool HasWord(const std::string& text, const std::string& word) {
+  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if (end == text.size() || !std::isalnum(static_cast<unsigned char>(text[end]))) return true;
+  }
+  return false;
+}
+
+// Documents past the limits: every word of the document reaches the output.
+TEST(TableLayout, LimitsLoseNoText) {
+  std::string deep;
+  for (int level = 1; level <= 12; ++level) deep += "<TABLE><TR><TD>level" + std::to_string(level);
+  for (int level = 1; level <= 12; ++level) deep += "</TD></TR></TABLE>";
+  // 31 one-letter cells: 30 columns take the least width, 2, and the last letter joins the
+  // 30th cell.
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDE";
+  std::string wide = "<TABLE><TR>";
+  for (char letter : letters) wide += std::string("<TD>") + letter;
+  wide += "</TABLE>";
+  std::string centred = "<TABLE><TR><TD>x <CAPTION>caption";
+  for (int row = 1; row <= 12; ++row) centred += "<TR><TD>row" + std::to_string(row);
+  centred += "</TABLE></TABLE>";
+  struct Case {
+    const char* name;
+    std::string html;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"twelve levels", deep, {"level1", "level6", "level11", "level12"}},
+      {"31 columns", wide, {"a", "C", "D", "E"}},
+      {"no end tags", "<TABLE><TR><TD>open<TD>never<TR><TD>closed", {"open", "never", "closed"}},
+      {"rows after CENTER_NTB", centred, {"x", "caption", "row1", "row10", "row11", "row12"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableDocument run;
+    run.Configure("framed.ini");
+    run.platform.WriteFile("limits.htm", "<HTML>" + c.html + "</HTML>");
+    const std::string text = run.FormatFile("limits.htm");
+    for (const std::string& word : c.words) {
+      EXPECT_TRUE(HasWord(text, word)) << word << " in\n" << text;
+    }
   }
 }
 
