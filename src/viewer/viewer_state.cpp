@@ -47,6 +47,24 @@ static_assert(2 * kHandleBytes + 2 * 4 + kLineSlots * kHandleBytes + 2 + 1 == kP
 
 }  // namespace
 
+bool CacheReader::ReadLine(std::string& line) {
+  if (!AtEnd()) {
+    line = std::move(*ahead_);
+    ahead_.reset();
+    return true;
+  }
+  line.clear();
+  return false;
+}
+
+bool CacheReader::AtEnd() {
+  if (ahead_) return false;
+  std::string next;
+  if (!reader_.ReadLine(next)) return true;
+  ahead_ = std::move(next);
+  return false;
+}
+
 PageBytes EncodePage(const PageRecord& page) {
   PageBytes bytes{};
   Packer packer(bytes);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "collections/document_list.h"
@@ -100,6 +101,27 @@ enum class SelectRule : std::uint8_t {
   PreviousAnchor = 6,
 };
 
+/// The open cache file, read a line ahead so that the end is known as soon as the last line
+/// has been read.
+class CacheReader {
+ public:
+  CacheReader() = default;
+  explicit CacheReader(support::TextFileReader reader) : reader_(std::move(reader)) {}
+  bool IsOpen() const { return reader_.IsOpen(); }
+  /// The next line; false (and an empty line) at the end.
+  bool ReadLine(std::string& line);
+  /// No line is left to read.
+  bool AtEnd();
+  void Close() {
+    reader_.Close();
+    ahead_.reset();
+  }
+
+ private:
+  support::TextFileReader reader_;
+  std::optional<std::string> ahead_;
+};
+
 /// One active viewer level.
 struct ViewerState {
   collections::DocumentRecord* viewedDocument = nullptr;
@@ -108,7 +130,7 @@ struct ViewerState {
   std::int16_t pageNo = 1;
   bool quit = false;
   bool cacheOpen = false;
-  support::TextFileReader cache;  ///< the open cache file while cacheOpen
+  CacheReader cache;  ///< the open cache file while cacheOpen
   SelectMode selectMode = SelectMode::First;
   bool cursorMode = false;
   bool marking = false;
@@ -182,8 +204,10 @@ struct ViewerContext {
   FormatToCacheFunction formatToCache;
   FileDialog fileDialog;            ///< none: F5 beeps
   std::function<bool()> logIsOpen;  ///< for the information screen; none: closed
-  std::string endOfDocumentText;    ///< `EndOfDocumentText`
-  std::string version;              ///< the banner's version string
+  /// Largest free block of the heap in KB for the information screen; none: the platform's.
+  std::function<std::uint32_t()> largestFreeKb;
+  std::string endOfDocumentText;  ///< `EndOfDocumentText`
+  std::string version;            ///< the banner's version string
 
   DialogContext Dialogs() { return {console, files, messages, utilities, globals.keys}; }
   /// The DateSeparator character of the country.

@@ -1,0 +1,45 @@
+// Loading pages: the cache file read page by page into page records kept in the string
+// store and chained both ways, with the link and anchor lines and the inline markers placed.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "viewer/viewer_state.h"
+
+namespace viewer {
+
+/// Exit code when a cache file cannot be opened for reading.
+inline constexpr int kCacheOpenFailed = 4;
+
+/// Formats the document first when it has no cache file; ProgramExit{4} when it cannot be
+/// opened.
+void OpenCache(ViewerContext& context, ViewerState& state);
+void CloseCache(ViewerState& state);
+/// Makes page n the document's current page; false when it does not exist.
+bool LoadPage(ViewerContext& context, ViewerState& state, int n);
+
+/// A fresh record for page n; counts it in pageRecordCount.
+void InitPage(ViewerContext& context, PageRecord& page, int n);
+/// The content of a link or anchor line (without "{:AR:"/"{:AN:" and ":}") as a new record
+/// at the end of the page's list. Malformed content is a fatal stop I10.
+void AddLinkRecord(ViewerContext& context, const collections::DocumentRecord& document,
+                   std::string_view text, LinkKind kind, PageRecord& page);
+/// Places the markers of pendingLine and stores it in slot lineCounter, which then grows;
+/// the 22nd line of a page is a fatal stop I12.
+void AddTextLine(ViewerContext& context, PageRecord& page, int& lineCounter);
+/// Removes the first marker of the opener from pendingLine and places its record; false when
+/// there is none or its number is not all digits.
+bool PlaceMarkers(ViewerContext& context, PageRecord& page, int lineCounter,
+                  std::string_view opener, LinkKind kind);
+
+/// Two DateSeparator characters and EndOfDocumentText.
+std::string EndOfDocumentLine(const ViewerContext& context);
+
+/// The document's current page (it must have one), and writing it back to the page buffer.
+bool HasCurrentPage(const collections::DocumentRecord& document);
+PageRecord CurrentPage(const collections::DocumentRecord& document);
+void PutCurrentPage(collections::DocumentRecord& document, const PageRecord& page);
+/// A stored page record, fetched without making it current.
+PageRecord FetchPage(ViewerContext& context, store::StoreHandle handle);
+
+}  // namespace viewer

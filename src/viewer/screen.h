@@ -1,0 +1,34 @@
+// The viewer's screen: header lines 1-2, the text window 3-23 with a page and its colour
+// markers, the message line 24 and the key-help line 25.
+#pragma once
+#include <string_view>
+
+#include "viewer/viewer_state.h"
+
+namespace viewer {
+
+inline constexpr int kHeaderTop = 1;
+inline constexpr int kTextTop = 3;
+inline constexpr int kTextBottom = 23;
+inline constexpr int kMessageRow = 24;
+inline constexpr int kKeyHelpRow = 25;
+/// The message text's width on line 24.
+inline constexpr int kMessageWidth = 78;
+/// Shown by ShowMessage as its three parameters joined by blanks.
+inline constexpr std::string_view kLiteralMessage = "###";
+
+/// Lines 1-2 (name, title, version, page of pages) and the key-help line.
+void ShowHeader(ViewerContext& context, const ViewerState& state);
+/// An empty id clears line 24. Otherwise waits for a key first while a message is pending.
+void ShowMessage(ViewerContext& context, std::string_view id, std::string_view p1 = {},
+                 std::string_view p2 = {}, std::string_view p3 = {});
+void ShowKeyHelp(ViewerContext& context, std::string_view id);
+/// The current page's lines in the text window, colour markers applied.
+void ShowPage(ViewerContext& context, const ViewerState& state);
+/// One line at the cursor: code 16 and two letters set the colours, "Q" the normal attribute.
+void WriteColouredLine(support::Console& console, std::string_view line);
+
+/// Header line 1's name: cut to 40, shortened to 30 from a backslash, none for the index page.
+std::string HeaderName(std::string_view fileName);
+
+}  // namespace viewer

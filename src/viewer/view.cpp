@@ -1,0 +1,689 @@
+#include "viewer/view.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/process.h"
+#include "support/text_utils.h"
+#include "viewer/dialogs.h"
+#include "viewer/page_loader.h"
+#include "viewer/screen.h"
+#include "viewer/selection.h"
+
+// The navigation, search and bookmark operations come from their own files; until those
+// exist, their keys beep.
+#if __has_include("viewer/navigation.h")
+#include "viewer/navigation.h"
+#define HXV_HAS_NAVIGATION 1
+#endif
+#if __has_include("viewer/search.h")
+#include "viewer/search.h"
+#define HXV_HAS_SEARCH 1
+#endif
+#if __has_include("viewer/bookmarks.h")
+#include "viewer/bookmarks.h"
+#define HXV_HAS_BOOKMARKS 1
+#endif
+
+namespace viewer {
+
+namespace {
+
+namespace scan = platform::scan;
+
+constexpr std::uint8_t kF2 = 0x3C;
+constexpr std::uint8_t kF3 = 0x3D;
+constexpr std::uint8_t kF4 = 0x3E;
+constexpr std::uint8_t kF5 = 0x3F;
+constexpr std::uint8_t kF6 = 0x40;
+constexpr std::uint8_t kF7 = 0x41;
+constexpr std::uint8_t kF8 = 0x42;
+constexpr std::uint8_t kF9 = 0x43;
+constexpr char kSpace = ' ';
+constexpr int kFreeKbWidth = 5;
+constexpr int kFigureWidth = 6;
+constexpr int kWordWidth = 12;
+constexpr int kInfoLeft = 26;
+constexpr int kInfoRight = 70;
+constexpr std::uint32_t kLargestFreeShown = 99999;
+
+struct KeypadKey {
+  std::uint8_t scanCode;
+  char digit;
+};
+
+constexpr std::array<KeypadKey, 9> kKeypad = {{
+    {scan::kLeft, '4'},
+    {scan::kRight, '6'},
+    {scan::kDown, '2'},
+    {scan::kUp, '8'},
+    {scan::kPageDown, '3'},
+    {scan::kPageUp, '9'},
+    {scan::kHome, '7'},
+    {scan::kEnd, '1'},
+    {scan::kCtrlHome, '5'},
+}};
+
+std::uint8_t UpperKey(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+
+// The operations of the other viewer files, or a beep while they are missing.
+void Follow(ViewerContext& context, ViewerState& state) {
+#ifdef HXV_HAS_NAVIGATION
+  FollowLink(context, state);
+#else
+  Refuse(context);
+  (void)state;
+#endif
+}
+
+void SaveBookmark(ViewerContext& context, ViewerState& state, bool final) {
+#ifdef HXV_HAS_BOOKMARKS
+  Bookmark(context, *state.viewedDocument, state.pageNo);
+  if (final) state.viewedDocument->bookmarkSaved = true;
+#else
+  (void)context;
+  (void)state;
+  (void) final;
+#endif
+}
+
+class Level {
+ public:
+  Level(ViewerContext& context, ViewerState& state)
+      : context_(context), globals_(context.globals), keys_(context.globals.keys), state_(state) {}
+
+  void Run() {
+    while (!state_.quit && !keys_.closeRequested && !globals_.returnToTop) {
+      if (!keys_.closeRequested) state_.quit = !LoadPage(context_, state_, state_.pageNo);
+      if (!state_.quit && !keys_.closeRequested) Draw();
+      if (!keys_.closeRequested && !Repeats()) {
+        globals_.messagePending = false;
+        context_.console.Show();
+        ReadKey(keys_, context_.console, context_.files);
+      }
+      ShowMessage(context_, "");
+      if (!keys_.closeRequested && globals_.cursorRoaming && keys_.lastScanCode != 0) {
+        const char digit = KeypadDigit(keys_.lastScanCode);
+        if (digit != 0) {
+          keys_.lastKey = static_cast<std::uint8_t>(digit);
+          keys_.lastScanCode = 0;
+        }
+      }
+      if (!keys_.closeRequested) Act();
+      if (state_.marking && !state_.quit) BlockPosition();
+    }
+  }
+
+ private:
+  collections::DocumentRecord& Document() { return *state_.viewedDocument; }
+  int ScreenLines() const { return context_.settings.screenLines; }
+  int LineWidth() const { return context_.settings.lineWidth; }
+
+  void Draw() {
+    support::Console& console = context_.console;
+    ShowHeader(context_, state_);
+    console.ClearWindow();
+    PageRecord page = CurrentPage(Document());
+    if (state_.cursorMode) {
+      SelectLinkAtCursor(context_, state_);
+    } else {
+      const bool anchorSelected =
+          page.selected != kNoLink && globals_.links.At(page.selected).linkKind == LinkKind::Anchor;
+      if (!anchorSelected && state_.selectMode != SelectMode::Keep) {
+        SelectLink(
+            context_, page,
+            state_.selectMode == SelectMode::First ? SelectRule::FirstLink : SelectRule::LastLink);
+        PutCurrentPage(Document(), page);
+      }
+    }
+    ShowPage(context_, state_);
+    page = CurrentPage(Document());
+    if (!state_.cursorMode && page.selected != kNoLink) {
+      const LinkRecord& record = globals_.links.At(page.selected);
+      if (record.markerColumn == 0) {
+        state_.cursorX = 1;
+        state_.cursorY = static_cast<std::uint8_t>(ScreenLines() + 1);
+      } else {
+        state_.cursorX = record.markerColumn;
+        state_.cursorY = record.markerLine;
+        const std::string_view id = LinkTypeMessage(record.linkType);
+        if (!id.empty()) ShowMessage(context_, id);
+      }
+    }
+    console.GotoXY(std::min<int>(state_.cursorX, platform::kScreenColumns), state_.cursorY);
+  }
+
+  // Tab, Shift-Tab, "<" and ">" go on by themselves from a page with nothing to select.
+  bool Repeats() {
+    if (state_.cursorY != ScreenLines() + 1) return false;
+    const PageRecord page = CurrentPage(Document());
+    const bool backKey =
+        (keys_.lastKey == 0 && keys_.lastScanCode == scan::kShiftTab) || keys_.lastKey == '<';
+    const bool forwardKey = keys_.lastKey == platform::kTab || keys_.lastKey == '>';
+    return (page.thisPage != 1 && backKey) || (!page.isLastPage && forwardKey);
+  }
+
+  void Act() {
+    if (keys_.lastKey == 0) {
+      ExtendedKey();
+    } else {
+      CharacterKey(UpperKey(keys_.lastKey));
+    }
+  }
+
+  void RefuseWhileMarking() {
+    ShowMessage(context_, "S75");
+    Refuse(context_);
+  }
+
+  // A step made as if cursor roaming were off.
+  template <typename Step>
+  void WithRoamingOff(Step step) {
+    const bool roaming = globals_.cursorRoaming;
+    globals_.cursorRoaming = false;
+    state_.cursorMode = false;
+    step(context_, state_);
+    globals_.cursorRoaming = roaming;
+  }
+
+  void CharacterKey(std::uint8_t key) {
+    const int width = LineWidth();
+    const int lines = ScreenLines();
+    auto setX = [this](int x) { state_.cursorX = static_cast<std::uint8_t>(x); };
+    auto setY = [this](int y) { state_.cursorY = static_cast<std::uint8_t>(y); };
+    switch (key) {
+      case platform::kBackspace:
+#ifdef HXV_HAS_NAVIGATION
+        JumpToSameTarget(context_, state_);
+#else
+        Refuse(context_);
+#endif
+        break;
+      case platform::kTab:
+        WithRoamingOff(NextLink);
+        break;
+      case platform::kEnter:
+        Follow(context_, state_);
+        break;
+      case platform::kEscape:
+        if (context_.settings.saveBookmark) SaveBookmark(context_, state_, true);
+        keys_.closeRequested = true;
+        state_.quit = true;
+        break;
+      case kSpace:
+        NextPage(context_, state_);
+        break;
+      case '<':
+        WithRoamingOff(PreviousAnchor);
+        break;
+      case '>':
+        WithRoamingOff(NextAnchor);
+        break;
+      case '1':
+      case 'J':
+        state_.cursorMode = true;
+        if (state_.cursorX < width + 1) {
+          setX(width + 1);
+        } else {
+          setY(lines);
+        }
+        break;
+      case '2':
+      case 'K':
+        state_.cursorMode = true;
+        if (state_.cursorY < lines) {
+          setY(state_.cursorY + 1);
+        } else {
+          NextPage(context_, state_);
+        }
+        break;
+      case '3':
+      case 'L':
+        if (state_.marking) {
+          RefuseWhileMarking();
+          break;
+        }
+        state_.cursorMode = true;
+        NextPage(context_, state_);
+        break;
+      case '4':
+      case 'U':
+        state_.cursorMode = true;
+        if (state_.cursorX > 1) {
+          setX(state_.cursorX - 1);
+        } else if (state_.cursorY > 1) {
+          setY(state_.cursorY - 1);
+          setX(width);
+        } else {
+          PreviousPage(context_, state_);
+        }
+        break;
+      case '5':
+      case 'I':
+        state_.cursorMode = false;
+        state_.marking = false;
+        break;
+      case '6':
+      case 'O':
+        state_.cursorMode = true;
+        if (state_.cursorX < width) {
+          setX(state_.cursorX + 1);
+        } else if (state_.cursorY < lines) {
+          setY(state_.cursorY + 1);
+          setX(1);
+        } else {
+          NextPage(context_, state_);
+        }
+        break;
+      case '7':
+        state_.cursorMode = true;
+        if (state_.cursorX > 1) {
+          setX(1);
+        } else {
+          setY(1);
+        }
+        break;
+      case '8':
+        state_.cursorMode = true;
+        if (state_.cursorY > 1) {
+          setY(state_.cursorY - 1);
+        } else {
+          PreviousPage(context_, state_);
+        }
+        break;
+      case '9':
+        if (state_.marking) {
+          RefuseWhileMarking();
+          break;
+        }
+        state_.cursorMode = true;
+        PreviousPage(context_, state_);
+        break;
+      case '/':
+        if (state_.marking) {
+          state_.marking = false;
+        } else {
+          state_.cursorMode = state_.marking = true;
+          state_.markX = state_.cursorX;
+          state_.markY = state_.cursorY;
+        }
+        break;
+      case '*':
+#ifdef HXV_HAS_SEARCH
+        TakeBlock(context_, state_);
+#else
+        Refuse(context_);
+#endif
+        break;
+      case '=':
+#ifdef HXV_HAS_SEARCH
+        PageCommand(context_, state_);
+#else
+        Refuse(context_);
+#endif
+        break;
+      case '+':
+        globals_.cursorRoaming = true;
+        ShowMessage(context_, "P07");
+        break;
+      case '-':
+        globals_.cursorRoaming = false;
+        ShowMessage(context_, "P08");
+        break;
+      default:
+        Refuse(context_);
+        break;
+    }
+  }
+
+  void ExtendedKey() {
+    const std::uint8_t code = keys_.lastScanCode;
+    if (state_.marking) {
+      RefuseWhileMarking();
+      if (code == scan::kF1) ShowHelpPage(context_, "H2");
+      if (code == scan::kShiftF1) ShowInformation(context_, state_);
+      return;
+    }
+    state_.cursorMode = false;
+    switch (code) {
+      case scan::kLeft:
+        if (globals_.viewerDepth > 1) {
+          state_.quit = true;
+        } else {
+          Refuse(context_);
+        }
+        break;
+      case scan::kRight:
+        Follow(context_, state_);
+        break;
+      case scan::kDown:
+        NextLink(context_, state_);
+        break;
+      case scan::kUp:
+        PreviousLink(context_, state_);
+        break;
+      case scan::kShiftTab:
+        WithRoamingOff(PreviousLink);
+        break;
+      case scan::kPageDown:
+        NextPage(context_, state_);
+        break;
+      case scan::kPageUp:
+        PreviousPage(context_, state_);
+        break;
+      case scan::kHome:
+        state_.pageNo = 1;
+        state_.selectMode = SelectMode::First;
+        break;
+      case scan::kEnd:
+        GoToEnd();
+        break;
+      case scan::kF1:
+        Help(context_, "H1");
+        break;
+      case scan::kShiftF1:
+        ShowInformation(context_, state_);
+        break;
+      case kF2:
+      case scan::kShiftF2:
+#ifdef HXV_HAS_SEARCH
+        Search(context_, state_, code == kF2);
+#else
+        Refuse(context_);
+#endif
+        break;
+      case kF3:
+#ifdef HXV_HAS_SEARCH
+        GoToPage(context_, state_);
+#else
+        Refuse(context_);
+#endif
+        break;
+      case kF4:
+#ifdef HXV_HAS_NAVIGATION
+        OpenByName(context_, state_);
+#else
+        Refuse(context_);
+#endif
+        break;
+      case kF5:
+        CloseCache(state_);
+        if (context_.fileDialog) {
+          context_.fileDialog(context_, state_);
+        } else {
+          Refuse(context_);
+        }
+        break;
+      case kF6:
+        if (globals_.viewerDepth > 1) {
+          globals_.returnToTop = true;
+        } else {
+          Refuse(context_);
+        }
+        break;
+      case kF7:
+#ifdef HXV_HAS_NAVIGATION
+        PreviousDocument(context_, state_);
+#else
+        Refuse(context_);
+#endif
+        break;
+      case kF8:
+#ifdef HXV_HAS_NAVIGATION
+        NextDocument(context_, state_);
+#else
+        Refuse(context_);
+#endif
+        break;
+      case kF9:
+        ShowTarget();
+        break;
+      case scan::kF10:
+#ifdef HXV_HAS_BOOKMARKS
+        if (context_.settings.saveBookmark) {
+          SaveBookmark(context_, state_, true);
+          break;
+        }
+#endif
+        Refuse(context_);
+        break;
+      case scan::kShiftF8:
+        if (context_.tables.languageCount > 0) context_.tables.NextLanguage();
+        break;
+      case scan::kShiftF9:
+        ExternalLinkPrompt();
+        break;
+      case scan::kDelete:
+        DeleteIndexedFile();
+        break;
+      default:
+        Refuse(context_);
+        break;
+    }
+  }
+
+  // A page that cannot be loaded on the way ends the walk on the page before it.
+  void GoToEnd() {
+    while (!CurrentPage(Document()).isLastPage) {
+      ++state_.pageNo;
+      if (!LoadPage(context_, state_, state_.pageNo)) {
+        --state_.pageNo;
+        break;
+      }
+    }
+    state_.selectMode = SelectMode::Last;
+  }
+
+  const LinkRecord* Selected() {
+    const PageRecord page = CurrentPage(Document());
+    return page.selected == kNoLink ? nullptr : &globals_.links.At(page.selected);
+  }
+
+  void ShowTarget() {
+    const LinkRecord* selected = Selected();
+    if (selected == nullptr) {
+      Refuse(context_);
+      return;
+    }
+    ShowMessage(context_, "S76", context_.store.FetchString(selected->targetText));
+  }
+
+  void ExternalLinkPrompt() {
+    const LinkRecord* selected = Selected();
+    const bool external = selected != nullptr && selected->linkType >= LinkType::Ftp &&
+                          selected->linkType <= LinkType::Mail;
+    if (!external) {
+      Refuse(context_);
+      return;
+    }
+    DialogContext dialogs = context_.Dialogs();
+    Prompt(dialogs, "S71", "");
+    ShowMessage(context_, "S73");
+  }
+
+  void DeleteIndexedFile() {
+    const std::string name = support::UpperCase(context_.store.FetchString(Document().fileName));
+    const LinkRecord* selected = Selected();
+    const bool indexPage = name.find(kIndexPageName) != std::string::npos;
+    if (!indexPage || selected == nullptr ||
+        (selected->linkType != LinkType::OtherDocument &&
+         selected->linkType != LinkType::OtherDocumentAnchor)) {
+      Refuse(context_);
+      return;
+    }
+    const std::string target = context_.store.FetchString(selected->targetText);
+    DialogContext dialogs = context_.Dialogs();
+    if (AskYesNo(dialogs, "F36", target)) context_.files.DeleteFile(target, false, "");
+  }
+
+  void BlockPosition() {
+#ifdef HXV_HAS_SEARCH
+    ShowBlockPosition(context_, state_);
+#endif
+  }
+
+  ViewerContext& context_;
+  ViewerGlobals& globals_;
+  KeyState& keys_;
+  ViewerState& state_;
+};
+
+}  // namespace
+
+std::string_view LinkTypeMessage(LinkType type) {
+  switch (type) {
+    case LinkType::SameDocumentAnchor:
+      return "SR1";
+    case LinkType::OtherDocument:
+      return "SR2";
+    case LinkType::OtherDocumentAnchor:
+      return "SR7";
+    case LinkType::OtherFile:
+      return "SR3";
+    case LinkType::Http:
+      return "SR5";
+    case LinkType::Https:
+      return "SR6";
+    case LinkType::Mail:
+      return "SR4";
+    case LinkType::Script:
+      return "SR8";
+    case LinkType::Anchor:
+    case LinkType::Ftp:
+      return {};
+  }
+  return {};
+}
+
+char KeypadDigit(std::uint8_t scanCode) {
+  for (const KeypadKey& key : kKeypad) {
+    if (key.scanCode == scanCode) return key.digit;
+  }
+  return 0;
+}
+
+void ShowHelpPage(ViewerContext& context, std::string_view prefix) {
+  support::Console& console = context.console;
+  ShowMessage(context, "");
+  console.ClearWindow();
+  const int letters = context.settings.screenLines - 1;
+  for (int i = 0; i < letters; ++i) {
+    const std::string id = std::string(prefix) + static_cast<char>('A' + i);
+    const std::string text = context.messages.MessageText(id);
+    if (!text.empty()) console.WriteLine("  " + text);
+  }
+  console.WriteLine("  " + context.messages.GetMessage(std::string(prefix) + "T"));
+  console.Write(context.messages.GetMessage("H99"));
+  console.Show();
+  ReadKey(context.globals.keys, console, context.files);
+}
+
+void Help(ViewerContext& context, std::string_view firstPrefix) {
+  std::string prefix(firstPrefix);
+  for (;;) {
+    ShowHelpPage(context, prefix);
+    const KeyState& keys = context.globals.keys;
+    if (keys.lastKey != 0 || keys.lastScanCode != scan::kPageDown) return;
+    prefix = prefix == "H1" ? "H2" : "H1";
+  }
+}
+
+void ShowInformation(ViewerContext& context, const ViewerState& state) {
+  support::Console& console = context.console;
+  config::Messages& messages = context.messages;
+  ViewerGlobals& globals = context.globals;
+  ShowMessage(context, "");
+  console.ClearWindow();
+  for (int i = 0; i < context.settings.screenLines - 1; ++i) {
+    const std::string text = messages.MessageText(std::string("HS") + static_cast<char>('A' + i));
+    if (!text.empty()) console.WriteLine("  " + text);
+  }
+  const int footerRow = console.WhereY();
+  auto put = [&console](int column, int row, std::string_view text) {
+    console.GotoXY(column, row);
+    console.Write(text);
+  };
+  auto number = [](std::int32_t value, int width) {
+    return support::FormatNumber(value, width, true);
+  };
+  const std::uint32_t freeKb =
+      context.largestFreeKb ? context.largestFreeKb() : platform::FreeHeapKb();
+  put(kInfoRight, 3,
+      number(static_cast<std::int32_t>(std::min(freeKb, kLargestFreeShown)), kFreeKbWidth) + "K");
+  const config::MarkupTables& tables = context.tables;
+  if (tables.languageCount > 0) {
+    put(kInfoLeft, 4, support::PadRight(tables.languages[tables.currentLanguage].name, kWordWidth));
+  }
+  put(kInfoRight, 4, number(context.store.BlocksInMemory(), kFigureWidth));
+  const bool adobe = state.viewedDocument != nullptr && state.viewedDocument->adobeConversion;
+  put(kInfoLeft, 5, support::PadRight(messages.GetMessage(adobe ? "X01" : "X02"), kWordWidth));
+  put(kInfoRight, 5,
+      support::RightAlign(messages.GetMessage(context.store.XmsPresent() ? "X01" : "X02"),
+                          kFigureWidth));
+  const bool logOpen = context.logIsOpen && context.logIsOpen();
+  put(kInfoLeft, 6, support::PadRight(messages.GetMessage(logOpen ? "X03" : "X04"), kWordWidth));
+  put(kInfoRight, 6, number(context.store.BlocksInExtended(), kFigureWidth));
+  put(kInfoRight, 7, number(globals.viewerDepth, 0));
+  put(kInfoRight, 8, number(globals.pageRecordCount, 0));
+  put(kInfoRight, 9, number(globals.linkRecordCount, 0));
+  put(kInfoRight, 11, number(context.documents.cacheCounter, 0));
+  console.GotoXY(1, footerRow);
+  console.WriteLine("  " + messages.GetMessage("HST"));
+  console.Write(messages.GetMessage("H99"));
+  console.Show();
+  ReadKey(globals.keys, console, context.files);
+}
+
+void View(ViewerContext& context, collections::DocumentRecord* document,
+          std::optional<store::StoreHandle> startPage, LinkIndex startSelection) {
+  ViewerGlobals& globals = context.globals;
+  context.console.NormalAttribute();
+  ViewerState state;
+  state.viewedDocument = document;
+  if (document == nullptr) return;
+  if (!startPage) {
+    state.pageNo = HasCurrentPage(*document) ? CurrentPage(*document).thisPage : 1;
+    if (!LoadPage(context, state, state.pageNo)) {
+      ShowMessage(context, "S95");
+      return;
+    }
+#ifdef HXV_HAS_BOOKMARKS
+    if (CurrentPage(*document).thisPage == 1 && context.settings.saveBookmark) {
+      const int bookmark = Bookmark(context, *document, 0);
+      while (state.pageNo < bookmark) {
+        ++state.pageNo;
+        if (!LoadPage(context, state, state.pageNo)) {
+          --state.pageNo;
+          LoadPage(context, state, state.pageNo);
+          break;
+        }
+      }
+    }
+#endif
+  } else {
+    if (HasCurrentPage(*document)) {
+      context.store.OverwriteString(PageText(document->pageBuffer), document->currentPageHandle);
+    }
+    document->currentPage = &document->pageBuffer;
+    document->currentPageHandle = *startPage;
+    PageRecord page = FetchPage(context, *startPage);
+    page.selected = startSelection;
+    PutCurrentPage(*document, page);
+    state.pageNo = page.thisPage;
+  }
+  if (!globals.pendingAnchor.empty()) Follow(context, state);
+  ++globals.viewerDepth;
+  Level level(context, state);
+  level.Run();
+  CloseCache(state);
+  --globals.viewerDepth;
+  if (globals.viewerDepth == 1) {
+    globals.returnToTop = false;
+    globals.cursorRoaming = false;
+  }
+  if (context.settings.saveBookmark) SaveBookmark(context, state, globals.keys.closeRequested);
+}
+
+}  // namespace viewer

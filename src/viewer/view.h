@@ -1,0 +1,30 @@
+// The viewer loop: one level shows one document and acts on the keys until it is left;
+// following a link or opening a document runs a nested level, so the levels are the history.
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "viewer/viewer_state.h"
+
+namespace viewer {
+
+/// Shows the document (none: returns at once) until this level is left. With a start page,
+/// starts on that stored page record with startSelection selected.
+void View(ViewerContext& context, collections::DocumentRecord* document,
+          std::optional<store::StoreHandle> startPage = std::nullopt,
+          LinkIndex startSelection = kNoLink);
+
+/// The message shown when a link of that type is selected; empty for none.
+std::string_view LinkTypeMessage(LinkType type);
+
+/// The keypad translation of cursor roaming: the digit for a scan code, or 0.
+char KeypadDigit(std::uint8_t scanCode);
+
+/// F1: help pages H1 and H2, PgDn alternating them.
+void Help(ViewerContext& context, std::string_view firstPrefix);
+/// One help page of a prefix; ends with the key read after H99.
+void ShowHelpPage(ViewerContext& context, std::string_view prefix);
+/// Shift-F1.
+void ShowInformation(ViewerContext& context, const ViewerState& state);
+
+}  // namespace viewer
