@@ -127,9 +127,11 @@ class FileServices {
   Version DosVersion() const { return {7, 10}; }
   Version WindowsVersion() const { return {4, 0}; }
   void SetWindowTitle(std::string_view title);
+  /// The close signals are caught from the program's start; nothing is left to enable.
   void EnableCloseCommand() {}
   /// 0 when a close was requested, else 2.
   int QueryClose();
+  /// The request stays set, as the viewer's unwinding expects; nothing to acknowledge.
   void AcknowledgeClose() {}
 
   /// Text files on DOS paths. lastIoError() gives the error number of the last failed open.
