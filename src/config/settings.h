@@ -10,6 +10,9 @@ enum class TableMode : std::uint8_t { Standard = 0, Alternate = 1 };
 /// Values of TABLE_FRAME, TABLE_RULE_COLUMN and TABLE_RULE_ROW.
 enum class FrameMode : std::uint8_t { Never = 0, Html = 1, EmptyLine = 2, Always = 3 };
 
+/// Number values are 16-bit signed: a configured number above 32767 is stored as 32767.
+/// TAB_SIZE, LINE_WIDTH and SCREEN_LINES are kept within ranges that cannot divide by zero
+/// or leave a page without lines.
 struct Settings {
   support::Name temporaryDirectory;                 ///< TEMP_DIRECTORY
   support::Name log;                                ///< LOG; start-up sets ProgramName + ".LOG"
@@ -28,11 +31,11 @@ struct Settings {
   FrameMode tableRuleColumn = FrameMode::Never;     ///< TABLE_RULE_COLUMN
   FrameMode tableRuleRow = FrameMode::Never;        ///< TABLE_RULE_ROW
   std::int16_t indent = 2;                          ///< INDENT
-  std::int16_t tabSize = 8;                         ///< TAB_SIZE
-  std::int16_t lineWidth = 80;                      ///< LINE_WIDTH
+  std::int16_t tabSize = 8;                         ///< TAB_SIZE; 0 is stored as 1
+  std::int16_t lineWidth = 80;                      ///< LINE_WIDTH; stored within 1..255
   std::int16_t bookmarkEntries = 20;                ///< BOOKMARK_ENTRIES
   std::int16_t lineBreak = 72;                      ///< LINE_BREAK; start-up sets LINE_WIDTH * 9 / 10
-  std::int16_t screenLines = 20;                    ///< SCREEN_LINES; values above 20 are stored as 20
+  std::int16_t screenLines = 20;                    ///< SCREEN_LINES; stored within 1..20
   std::int16_t screenWidthInPixels = 640;           ///< SCREEN_WIDTH_IN_PIXELS; reset after every read
   std::int16_t pixelsPerColumn = 8;                 ///< 640 / LINE_WIDTH, set after every read
 };
