@@ -5,9 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <utility>
 
-#include "config/messages.h"
 #include "config/table_sections.h"
 #include "support/text_utils.h"
 
@@ -26,13 +24,9 @@ constexpr std::int16_t kMaxLineWidth = static_cast<std::int16_t>(support::kMaxTe
 constexpr std::int16_t kMinTabSize = 1;
 constexpr std::int16_t kMinScreenLines = 1;
 
-constexpr std::array<std::pair<Section, std::string_view>, 5> kTableHeaders = {{
-    {Section::Element, "[ELEMENT]"},
-    {Section::Entity, "[ENTITY]"},
-    {Section::Interface, "[INTERFACE]"},
-    {Section::Message, "[MESSAGE]"},
-    {Section::ElementAttribute, "[ELEMENT-ATTRIBUTE]"},
-}};
+constexpr std::array<Section, 5> kTableSections = {Section::Element, Section::Entity,
+                                                   Section::Interface, Section::Message,
+                                                   Section::ElementAttribute};
 
 constexpr std::array<std::string_view, 4> kFrameValues = {"NEVER", "HTML", "EMPTY_LINE", "ALWAYS"};
 
@@ -81,8 +75,8 @@ class Reader {
       section_ = Section::Settings;
       return;
     }
-    for (const auto& [section, header] : kTableHeaders) {
-      if (line == header) {
+    for (const Section section : kTableSections) {
+      if (line == SectionHeader(section)) {
         section_ = section;
         StartTableRecord(context_, section);
         return;
@@ -101,9 +95,7 @@ class Reader {
   }
 
   [[noreturn]] void Unknown(const KeyValue& entry) {
-    Messages(context_.tables, context_.store, settings_, context_.runtime)
-        .FatalMessage(entry.kind == EntryKind::Number ? "C13" : "C14", settingsHeader_, entry.key,
-                      entry.value);
+    UnknownKeyStop(context_, settingsHeader_, entry);
   }
 
   void SettingsEntry(const KeyValue& entry) {

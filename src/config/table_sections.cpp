@@ -23,8 +23,7 @@ Messages MessagesOf(ConfigContext& context) {
 }
 
 [[noreturn]] void UnknownKey(ConfigContext& context, Section section, const KeyValue& entry) {
-  Stop(context, entry.kind == EntryKind::Number ? "C13" : "C14", SectionHeader(section), entry.key,
-       entry.value);
+  UnknownKeyStop(context, SectionHeader(section), entry);
 }
 
 /// C04 when the field already holds a text; else the value is stored into it.
@@ -187,6 +186,10 @@ void InterfaceEntry(ConfigContext& context, const KeyValue& entry) {
 }
 
 }  // namespace
+
+void UnknownKeyStop(ConfigContext& context, std::string_view header, const KeyValue& entry) {
+  Stop(context, entry.kind == EntryKind::Number ? "C13" : "C14", header, entry.key, entry.value);
+}
 
 std::string_view SectionHeader(Section section) {
   switch (section) {

@@ -29,6 +29,10 @@ void StartTableRecord(ConfigContext& context, Section section);
 /// One entry of a table section, in the record started last.
 void HandleTableEntry(ConfigContext& context, Section section, const KeyValue& entry);
 
+/// C13 for a number value, C14 for a text value, with the section header, key and value.
+[[noreturn]] void UnknownKeyStop(ConfigContext& context, std::string_view header,
+                                 const KeyValue& entry);
+
 /// The procedure of that name and kind; C10 (element) or C12 (attribute) when none.
 ProcedureId ResolveProcedure(ConfigContext& context, std::string_view name, ProcedureKind kind);
 
