@@ -425,9 +425,9 @@ void TabFrame(FormatterRun& run, std::string_view value) {
     std::string_view name;
     int code;
   };
-  static constexpr Keyword kFrames[] = {{"ABOVE", 2}, {"BELOW", 3}, {"LHS", 4},  {"RHS", 5},
-                                        {"HSIDES", 6}, {"VSIDES", 7}, {"ALL", 1}, {"BOX", 1},
-                                        {"VOID", 0}};
+  static constexpr Keyword kFrames[] = {{"ABOVE", 2}, {"BELOW", 3},  {"LHS", 4},
+                                        {"RHS", 5},   {"HSIDES", 6}, {"VSIDES", 7},
+                                        {"ALL", 1},   {"BOX", 1},    {"VOID", 0}};
   TableRecord& table = *Current(run);
   SetFrame(table, 0);
   const std::string upper = support::UpperCase(*v);
@@ -476,7 +476,8 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
     std::int16_t invisible = 0;
     for (int j = 1; j <= table.columnCount; ++j) {
       const TableColumn* column = table.Column(j);
-      const std::size_t blanks = static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0));
+      const std::size_t blanks =
+          static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0));
       auto& slot = table.currentRow->cells[j - 1];
       if (!slot || column == nullptr) {
         table.currentColumnNo = static_cast<std::int16_t>(j);  // the current cell stays
@@ -491,7 +492,8 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
           more = true;
           built += TakeCellPiece(run, table, invisible);
           built.push_back(ColumnSeparator(table));
-          if (slot->lines.empty() || (slot->lines.size() == 1 && slot->lines.front().text.empty())) {
+          if (slot->lines.empty() ||
+              (slot->lines.size() == 1 && slot->lines.front().text.empty())) {
             slot.reset();
             table.currentCell = nullptr;
           }
@@ -530,15 +532,11 @@ std::string TakeCellPiece(FormatterRun& run, TableRecord& table, std::int16_t& i
     SplitRest rest = SplitLine(run, width, s, v);
     first.invisible = rest.invisible;
     const bool restEmpty = rest.text.find_first_not_of(' ') == std::string::npos;
-    const bool joins = cell.lines.size() > 1 &&
-                       [&] {
-                         const CellLine& next = cell.lines[1];
-                         const int nextVisible =
-                             static_cast<int>(Trimmed(next.text).size()) - next.invisible;
-                         return nextVisible + static_cast<int>(rest.text.size()) -
-                                    first.invisible + 1 <
-                                width;
-                       }();
+    const bool joins = cell.lines.size() > 1 && [&] {
+      const CellLine& next = cell.lines[1];
+      const int nextVisible = static_cast<int>(Trimmed(next.text).size()) - next.invisible;
+      return nextVisible + static_cast<int>(rest.text.size()) - first.invisible + 1 < width;
+    }();
     if (restEmpty) {
       cell.lines.pop_front();
     } else if (joins) {

@@ -31,14 +31,14 @@ void CloseOpenTables(FormatterRun& run);
 
 // Attribute procedures; each takes the value as scanned (quotes and all).
 
-void TabCols(FormatterRun& run, std::string_view value);    ///< stops with H10
-void TabWidth(FormatterRun& run, std::string_view value);   ///< stops with H11
-void CelWidth(FormatterRun& run, std::string_view value);   ///< stops with H15
+void TabCols(FormatterRun& run, std::string_view value);   ///< stops with H10
+void TabWidth(FormatterRun& run, std::string_view value);  ///< stops with H11
+void CelWidth(FormatterRun& run, std::string_view value);  ///< stops with H15
 void CelAlign(FormatterRun& run, std::string_view value);
 void CelTitle(FormatterRun& run, std::string_view value);
 void TabBorder(FormatterRun& run, std::string_view value);
-void CelColsp(FormatterRun& run, std::string_view value);   ///< stops with H13
-void CelRowsp(FormatterRun& run, std::string_view value);   ///< stops with H12
+void CelColsp(FormatterRun& run, std::string_view value);  ///< stops with H13
+void CelRowsp(FormatterRun& run, std::string_view value);  ///< stops with H12
 void TabRules(FormatterRun& run, std::string_view value);
 void TabFrame(FormatterRun& run, std::string_view value);
 

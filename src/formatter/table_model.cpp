@@ -4,7 +4,6 @@
 
 #include "support/text_utils.h"
 
-
 namespace formatter {
 std::unique_ptr<TableRecord> NewTable(TableRecord* enclosing, const config::Settings& settings,
                                       std::string_view startColour) {
@@ -99,14 +98,29 @@ void SetFrame(TableRecord& table, int code) {
     case 0:
       table.frameAbove = table.frameBelow = table.frameLeft = table.frameRight = false;
       break;
-    case 1: sides(true, true, true, true); break;
-    case 2: sides(true, false, false, false); break;
-    case 3: sides(false, true, false, false); break;
-    case 4: sides(false, false, true, false); break;
-    case 5: sides(false, false, false, true); break;
-    case 6: sides(true, true, false, false); break;
-    case 7: sides(false, false, true, true); break;
-    default: break;
+    case 1:
+      sides(true, true, true, true);
+      break;
+    case 2:
+      sides(true, false, false, false);
+      break;
+    case 3:
+      sides(false, true, false, false);
+      break;
+    case 4:
+      sides(false, false, true, false);
+      break;
+    case 5:
+      sides(false, false, false, true);
+      break;
+    case 6:
+      sides(true, true, false, false);
+      break;
+    case 7:
+      sides(false, false, true, true);
+      break;
+    default:
+      break;
   }
 }
 

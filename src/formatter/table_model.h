@@ -69,10 +69,10 @@ struct TableRecord {
 
   std::array<std::unique_ptr<TableColumn>, kMaxColumns> columns;
   std::array<std::unique_ptr<TableRow>, kMaxBufferedRows> rows;
-  TableRecord* parent = nullptr;          ///< not owned: the enclosing table
-  TableCell* currentCell = nullptr;       ///< not owned
-  TableRow* currentRow = nullptr;         ///< not owned
-  TableColumn* currentColumn = nullptr;   ///< not owned
+  TableRecord* parent = nullptr;         ///< not owned: the enclosing table
+  TableCell* currentCell = nullptr;      ///< not owned
+  TableRow* currentRow = nullptr;        ///< not owned
+  TableColumn* currentColumn = nullptr;  ///< not owned
   std::int16_t currentColumnNo = 0;
   bool topRuleDone = false;
   bool frameAbove = false;
@@ -89,7 +89,7 @@ struct TableRecord {
   std::int16_t columnCount = 0;
   std::int16_t rowCount = 0;
   std::int16_t pendingInvisible = 0;
-  std::int16_t width = 0;  ///< text columns; 0 while unset
+  std::int16_t width = 0;     ///< text columns; 0 while unset
   support::Text pendingText;  ///< text that came while no cell was open
   support::ShortString<3> startColour;
 };
@@ -100,8 +100,9 @@ struct TableContext {
   TableContext(const TableContext&) = delete;
   TableContext& operator=(const TableContext&) = delete;
 
-  std::vector<std::unique_ptr<TableRecord>> openTables;  ///< owner of the open tables, outermost first
-  TableRecord* currentTable = nullptr;                    ///< innermost open table, not owned
+  std::vector<std::unique_ptr<TableRecord>>
+      openTables;                       ///< owner of the open tables, outermost first
+  TableRecord* currentTable = nullptr;  ///< innermost open table, not owned
   std::int16_t tableLevel = 0;
   /// Rows and cells started per level; slot 0 unused, a level above 10 counts in slot 10.
   std::array<std::int16_t, kMaxTableLevels + 1> tableRowCounter{};

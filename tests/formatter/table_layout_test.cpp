@@ -4,20 +4,9 @@
 
 #include <cctype>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "config/configuration_reader.h"
-#include "config/markup_tables.h"
-#include "config/messages.h"
-#include "doubles/fake_platform.h"
-#include "doubles/fake_runtime.h"
-#include "formatter/document_reader.h"
-#include "formatter/file_document_input.h"
-#include "formatter/formatted_text.h"
-#include "store/string_store.h"
-#include "support/file_services.h"
-#include "support/utilities.h"
+#include "formatter/formatter_fixture.h"
 
 namespace formatter {
 namespace {
@@ -90,129 +79,96 @@ TEST(TableLayout, ComputeColumnWidths) {
 
 // ---- Whole documents through the formatter, compared with golden texts ----
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream in(std::string(HXV_SOURCE_DIR) + "/tests/" + relative, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-class NullHost : public FormatterHost {
- public:
-  void ReportProgress(std::string_view) override {}
-  void ClearConsoleLine() override {}
-  void ShowPageProgress(int) override {}
-};
-
-// Formats a fixture of tests/fixtures/tables in batch mode after reading tables.ini and the
-// group's own INI; the text comes back with LF line ends.
-class TableDocument {
- public:
-  std::string Format(const std::string& document, const std::string& groupIni,
-                     bool diagnostics = false) {
-    Configure(groupIni);
-    platform.WriteFile(document, ReadSource("fixtures/tables/" + document));
-    return FormatFile(document, diagnostics);
-  }
-
-  void Configure(const std::string& groupIni) {
-    config::ConfigContext configContext{settings, tables, store, files, runtime, "HXV", ""};
+// Reads tests/fixtures/tables/tables.ini and then the group's own INI.
+class TableDocumentTest : public testing::FormatterTest {
+ protected:
+  void LoadTables(const std::string& groupIni) {
+    config::ConfigContext config{settings, tables, store, files, runtime, "HXV", ""};
     for (const std::string& ini : {std::string("tables.ini"), groupIni}) {
       if (ini.empty()) continue;
-      platform.WriteFile(ini, ReadSource("fixtures/tables/" + ini));
-      config::ReadConfiguration(configContext, ini);
+      platform.WriteFile(ini, testing::ReadSourceFile("tests/fixtures/tables/" + ini));
+      config::ReadConfiguration(config, ini);
     }
+    settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
   }
 
-  std::string FormatFile(const std::string& document, bool diagnostics = false) {
-    FileDocumentInput input(files);
-    MemoryTextSink sink;
-    NullHost host;
-    FormatterCarry carry;
-    FormatterOptions options;
-    options.viewerMode = false;
-    options.tableDiagnostics = diagnostics;
-    FormatterContext context{settings, tables, messages, store, runtime, utilities,
-                             input,    sink,   host,     carry, options};
-    bool conversion = false;
-    FormatDocument(context, document, 0, conversion);
-    std::string text;
-    for (char c : sink.text) {
-      if (c != '\r') text.push_back(c);
-    }
-    return text;
+  /// Batch output with LF line ends.
+  std::string FormatText(const std::string& document, bool diagnostics = false) {
+    context.options.tableDiagnostics = diagnostics;
+    return testing::Readable(Format(document));
   }
-
-  doubles::FakePlatform platform;
-  doubles::FakeRuntime runtime;
-  support::FileServices files{platform.Get()};
-  store::StringStore store{platform.xms, runtime};
-  config::Settings settings;
-  config::MarkupTables tables;
-  config::Messages messages{tables, store, settings, runtime};
-  support::Utilities utilities;
 };
 
+struct GoldenCase {
+  const char* document;  ///< in tests/fixtures/tables
+  const char* groupIni;
+  bool diagnostics;    ///< option XT
+  const char* golden;  ///< in tests/golden/tables
+};
+
+const GoldenCase kGoldenCases[] = {
+    {"framed_2x2.htm", "framed.ini", false, "framed_2x2.txt"},
+    {"framed_2x2.htm", "empty_line.ini", false, "empty_line.txt"},
+    {"fill_line.htm", "", true, "never_fill_line.txt"},
+    {"fill_line.htm", "framed.ini", false, "framed_fill_line.txt"},
+    {"widths.htm", "", true, "widths.txt"},
+    {"spans.htm", "framed.ini", true, "spans.txt"},
+    {"nested.htm", "framed.ini", true, "nested.txt"},
+    {"nested_first_row.htm", "", true, "nested_first_row.txt"},
+    {"html_attributes.htm", "html.ini", false, "html_attributes.txt"},
+    {"eleven_rows.htm", "", true, "eleven_rows.txt"},
+    {"alternate.htm", "alternate.ini", false, "alternate.txt"},
+};
+
+class TableGoldens : public TableDocumentTest, public ::testing::WithParamInterface<GoldenCase> {};
+
 // HXV_UPDATE_GOLDEN=1 rewrites the golden files; review the diff before committing it.
-void ExpectGolden(const std::string& golden, const std::string& text) {
-  const std::string path = "golden/tables/" + golden;
+TEST_P(TableGoldens, MatchTheGoldenText) {
+  const GoldenCase& c = GetParam();
+  LoadTables(c.groupIni);
+  const std::string document =
+      testing::ReadSourceFile(std::string("tests/fixtures/tables/") + c.document);
+  const std::string text = FormatText(document, c.diagnostics);
+  const std::string path = std::string("tests/golden/tables/") + c.golden;
   if (std::getenv("HXV_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(std::string(HXV_SOURCE_DIR) + "/tests/" + path, std::ios::binary) << text;
+    std::ofstream(std::string(HXV_SOURCE_DIR) + "/" + path, std::ios::binary) << text;
   }
-  EXPECT_EQ(text, ReadSource(path)) << "golden " << path;
+  EXPECT_EQ(text, testing::ReadSourceFile(path)) << "golden " << path;
 }
 
-TEST(TableLayout, GoldenDocuments) {
-  struct Case {
-    const char* document;
-    const char* groupIni;
-    bool diagnostics;
-    const char* golden;
-  };
-  const Case cases[] = {
-      {"framed_2x2.htm", "framed.ini", false, "framed_2x2.txt"},
-      {"framed_2x2.htm", "empty_line.ini", false, "empty_line.txt"},
-      {"fill_line.htm", "", true, "never_fill_line.txt"},
-      {"fill_line.htm", "framed.ini", false, "framed_fill_line.txt"},
-      {"widths.htm", "", true, "widths.txt"},
-      {"spans.htm", "framed.ini", true, "spans.txt"},
-      {"nested.htm", "framed.ini", true, "nested.txt"},
-      {"nested_first_row.htm", "", true, "nested_first_row.txt"},
-      {"html_attributes.htm", "html.ini", false, "html_attributes.txt"},
-      {"eleven_rows.htm", "", true, "eleven_rows.txt"},
-      {"alternate.htm", "alternate.ini", false, "alternate.txt"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.golden);
-    TableDocument run;
-    ExpectGolden(c.golden, run.Format(c.document, c.groupIni, c.diagnostics));
-  }
+INSTANTIATE_TEST_SUITE_P(Tables, TableGoldens, ::testing::ValuesIn(kGoldenCases),
+                         [](const ::testing::TestParamInfo<GoldenCase>& param) {
+                           std::string name = param.param.golden;
+                           return name.substr(0, name.find('.'));
+                         });
+
+struct StopCase {
+  const char* html;
+  const char* message;
+};
+
+class TableStops : public TableDocumentTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(TableStops, WithTheMessageAndValue) {
+  LoadTables("");
+  EXPECT_THROW(Format(std::string("<HTML>") + GetParam().html + "</HTML>"), support::ProgramExit);
+  EXPECT_EQ(runtime.fatalText, GetParam().message);
 }
 
-TEST(TableLayout, BadAttributeValuesStop) {
-  struct Case {
-    const char* html;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"<TABLE COLS=x><TR><TD>a</TABLE>", "Table COLS is not a number: x"},
-      {"<TABLE WIDTH=abc><TR><TD>a</TABLE>", "Table WIDTH is not a number or percentage: abc"},
-      {"<TABLE WIDTH=1x%><TR><TD>a</TABLE>", "Table WIDTH is not a number or percentage: 1x"},
-      {"<TABLE><TR><TD WIDTH=wide>a</TABLE>", "Cell WIDTH is not a number or percentage: wide"},
-      {"<TABLE><TR><TD COLSPAN=x>a</TABLE>",
-       "COLSPAN is not a number, or stands outside a cell: x"},
-      {"<TABLE><TR><TD ROWSPAN=two>a</TABLE>", "ROWSPAN is not a number: two"},
-      {"<TABLE COLS=2><TR><TD>a<TD>b<TD>c</TABLE>", "A table row exceeds COLS"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.html);
-    TableDocument run;
-    run.platform.WriteFile("bad.htm", std::string("<HTML>") + c.html + "</HTML>");
-    run.Configure("");
-    EXPECT_THROW(run.FormatFile("bad.htm"), support::ProgramExit);
-    EXPECT_EQ(run.runtime.fatalText, c.message);
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Tables, TableStops,
+    ::testing::Values(
+        StopCase{"<TABLE COLS=x><TR><TD>a</TABLE>", "Table COLS is not a number: x"},
+        StopCase{"<TABLE WIDTH=abc><TR><TD>a</TABLE>",
+                 "Table WIDTH is not a number or percentage: abc"},
+        StopCase{"<TABLE WIDTH=1x%><TR><TD>a</TABLE>",
+                 "Table WIDTH is not a number or percentage: 1x"},
+        StopCase{"<TABLE><TR><TD WIDTH=wide>a</TABLE>",
+                 "Cell WIDTH is not a number or percentage: wide"},
+        StopCase{"<TABLE><TR><TD COLSPAN=x>a</TABLE>",
+                 "COLSPAN is not a number, or stands outside a cell: x"},
+        StopCase{"<TABLE><TR><TD ROWSPAN=two>a</TABLE>", "ROWSPAN is not a number: two"},
+        StopCase{"<TABLE COLS=2><TR><TD>a<TD>b<TD>c</TABLE>", "A table row exceeds COLS"}));
 
 bool HasWord(const std::string& text, const std::string& word) {
   for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
@@ -222,8 +178,13 @@ bool HasWord(const std::string& text, const std::string& word) {
   return false;
 }
 
-// Documents past the limits: every word of the document reaches the output.
-TEST(TableLayout, LimitsLoseNoText) {
+struct LimitCase {
+  const char* name;
+  std::string html;
+  std::vector<std::string> words;
+};
+
+std::vector<LimitCase> LimitCases() {
   std::string deep;
   for (int level = 1; level <= 12; ++level) deep += "<TABLE><TR><TD>level" + std::to_string(level);
   for (int level = 1; level <= 12; ++level) deep += "</TD></TR></TABLE>";
@@ -236,28 +197,29 @@ TEST(TableLayout, LimitsLoseNoText) {
   std::string centred = "<TABLE><TR><TD>x <CAPTION>caption";
   for (int row = 1; row <= 12; ++row) centred += "<TR><TD>row" + std::to_string(row);
   centred += "</TABLE></TABLE>";
-  struct Case {
-    const char* name;
-    std::string html;
-    std::vector<std::string> words;
+  return {
+      {"TwelveLevels", deep, {"level1", "level6", "level11", "level12"}},
+      {"ThirtyOneColumns", wide, {"a", "C", "D", "E"}},
+      {"NoEndTags", "<TABLE><TR><TD>open<TD>never<TR><TD>closed", {"open", "never", "closed"}},
+      {"RowsAfterCentreNtb", centred, {"x", "caption", "row1", "row10", "row11", "row12"}},
   };
-  const Case cases[] = {
-      {"twelve levels", deep, {"level1", "level6", "level11", "level12"}},
-      {"31 columns", wide, {"a", "C", "D", "E"}},
-      {"no end tags", "<TABLE><TR><TD>open<TD>never<TR><TD>closed", {"open", "never", "closed"}},
-      {"rows after CENTER_NTB", centred, {"x", "caption", "row1", "row10", "row11", "row12"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TableDocument run;
-    run.Configure("framed.ini");
-    run.platform.WriteFile("limits.htm", "<HTML>" + c.html + "</HTML>");
-    const std::string text = run.FormatFile("limits.htm");
-    for (const std::string& word : c.words) {
-      EXPECT_TRUE(HasWord(text, word)) << word << " in\n" << text;
-    }
+}
+
+class TableLimits : public TableDocumentTest, public ::testing::WithParamInterface<LimitCase> {};
+
+// Documents past the limits: every word of the document reaches the output.
+TEST_P(TableLimits, LoseNoText) {
+  LoadTables("framed.ini");
+  const std::string text = FormatText("<HTML>" + GetParam().html + "</HTML>");
+  for (const std::string& word : GetParam().words) {
+    EXPECT_TRUE(HasWord(text, word)) << word << " in\n" << text;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, TableLimits, ::testing::ValuesIn(LimitCases()),
+                         [](const ::testing::TestParamInfo<LimitCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace formatter

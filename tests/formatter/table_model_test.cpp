@@ -86,10 +86,10 @@ TEST(TableModel, SetFrameCodes) {
     bool above, below, left, right;
   };
   const Case cases[] = {
-      {{1}, true, true, true, true},      {{1, 0}, false, false, false, false},
-      {{2}, true, false, false, false},   {{3}, false, true, false, false},
-      {{4, 6}, true, true, true, false},  {{5}, false, false, false, true},
-      {{7, 2}, true, false, true, true},  {{9}, false, false, false, false},
+      {{1}, true, true, true, true},     {{1, 0}, false, false, false, false},
+      {{2}, true, false, false, false},  {{3}, false, true, false, false},
+      {{4, 6}, true, true, true, false}, {{5}, false, false, false, true},
+      {{7, 2}, true, false, true, true}, {{9}, false, false, false, false},
   };
   config::Settings settings;
   for (const Case& c : cases) {
@@ -136,8 +136,8 @@ TEST(TableModel, ChooseScreenWidth) {
     int after, perColumn;
   };
   const Case cases[] = {
-      {640, 700, false, 800, 10}, {640, 800, false, 800, 10}, {640, 801, false, 1024, 12},
-      {640, 5000, false, 1024, 12}, {640, 300, false, 640, 8}, {1024, 900, false, 640, 8},
+      {640, 700, false, 800, 10},   {640, 800, false, 800, 10}, {640, 801, false, 1024, 12},
+      {640, 5000, false, 1024, 12}, {640, 300, false, 640, 8},  {1024, 900, false, 640, 8},
       {640, 700, true, 640, 8},
   };
   for (const Case& c : cases) {
