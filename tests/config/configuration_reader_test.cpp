@@ -168,7 +168,7 @@ TEST(ConfigSettings, TemporaryDirectoryOfFortyCharactersIsKept) {
 TEST(ConfigSections, HeadersCommentsAndIgnoredLines) {
   struct Case {
     const char* name;
-    const char* text;
+    std::string text;
     std::int16_t indent;
   };
   const Case cases[] = {
@@ -181,6 +181,8 @@ TEST(ConfigSections, HeadersCommentsAndIgnoredLines) {
       {"lines ended by CR LF", "[HXV-SETUP]\r\nINDENT=7\r\n", 7},
       {"no line end after the last line", "[HXV-SETUP]\nINDENT=7", 7},
       {"other program's settings", "[VIEWER-SETUP]\nINDENT=7\n", 2},
+      // Past 255 characters a line is cut: the rest must not be read as a line of its own.
+      {"long line", "[HXV-SETUP]\nADOBE_AUTO_MATCH=" + std::string(238, 'x') + "INDENT=7\n", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
