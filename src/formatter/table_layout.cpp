@@ -28,9 +28,17 @@ int Number(std::string_view digits) {
 
 std::string Trimmed(std::string_view text) { return support::TrimLeft(support::TrimRight(text)); }
 
+// A centred or right-aligned line was padded in front for the column's width at the time;
+// those blanks are no part of its text once the width changes.
+bool PaddedInFront(const CellLine& line) {
+  return line.align == kAlignCentre || line.align == kAlignRight;
+}
+
 int VisibleFirstLine(const TableCell& cell) {
   const CellLine& first = cell.lines.front();
-  return static_cast<int>(support::TrimRight(first.text).size()) - first.invisible;
+  std::string text = support::TrimRight(first.text);
+  if (PaddedInFront(first)) text = support::TrimLeft(text);
+  return static_cast<int>(text.size()) - first.invisible;
 }
 
 // Counters of levels deeper than the tenth share the tenth's slot.
@@ -519,12 +527,14 @@ std::string TakeCellPiece(FormatterRun& run, TableRecord& table, std::int16_t& i
   CellLine& first = cell.lines.front();
   support::Text s = first.text;
   std::int16_t v = first.invisible;
+  const std::uint8_t lineAlign = first.align;
   first.text.clear();
   auto visible = [&s, &v] { return static_cast<int>(s.size()) - v; };
   const std::string_view text = s;
   if (support::AllSameChar(text)) {
     s = text.substr(0, static_cast<std::size_t>(std::max(width, 0)));
   } else {
+    if (PaddedInFront(first)) s = Trimmed(s);
     while (visible() > width && !s.empty() && s.back() == ' ') s.pop_back();
     while (visible() > width && !s.empty() && s[0] == ' ') s = std::string_view(s).substr(1);
   }
@@ -552,6 +562,8 @@ std::string TakeCellPiece(FormatterRun& run, TableRecord& table, std::int16_t& i
   }
   std::uint8_t align = cell.align;
   if (align == kAlignNone) align = table.currentColumn->defaultAlign;
+  // A CENTER that ended inside the cell has set the cell's alignment back already.
+  if (align == kAlignNone) align = lineAlign;
   const int field = width + v;
   std::string piece;
   const int length = static_cast<int>(s.size());

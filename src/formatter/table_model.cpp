@@ -78,11 +78,16 @@ void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisib
   CellLine added;
   added.text = support::TrimRight(table.pendingText) + std::string(line);
   added.invisible = static_cast<std::int16_t>(table.pendingInvisible + invisible);
+  added.align = cell->align;
+  if (added.align == kAlignNone && table.currentColumn != nullptr) {
+    added.align = table.currentColumn->defaultAlign;
+  }
   table.pendingText = "";
   table.pendingInvisible = 0;
   if (cell->lines.empty() && table.currentColumn != nullptr && !table.currentColumn->nameLine) {
     table.currentColumn->nameLine =
-        CellLine{support::UpperCase(support::TrimLeft(support::TrimRight(added.text))), invisible};
+        CellLine{support::UpperCase(support::TrimLeft(support::TrimRight(added.text))), invisible,
+                 kAlignNone};
   }
   cell->lines.push_back(std::move(added));
 }

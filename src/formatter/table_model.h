@@ -31,6 +31,7 @@ struct TableRecord;
 struct CellLine {
   std::string text;
   std::int16_t invisible = 0;
+  std::uint8_t align = kAlignNone;  ///< the alignment its text was padded for
 };
 
 struct TableColumn {

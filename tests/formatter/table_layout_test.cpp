@@ -118,7 +118,10 @@ const GoldenCase kGoldenCases[] = {
     {"html_attributes.htm", "html.ini", false, "html_attributes.txt"},
     {"eleven_rows.htm", "", true, "eleven_rows.txt"},
     {"alternate.htm", "alternate.ini", false, "alternate.txt"},
+    {"titles.htm", "framed.ini", false, "titles.txt"},
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.golden; }
 
 class TableGoldens : public TableDocumentTest, public ::testing::WithParamInterface<GoldenCase> {};
 
@@ -146,6 +149,8 @@ struct StopCase {
   const char* html;
   const char* message;
 };
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.html; }
 
 class TableStops : public TableDocumentTest, public ::testing::WithParamInterface<StopCase> {};
 
@@ -204,6 +209,8 @@ std::vector<LimitCase> LimitCases() {
       {"RowsAfterCentreNtb", centred, {"x", "caption", "row1", "row10", "row11", "row12"}},
   };
 }
+
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
 
 class TableLimits : public TableDocumentTest, public ::testing::WithParamInterface<LimitCase> {};
 
