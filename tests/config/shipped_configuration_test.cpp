@@ -7,29 +7,18 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "config/config_fixture.h"
 #include "config/configuration_reader.h"
 #include "config/markup_tables.h"
 #include "config/messages.h"
-#include "config/settings.h"
-#include "doubles/fake_platform.h"
-#include "doubles/fake_runtime.h"
-#include "formatter/document_reader.h"
-#include "formatter/file_document_input.h"
-#include "formatter/formatted_text.h"
-#include "formatter/formatter_state.h"
+#include "formatter/formatter_fixture.h"
 #include "shell/command_tokens.h"
-#include "store/string_store.h"
-#include "support/file_services.h"
-#include "support/program_exit.h"
 #include "support/text_utils.h"
-#include "support/utilities.h"
 
 namespace {
 
@@ -43,131 +32,35 @@ struct MessageUse {
   const char* calls;
 };
 
+// clang-format off
 constexpr MessageUse kMessageUses[] = {
     // Option words, usage screen, procedure list (command line).
-    {"CL0", ""},
-    {"CL1", ""},
-    {"CL2", ""},
-    {"CL3", ""},
-    {"CL4", ""},
-    {"CL5", ""},
-    {"CL7", ""},
-    {"CL8", ""},
-    {"CL9", ""},
-    {"CLA", ""},
-    {"CLB", ""},
-    {"CLC", ""},
-    {"CLD", ""},
-    {"S30", ""},
-    {"S31", ""},
-    {"S32", "1"},
-    {"S33", ""},
-    {"S34", "1"},
-    {"S35", ""},
-    {"S36", ""},
-    {"S37", ""},
-    {"S38", ""},
-    {"S39", ""},
-    {"S40", ""},
-    {"S41", ""},
-    {"S42", ""},
-    {"S50", ""},
-    {"S51", ""},
-    {"S94", "1"},
-    {"S96", "1"},
-    {"S97", "1"},
-    {"F10", ""},
-    {"F22", "1"},
-    {"F23", ""},
-    {"H99", ""},
-    {"S60", ""},
-    {"S61", ""},
-    {"S64", ""},
-    {"S65", ""},
+    {"CL0", ""}, {"CL1", ""}, {"CL2", ""}, {"CL3", ""}, {"CL4", ""}, {"CL5", ""}, {"CL7", ""},
+    {"CL8", ""}, {"CL9", ""}, {"CLA", ""}, {"CLB", ""}, {"CLC", ""}, {"CLD", ""}, {"S30", ""},
+    {"S31", ""}, {"S32", "1"}, {"S33", ""}, {"S34", "1"}, {"S35", ""}, {"S36", ""}, {"S37", ""},
+    {"S38", ""}, {"S39", ""}, {"S40", ""}, {"S41", ""}, {"S42", ""}, {"S50", ""}, {"S51", ""},
+    {"S94", "1"}, {"S96", "1"}, {"S97", "1"}, {"F10", ""}, {"F22", "1"}, {"F23", ""},
+    {"H99", ""}, {"S60", ""}, {"S61", ""}, {"S64", ""}, {"S65", ""},
     // Configuration: C04 also comes from a table row beyond COLS, without parameters.
-    {"C04", "|12"},
-    {"C10", "1"},
-    {"C12", "1"},
-    {"C13", "123"},
-    {"C14", "123"},
-    {"I01", ""},
+    {"C04", "|12"}, {"C10", "1"}, {"C12", "1"}, {"C13", "123"}, {"C14", "123"}, {"I01", ""},
     {"I02", "1"},
     // Log, start-up, batch mode and the formatter.
-    {"I20", "1"},
-    {"X30", ""},
-    {"P10", "1"},
-    {"P11", "1"},
-    {"P12", "12"},
-    {"P15", "1"},
-    {"H10", "1"},
-    {"H11", "1"},
-    {"H12", "1"},
-    {"H13", "1"},
-    {"H15", "1"},
-    {"H22", "1"},
-    {"H23", "1"},
-    {"X20", ""},
+    {"I20", "1"}, {"X30", ""}, {"P10", "1"}, {"P11", "1"}, {"P12", "12"}, {"P15", "1"},
+    {"H10", "1"}, {"H11", "1"}, {"H12", "1"}, {"H13", "1"}, {"H15", "1"}, {"H22", "1"},
+    {"H23", "1"}, {"X20", ""},
     // Viewer: pages, screen lines, links, search, blocks, dialogs.
-    {"S85", "1"},
-    {"I10", "1"},
-    {"I11", "1|12"},
-    {"I12", "1"},
-    {"P01", ""},
-    {"P02", ""},
-    {"P03", ""},
-    {"S95", ""},
-    {"SR1", ""},
-    {"SR2", ""},
-    {"SR3", ""},
-    {"SR4", ""},
-    {"SR5", ""},
-    {"SR6", ""},
-    {"SR7", ""},
-    {"SR8", ""},
-    {"S75", ""},
-    {"S76", "1"},
-    {"S71", ""},
-    {"S73", ""},
-    {"F36", "1"},
-    {"P07", ""},
-    {"P08", ""},
-    {"X01", ""},
-    {"X02", ""},
-    {"X03", ""},
-    {"X04", ""},
-    {"S90", ""},
-    {"S91", ""},
-    {"S92", ""},
-    {"S93", ""},
-    {"S98", ""},
-    {"S82", ""},
-    {"S80", ""},
-    {"S86", "12"},
-    {"S87", "1"},
-    {"S81", ""},
-    {"S88", ""},
-    {"S89", ""},
-    {"S70", "12"},
-    {"S72", ""},
-    {"S74", ""},
-    {"S77", ""},
-    {"X10", ""},
-    {"X11", ""},
+    {"S85", "1"}, {"I10", "1"}, {"I11", "1|12"}, {"I12", "1"}, {"P01", ""}, {"P02", ""},
+    {"P03", ""}, {"S95", ""}, {"SR1", ""}, {"SR2", ""}, {"SR3", ""}, {"SR4", ""}, {"SR5", ""},
+    {"SR6", ""}, {"SR7", ""}, {"SR8", ""}, {"S75", ""}, {"S76", "1"}, {"S71", ""}, {"S73", ""},
+    {"F36", "1"}, {"P07", ""}, {"P08", ""}, {"X01", ""}, {"X02", ""}, {"X03", ""}, {"X04", ""},
+    {"S90", ""}, {"S91", ""}, {"S92", ""}, {"S93", ""}, {"S98", ""}, {"S82", ""}, {"S80", ""},
+    {"S86", "12"}, {"S87", "1"}, {"S81", ""}, {"S88", ""}, {"S89", ""}, {"S70", "12"},
+    {"S72", ""}, {"S74", ""}, {"S77", ""}, {"X10", ""}, {"X11", ""},
     // Directory index page and file selection dialog.
-    {"P04", ""},
-    {"F01", ""},
-    {"F20", "1"},
-    {"F30", ""},
-    {"F31", ""},
-    {"F32", "1|123"},
-    {"F34", "13"},
-    {"F12", ""},
-    {"P05", ""},
-    {"S25", ""},
-    {"S26", ""},
-    {"S27", ""},
-    {"S83", ""},
+    {"P04", ""}, {"F01", ""}, {"F20", "1"}, {"F30", ""}, {"F31", ""}, {"F32", "1|123"},
+    {"F34", "13"}, {"F12", ""}, {"P05", ""}, {"S25", ""}, {"S26", ""}, {"S27", ""}, {"S83", ""},
 };
+// clang-format on
 // S93 is passed one parameter that is always empty, which is the same as none.
 
 constexpr const char* kLanguageCodes[] = {"EN", "DE"};
@@ -194,14 +87,9 @@ bool HoldsPlaceholder(std::string_view text) {
   return false;
 }
 
-class ShippedConfiguration : public ::testing::Test {
+class ShippedConfiguration : public ::testing::Test, protected config_test::ConfigFixture {
  protected:
-  void SetUp() override {
-    store.InitStore();
-    config::ReadConfiguration(context, DosPathOfSource("data/hxv.ini"));
-  }
-
-  std::string Fetch(store::StoreHandle handle) { return store.FetchString(handle); }
+  void SetUp() override { config::ReadConfiguration(context, DosPathOfSource("data/hxv.ini")); }
 
   void SelectLanguage(const char* code) {
     tables.SelectLanguageByCode(code);
@@ -224,13 +112,6 @@ class ShippedConfiguration : public ::testing::Test {
     return nullptr;
   }
 
-  doubles::FakePlatform platform;
-  doubles::FakeRuntime runtime;
-  support::FileServices files{platform.Get()};
-  store::StringStore store{platform.xms, runtime};
-  config::Settings settings;
-  config::MarkupTables tables;
-  config::ConfigContext context{settings, tables, store, files, runtime, "HXV", ""};
   config::Messages messages{tables, store, settings, runtime};
 };
 
@@ -243,9 +124,9 @@ TEST_F(ShippedConfiguration, ReadsWithoutFatalStopAndSetsTheSettings) {
   EXPECT_TRUE(settings.generateToc);
   EXPECT_EQ(settings.tableFrame, config::FrameMode::Html);
   EXPECT_EQ(settings.lineWidth, 79);
-  // Left unset so that the platform's temporary directory is used; the reader then falls
-  // back to the (here empty) program directory.
-  EXPECT_EQ(settings.temporaryDirectory.str(), "");
+  // Left unset so that the platform's temporary directory is used; without TEMP the reader
+  // falls back to the program directory.
+  EXPECT_EQ(settings.temporaryDirectory.str(), programDirectory);
 }
 
 TEST_F(ShippedConfiguration, EveryMessageExistsInEachLanguageWithItsPlaceholdersFilled) {
@@ -267,6 +148,13 @@ TEST_F(ShippedConfiguration, EveryMessageExistsInEachLanguageWithItsPlaceholders
         EXPECT_FALSE(HoldsPlaceholder(result)) << "calls with \"" << filled << "\": " << result;
         if (bar == std::string_view::npos) break;
         calls.remove_prefix(bar + 1);
+      }
+    }
+    // Help pages and the information screen: a missing line would shift the rows below it.
+    for (const char* prefix : {"H1", "H2", "HS"}) {
+      for (char letter = 'A'; letter <= 'T'; ++letter) {
+        EXPECT_FALSE(messages.MessageText(std::string(prefix) + letter).empty())
+            << code << " " << prefix << letter;
       }
     }
   }
@@ -475,34 +363,23 @@ TEST_F(ShippedConfiguration, EntitiesGiveCodePage437OrAReadableStandIn) {
                           [](const auto& e) { return e.value != 0; }));
 }
 
-class ShippedManual : public ShippedConfiguration {
+class ShippedManual : public formatter::testing::FormatterTest {
  protected:
-  /// The manual's formatted text; batch mode leaves out colours and the contents page as
-  /// the batch conversion does.
-  std::string FormatManual(bool viewer) {
+  void SetUp() override {
+    config::ConfigContext config{settings, tables, store, files, runtime, "HXV", ""};
+    config::ReadConfiguration(config, DosPathOfSource("data/hxv.ini"));
     // What start-up derives after the main file.
     settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
     settings.screenLines = 20;
-    if (!viewer) settings.useColors = settings.generateToc = settings.tocEntryOnNewScreen = false;
-    context.options.viewerMode = viewer;
-    carry.title = "? ? ?";
-    bool conversion = false;
-    formatter::FormatDocument(context, DosPathOfSource("data/hxv.htm"), 0, conversion);
-    return output.text;
   }
 
-  class QuietHost : public formatter::FormatterHost {
-    void ReportProgress(std::string_view) override {}
-    void ClearConsoleLine() override {}
-    void ShowPageProgress(int) override {}
-  };
-  support::Utilities utilities;
-  formatter::FileDocumentInput input{files};
-  formatter::MemoryTextSink output;
-  QuietHost host;
-  formatter::FormatterCarry carry;
-  formatter::FormatterContext context{settings, tables, messages, store, runtime, utilities,
-                                      input,    output, host,     carry, {}};
+  /// The manual's formatted text; batch mode leaves out colours and the contents page as
+  /// the batch conversion does.
+  std::string FormatManual(bool viewer) {
+    if (!viewer) settings.useColors = settings.generateToc = settings.tocEntryOnNewScreen = false;
+    carry.title = "? ? ?";
+    return Format(formatter::testing::ReadSourceFile("data/hxv.htm"), viewer);
+  }
 };
 
 TEST_F(ShippedManual, ReadsAsPlainTextInBatchMode) {
