@@ -24,8 +24,21 @@
 
 namespace viewer_test {
 
+/// The screen as a key was read: its rows and the cursor.
+struct Snapshot {
+  std::vector<std::string> rows;  ///< rows[1] to rows[25]
+  int cursorColumn = 0;
+  int cursorRow = 0;
+  std::string Line(int row) const {
+    std::string text = rows[row];
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+};
+
 /// The memory console, except that an exhausted script also reads as the window being
-/// closed while the key reader polls, as the terminal does at the end of its input.
+/// closed while the key reader polls, as the terminal does at the end of its input; keeps a
+/// snapshot of the screen at every key read (not at the scan code of an extended key).
 class ScriptConsole : public doubles::MemoryConsole {
  public:
   explicit ScriptConsole(platform::CloseRequest& closeRequest)
@@ -34,9 +47,24 @@ class ScriptConsole : public doubles::MemoryConsole {
     if (PendingKeys() == 0) closeRequest_.Request();
     return PendingKeys() != 0;
   }
+  std::uint8_t ReadKeyCode() override {
+    if (!scanFollows_) {
+      Snapshot shot;
+      shot.rows.resize(platform::kScreenRows + 1);
+      for (int row = 1; row <= platform::kScreenRows; ++row) shot.rows[row] = screen.RowText(row);
+      shot.cursorColumn = screen.CursorColumn();
+      shot.cursorRow = screen.CursorRow();
+      snapshots.push_back(std::move(shot));
+    }
+    const std::uint8_t code = MemoryConsole::ReadKeyCode();
+    scanFollows_ = code == 0 && !scanFollows_;
+    return code;
+  }
+  std::vector<Snapshot> snapshots;
 
  private:
   platform::CloseRequest& closeRequest_;
+  bool scanFollows_ = false;
 };
 
 /// The messages every viewer test may meet; parameters as %S1 to %S3.

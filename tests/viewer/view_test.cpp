@@ -1,0 +1,393 @@
+#include "viewer/view.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/keyboard.h"
+#include "support/text_utils.h"
+#include "viewer/page_loader.h"
+#include "viewer/screen.h"
+#include "viewer/viewer_fixture.h"
+
+namespace viewer_test {
+namespace {
+
+namespace scan = platform::scan;
+constexpr std::uint8_t kF5 = 0x3F;
+constexpr std::uint8_t kF6 = 0x40;
+constexpr std::uint8_t kF9 = 0x43;
+
+std::string Pad(std::string text, std::size_t width = 80) {
+  text.resize(width, ' ');
+  return text;
+}
+
+class ViewTest : public ViewerFixture {
+ protected:
+  ViewTest() {
+    links = &AddDocument("LINKS.HTM", ReadFixture("three_pages.thm"));
+    sparse = &AddDocument("SPARSE.HTM", ReadFixture("sparse_links.thm"), "Sparse");
+  }
+  void Run() { viewer::View(context, links); }
+  /// A fresh run over a fresh record of the links document.
+  void Reset() {
+    globals.keys = {};
+    globals.viewerDepth = 0;
+    globals.returnToTop = false;
+    globals.cursorRoaming = false;
+    globals.messagePending = false;
+    fake.closeRequest.requested = false;
+    while (screen.PendingKeys() > 0) screen.ReadKeyCode();
+    screen.snapshots.clear();
+    depths.clear();
+    links = &AddDocument("LINKS.HTM", ReadFixture("three_pages.thm"));
+  }
+  const Snapshot& Shot(std::size_t i) const {
+    static const Snapshot none{std::vector<std::string>(26), 0, 0};
+    if (i >= screen.snapshots.size()) {
+      ADD_FAILURE() << "only " << screen.snapshots.size() << " keys were read";
+      return none;
+    }
+    return screen.snapshots[i];
+  }
+  /// F5 opens the next of these documents in a nested level.
+  void NestWith(std::vector<collections::DocumentRecord*> order) {
+    nested = std::move(order);
+    context.fileDialog = [this](viewer::ViewerContext& c, viewer::ViewerState&) {
+      depths.push_back(globals.viewerDepth);
+      collections::DocumentRecord* next = nested.empty() ? nullptr : nested.front();
+      if (!nested.empty()) nested.erase(nested.begin());
+      viewer::View(c, next);
+      depths.push_back(globals.viewerDepth);
+    };
+  }
+
+  collections::DocumentRecord* links = nullptr;
+  collections::DocumentRecord* sparse = nullptr;
+  std::vector<collections::DocumentRecord*> nested;
+  std::vector<int> depths;
+};
+
+TEST_F(ViewTest, PageIsDrawnWithHeaderMessageKeyHelpAndColours) {
+  Extended(scan::kEnd);
+  Keys("\x1b");
+  Run();
+  const Snapshot& first = Shot(0);
+  EXPECT_EQ(first.rows[1], Pad(Pad("LINKS.HTM", 30) + "  HTML/XML viewer   " +
+                               std::string(18, ' ') + "Version 1.0"));
+  EXPECT_EQ(first.rows[2], Pad(Pad("A title", 70) + "      1/3"));
+  EXPECT_EQ(first.Line(3), "Heading of page one");
+  EXPECT_EQ(first.Line(4), "Go to the part");
+  EXPECT_EQ(first.Line(5), "");
+  EXPECT_EQ(first.Line(24), "Anchor here");
+  EXPECT_EQ(first.Line(25), "F1 Help  Tab Link  PgDn Page");
+  EXPECT_EQ(first.cursorColumn, 6);  // the selected link's marker column, page line 2
+  EXPECT_EQ(first.cursorRow, 4);
+
+  const Snapshot& last = Shot(1);
+  EXPECT_EQ(last.Line(2), Pad("A title", 70) + "      3/3");
+  EXPECT_EQ(last.Line(3), "Red mid mail end");
+  EXPECT_EQ(last.Line(4), "Last line");
+  EXPECT_EQ(last.Line(5), "--End of document");
+  EXPECT_EQ(last.Line(24), "Mail");
+  // Yellow on blue up to the reset marker at the end of the line.
+  EXPECT_EQ(screen.Attribute(1, 3), 0x1E);
+  EXPECT_EQ(screen.Attribute(16, 3), 0x1E);
+  EXPECT_EQ(screen.Attribute(17, 3), platform::kDefaultNormalAttribute);
+  EXPECT_EQ(screen.Attribute(1, 4), platform::kDefaultNormalAttribute);
+}
+
+TEST_F(ViewTest, DownAndUpStepThroughLinksAcrossPages) {
+  for (int i = 0; i < 3; ++i) Extended(scan::kDown);
+  Extended(scan::kUp);
+  Keys("\x1b");
+  Run();
+  struct Step {
+    const char* page;
+    int column, row;  // screen position of the cursor
+    const char* message;
+  };
+  const Step steps[] = {
+      {"1/3", 6, 4, "Anchor here"},     // #PART, first link of page 1
+      {"2/3", 8, 3, "Other document"},  // carried over with its marker
+      {"3/3", 8, 3, "Mail"},
+      {"3/3", 8, 3, "Mail"},  // the last link of the last page: a beep
+      {"2/3", 8, 3, "Other document"},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    const Snapshot& shot = Shot(i);
+    EXPECT_EQ(shot.Line(2).substr(70), std::string("      ") + steps[i].page);
+    EXPECT_EQ(shot.cursorColumn, steps[i].column);
+    EXPECT_EQ(shot.cursorRow, steps[i].row);
+    EXPECT_EQ(shot.Line(24), steps[i].message);
+  }
+  EXPECT_EQ(Beeps(), 1);
+}
+
+TEST_F(ViewTest, TabAndShiftTabRepeatOverPagesWithoutLinks) {
+  Keys("\t\t");
+  Extended(scan::kShiftTab);
+  Keys("\x1b");
+  viewer::View(context, sparse);
+  ASSERT_EQ(screen.snapshots.size(), 4u);
+  EXPECT_EQ(Shot(0).Line(3), "Page one, nothing to select");
+  EXPECT_EQ(Shot(1).Line(3), "Page two link");
+  EXPECT_EQ(Shot(2).Line(3), "Page four, nothing");  // page 3 passed without waiting
+  EXPECT_EQ(Shot(2).cursorRow, 3 + 20);              // parked
+  EXPECT_EQ(Shot(3).Line(3), "Page two link");
+  EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(ViewTest, LeftBeepsInTheFirstLevelAndReturnsFromANestedOne) {
+  NestWith({sparse});
+  Extended(scan::kDown);  // page 2, its carried link selected
+  Extended(kF5);
+  Extended(scan::kLeft);
+  Extended(scan::kLeft);
+  Keys("\x1b");
+  Run();
+  EXPECT_EQ(Shot(2).Line(1).substr(0, 10), "SPARSE.HTM");
+  const Snapshot& back = Shot(3);
+  EXPECT_EQ(back.rows, Shot(1).rows);
+  EXPECT_EQ(back.cursorColumn, 8);
+  EXPECT_EQ(back.cursorRow, 3);
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(depths, (std::vector<int>{1, 1}));
+  EXPECT_EQ(globals.viewerDepth, 0);
+}
+
+TEST_F(ViewTest, F6LeavesEveryLevelDownToTheFirst) {
+  NestWith({sparse, links});
+  Extended(kF6);  // first level: a beep
+  Extended(kF5);
+  Extended(kF5);
+  Extended(kF6);
+  Keys("\x1b");
+  Run();
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(depths, (std::vector<int>{1, 2, 2, 1}));
+  ASSERT_EQ(screen.snapshots.size(), 5u);
+  EXPECT_EQ(Shot(4).Line(1).substr(0, 9), "LINKS.HTM");
+  EXPECT_FALSE(globals.returnToTop);
+}
+
+TEST_F(ViewTest, EscInANestedLevelAndTheCloseRequestEndEveryLevel) {
+  struct Case {
+    const char* name;
+    bool escape;  // else the script ends: the window is closed
+  };
+  for (const Case c : {Case{"Esc", true}, Case{"close request", false}}) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    NestWith({sparse, links});
+    Extended(kF5);
+    Extended(kF5);
+    if (c.escape)
+      Keys(
+          "\x1b"
+          "x");
+    Run();
+    EXPECT_TRUE(globals.keys.closeRequested);
+    EXPECT_EQ(globals.keys.lastKey, platform::kEscape);
+    EXPECT_EQ(globals.viewerDepth, 0);
+    EXPECT_EQ(depths, (std::vector<int>{1, 2, 2, 1}));
+    EXPECT_EQ(screen.snapshots.size(), c.escape ? 3u : 2u);
+    EXPECT_EQ(screen.PendingKeys(), c.escape ? 1u : 0u);
+  }
+}
+
+TEST_F(ViewTest, CursorRoamingTurnsArrowsAndPagingIntoCursorMoves) {
+  Keys("+z");  // "z" is read by the link message that waits behind P07
+  Extended(scan::kDown);
+  Extended(scan::kRight);
+  Extended(scan::kPageDown);
+  Keys("-");
+  Extended(scan::kDown);
+  Keys("\x1b");
+  Run();
+  EXPECT_EQ(Shot(1).Line(24), "Roaming on");
+  EXPECT_EQ(Shot(2).Line(25), "Cursor roaming");
+  EXPECT_EQ(Shot(3).cursorColumn, 6);  // Down moved the cursor one row
+  EXPECT_EQ(Shot(3).cursorRow, 5);
+  EXPECT_EQ(Shot(4).cursorColumn, 7);  // Right one column
+  EXPECT_EQ(Shot(4).cursorRow, 5);
+  EXPECT_EQ(Shot(5).Line(2).substr(70), "      2/3");
+  EXPECT_EQ(Shot(5).cursorRow, 3);  // a page forward puts the free cursor on the first row
+  EXPECT_EQ(Shot(6).Line(24), "Roaming off");
+  EXPECT_EQ(Shot(6).Line(25), "Free cursor");
+  EXPECT_EQ(Shot(7).Line(2).substr(70), "      3/3");  // Down steps to the next link again
+  EXPECT_EQ(Shot(7).Line(24), "Mail");
+  EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(ViewTest, DigitAndLetterKeysMoveTheFreeCursor) {
+  struct Case {
+    const char* keys;
+    int column, row;  // screen position after the keys, from the link at 6, 4
+  };
+  const Case cases[] = {
+      {"u", 5, 4},  {"U", 5, 4},    {"uU", 4, 4},  {"4", 5, 4}, {"o", 7, 4},
+      {"6", 7, 4},  {"k", 6, 5},    {"8", 6, 3},   {"7", 1, 4}, {"77", 1, 3},
+      {"J", 80, 4}, {"JJ", 80, 22}, {"7u", 80, 3}, {"5", 6, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Reset();
+    Keys(c.keys);
+    Keys("\x1b");
+    Run();
+    const Snapshot& shot = screen.snapshots.back();
+    EXPECT_EQ(shot.cursorColumn, c.column);
+    EXPECT_EQ(shot.cursorRow, c.row);
+  }
+}
+
+TEST_F(ViewTest, WhileMarkingPagingAndExtendedKeysAreRefused) {
+  Keys("/3");
+  Extended(scan::kPageDown);
+  Extended(scan::kF1);
+  Keys("x/");
+  Extended(scan::kPageDown);
+  Keys("\x1b");
+  Run();
+  EXPECT_EQ(Shot(2).Line(24), "Not while marking");
+  EXPECT_EQ(Shot(3).Line(24), "Not while marking");
+  EXPECT_EQ(Shot(3).Line(2).substr(70), "      1/3");
+  EXPECT_EQ(Shot(4).Line(3), "  Help two A");  // F1 shows the second help page
+  EXPECT_EQ(Beeps(), 3);
+  EXPECT_EQ(Shot(7).Line(2).substr(70), "      2/3");  // not marking: PgDn pages again
+}
+
+TEST_F(ViewTest, F1AndPgDnAlternateTheHelpPages) {
+  Extended(scan::kF1);
+  Extended(scan::kPageDown);
+  Extended(scan::kPageDown);
+  Keys("x");  // leaves the help and is not acted on
+  Keys("\x1b");
+  Run();
+  const Snapshot& one = Shot(1);
+  EXPECT_EQ(one.Line(3), "  Help one A");
+  EXPECT_EQ(one.Line(4), "  Help one B");
+  EXPECT_EQ(one.Line(5), "  Help one end");
+  EXPECT_EQ(one.Line(6), "Press a key");
+  EXPECT_EQ(one.Line(24), "");
+  EXPECT_EQ(Shot(2).Line(3), "  Help two A");
+  EXPECT_EQ(Shot(2).Line(4), "  Help two end");
+  EXPECT_EQ(Shot(3).rows, one.rows);
+  EXPECT_EQ(Shot(4).Line(3), "Heading of page one");
+  EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(ViewTest, InformationScreenShowsTheFigures) {
+  for (const char* id : {"HSD", "HSE", "HSF", "HSG", "HSH", "HSI", "HSJ", "HSK"}) {
+    AddMessage(tables.languages[0], id, ".");
+  }
+  Extended(scan::kShiftF1);
+  Keys("\x1b");
+  Run();
+  const Snapshot& info = Shot(1);
+  auto row = [](std::string left, std::string atLeft, std::string atRight) {
+    if (!atLeft.empty()) left = Pad(left, 25) + atLeft;
+    return Pad(Pad(left, 69) + atRight);
+  };
+  EXPECT_EQ(info.rows[3], row("  Info", "", ""));
+  EXPECT_EQ(info.rows[5], row("  Language   Blocks", "", "  512K"));
+  EXPECT_EQ(info.rows[6], row("  .", "", support::FormatNumber(store.BlocksInMemory(), 6, true)));
+  EXPECT_EQ(info.rows[7], row("  .", "no", "   yes"));
+  EXPECT_EQ(info.rows[8], row("  .", "closed", "     0"));
+  EXPECT_EQ(info.rows[9], row("  .", "", "1"));   // levels
+  EXPECT_EQ(info.rows[10], row("  .", "", "1"));  // page records
+  EXPECT_EQ(info.rows[11], row("  .", "", "3"));  // link records of page 1
+  EXPECT_EQ(info.rows[12], row("  .", "", ""));
+  EXPECT_EQ(info.rows[13], row("  .", "", "0"));  // cache files made
+  EXPECT_EQ(info.Line(14), "  Info end");
+  EXPECT_EQ(info.Line(15), "Press a key");
+}
+
+TEST_F(ViewTest, ShiftF8CyclesTheLanguages) {
+  const char* keyHelp[] = {"Keys one", "Keys two", "Keys three"};
+  for (int l = 1; l <= 3; ++l) {
+    for (const auto& [id, text] : TestMessages()) {
+      AddMessage(tables.languages[l], id, id == "P01" ? keyHelp[l - 1] : text);
+    }
+  }
+  tables.languageCount = 3;
+  tables.currentLanguage = 1;
+  for (int i = 0; i < 3; ++i) Extended(scan::kShiftF8);
+  Keys("\x1b");
+  Run();
+  const char* expected[] = {"Keys one", "Keys two", "Keys three", "Keys one"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Shot(i).Line(25), expected[i]);
+  EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(ViewTest, ShiftF8WithoutLanguagesDoesNothing) {
+  Extended(scan::kShiftF8);
+  Keys("\x1b");
+  Run();
+  EXPECT_EQ(Shot(1).rows, Shot(0).rows);
+  EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(ViewTest, F9ShowsTheTargetAndOtherKeysBeep) {
+  Extended(kF9);
+  Keys("x");  // read by the link message that waits behind S76
+  Extended(scan::kDelete);
+  Keys("q");
+  Extended(scan::kHome);
+  Keys("\x1b");
+  Run();
+  EXPECT_EQ(Shot(1).Line(24), "Target: PART");
+  EXPECT_EQ(Beeps(), 2);
+}
+
+TEST_F(ViewTest, EndAndHomeFromAnyPage) {
+  Extended(scan::kEnd);
+  Extended(scan::kEnd);
+  Extended(scan::kHome);
+  Keys(" ");
+  Keys("\x1b");
+  Run();
+  EXPECT_EQ(Shot(1).Line(2).substr(70), "      3/3");
+  EXPECT_EQ(Shot(2).Line(2).substr(70), "      3/3");  // End on the last page stays there
+  EXPECT_EQ(Shot(3).Line(2).substr(70), "      1/3");
+  EXPECT_EQ(Shot(4).Line(2).substr(70), "      2/3");
+  EXPECT_EQ(globals.viewerDepth, 0);
+}
+
+TEST(ViewerHeader, NameIsShortenedToThirtyColumns) {
+  struct Case {
+    std::string fileName;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"SHORT.HTM", "SHORT.HTM"},
+      {std::string(30, 'A'), std::string(30, 'A')},
+      {std::string(15, 'A') + "\\" + std::string(19, 'B'), "..\\" + std::string(19, 'B')},
+      {"C:\\DOCUMENTS\\A\\" + std::string(20, 'B'), "..\\A\\" + std::string(20, 'B')},
+      {std::string(35, 'C'), ".." + std::string(28, 'C')},
+      {"C:\\TMP\\$$$lfl$$.htm", ""},
+      {std::string(50, 'D'), ".." + std::string(28, 'D')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    EXPECT_EQ(viewer::HeaderName(c.fileName), c.shown);
+  }
+}
+
+TEST_F(ViewTest, MessageShownWhileAnotherIsPendingWaitsForAKey) {
+  Keys("a");
+  viewer::ShowMessage(context, "P07");
+  EXPECT_EQ(Line(24), "Roaming on");
+  EXPECT_EQ(screen.PendingKeys(), 1u);
+  viewer::ShowMessage(context, "P08");
+  EXPECT_EQ(screen.PendingKeys(), 0u);
+  EXPECT_EQ(screen.snapshots.back().Line(24), "Roaming on");
+  EXPECT_EQ(Line(24), "Roaming off");
+  viewer::ShowMessage(context, "");
+  EXPECT_EQ(Line(24), "");
+  EXPECT_FALSE(globals.messagePending);
+}
+
+}  // namespace
+}  // namespace viewer_test
