@@ -98,6 +98,14 @@ void WriteWholeLine(FormatterRun& run, const std::string& built, std::int16_t in
 }
 
 void ReleaseTable(FormatterRun& run, TableRecord* table) {
+  if (TableRecord* enclosing = table->parent) {
+    for (const auto& row : enclosing->rows) {
+      if (!row) continue;
+      for (const auto& cell : row->cells) {
+        if (cell && cell->nestedTable == table) cell->nestedTable = nullptr;
+      }
+    }
+  }
   auto& open = run.state.tables.openTables;
   const auto it = std::find_if(open.begin(), open.end(),
                                [table](const auto& owned) { return owned.get() == table; });

@@ -93,17 +93,19 @@ class TableDocumentTest : public testing::FormatterTest {
   }
 
   /// Batch output with LF line ends.
-  std::string FormatText(const std::string& document, bool diagnostics = false) {
+  std::string FormatText(const std::string& document, bool diagnostics = false,
+                         bool viewer = false) {
     context.options.tableDiagnostics = diagnostics;
-    return testing::Readable(Format(document));
+    return testing::Readable(Format(document, viewer));
   }
 };
 
 struct GoldenCase {
   const char* document;  ///< in tests/fixtures/tables
   const char* groupIni;
-  bool diagnostics;    ///< option XT
-  const char* golden;  ///< in tests/golden/tables
+  bool diagnostics;     ///< option XT
+  const char* golden;   ///< in tests/golden/tables
+  bool viewer = false;  ///< page markers, as in a cache file
 };
 
 const GoldenCase kGoldenCases[] = {
@@ -119,6 +121,7 @@ const GoldenCase kGoldenCases[] = {
     {"eleven_rows.htm", "", true, "eleven_rows.txt"},
     {"alternate.htm", "alternate.ini", false, "alternate.txt"},
     {"titles.htm", "framed.ini", false, "titles.txt"},
+    {"pages.htm", "framed.ini", false, "pages.txt", true},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.golden; }
@@ -131,7 +134,7 @@ TEST_P(TableGoldens, MatchTheGoldenText) {
   LoadTables(c.groupIni);
   const std::string document =
       testing::ReadSourceFile(std::string("tests/fixtures/tables/") + c.document);
-  const std::string text = FormatText(document, c.diagnostics);
+  const std::string text = FormatText(document, c.diagnostics, c.viewer);
   const std::string path = std::string("tests/golden/tables/") + c.golden;
   if (std::getenv("HXV_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(std::string(HXV_SOURCE_DIR) + "/" + path, std::ios::binary) << text;
