@@ -15,8 +15,8 @@ constexpr int kTextTop = 3;
 constexpr int kTextBottom = 23;
 constexpr int kClickHertz = 100;
 constexpr int kClickMilliseconds = 8;
-// Writing into the last column of a one-line window would scroll it away.
-constexpr std::size_t kQuestionWidth = platform::kScreenColumns - 1;
+// A longer question would wrap, and so scroll the one-line window away.
+constexpr std::size_t kQuestionWidth = platform::kScreenColumns;
 
 std::uint8_t Upper(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
 
