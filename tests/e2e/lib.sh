@@ -1,0 +1,33 @@
+# Drives the real hxv binary in a detached 80 x 25 tmux session.
+# Usage from a test: source lib.sh "$HXV" "$SOURCE_DIR"
+set -euo pipefail
+HXV=$1
+SOURCE_DIR=$2
+SOCKET="hxv-e2e-$$-$RANDOM"
+WORK=$(mktemp -d)
+trap 'tmux -L "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
+
+fail() { echo "FAIL: $*"; echo "--- screen ---"; screen_text || true; exit 1; }
+
+# start DIR ARGS...: runs hxv in DIR; after it ends, the shell prints [exit N] and waits.
+start() {
+  local dir=$1; shift
+  local args=""
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 -c "$dir" \
+    "env TERM=xterm-256color $(printf '%q' "$HXV")$args; echo \"[exit \$?]\"; sleep 600"
+}
+
+screen_text() { tmux -L "$SOCKET" capture-pane -p -t 0; }
+
+# wait_for TEXT [SECONDS]: until the pane shows TEXT (fixed string).
+wait_for() {
+  local text=$1 limit=${2:-20} i
+  for ((i = 0; i < limit * 10; i++)); do
+    if screen_text | grep -qF -- "$text"; then return 0; fi
+    sleep 0.1
+  done
+  fail "waited for: $text"
+}
+
+keys() { tmux -L "$SOCKET" send-keys -t 0 "$@"; }
