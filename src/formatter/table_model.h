@@ -95,7 +95,7 @@ struct TableRecord {
   support::ShortString<3> startColour;
 };
 
-/// Run-wide table state; FormatDocument resets it to TableContext{} at its start.
+/// Run-wide table state; every FormatDocument starts with a fresh one.
 struct TableContext {
   TableContext() = default;
   TableContext(const TableContext&) = delete;
