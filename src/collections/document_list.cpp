@@ -66,6 +66,14 @@ std::string ParentDirectory(std::string_view directory) {
   return std::string(directory.substr(0, last));
 }
 
+void ChangeToDirectory(support::FileServices& files, std::string_view directory) {
+  if (directory.size() == 2 && directory[1] == ':') {
+    files.ChangeDirectory(std::string(directory) + "\\");
+  } else {
+    files.ChangeDirectory(directory);
+  }
+}
+
 DocumentRecord* OpenDocument(DocumentList& list, DocumentServices& services,
                              std::string_view target, std::string_view baseDirectory) {
   if (target.empty()) return nullptr;
@@ -80,7 +88,7 @@ DocumentRecord* OpenDocument(DocumentList& list, DocumentServices& services,
 
   for (DocumentRecord* record = list.Head(); record != nullptr; record = record->next) {
     if (services.store.FetchString(record->linkName) == key) {
-      files.ChangeDirectory(services.store.FetchString(record->directory));
+      ChangeToDirectory(files, services.store.FetchString(record->directory));
       return record;
     }
   }
@@ -138,7 +146,7 @@ DocumentRecord* OpenDocument(DocumentList& list, DocumentServices& services,
   record->linkName = services.store.StoreString(key);
   record->directory = services.store.StoreString(base);
   record->fileName = services.store.StoreString(name);
-  files.ChangeDirectory(base);
+  ChangeToDirectory(files, base);
   return &list.Append(std::move(record));
 }
 

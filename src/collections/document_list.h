@@ -78,6 +78,10 @@ std::string CacheFileName(std::string_view temporaryDirectory, int counter);
 /// The text before the directory's last "\"; without one the directory itself.
 std::string ParentDirectory(std::string_view directory);
 
+/// Makes the directory current; a bare drive ("C:") stands for its root, where the document
+/// lies, rather than for the drive's current directory.
+void ChangeToDirectory(support::FileServices& files, std::string_view directory);
+
 /// What OpenDocument reads and changes besides the list; references outlive it.
 struct DocumentServices {
   store::StringStore& store;

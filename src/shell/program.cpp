@@ -178,7 +178,7 @@ void Program::BatchConversion() {
   for (collections::DocumentRecord* document = documents.Head(); document != nullptr;
        document = document->next) {
     // Each document is read from its own directory: the list only left the last one current.
-    files.ChangeDirectory(store.FetchString(document->directory));
+    collections::ChangeToDirectory(files, store.FetchString(document->directory));
     formatter::FormatDocument(context, store.FetchString(document->fileName), 0,
                               document->adobeConversion);
     if (document->next != nullptr) output.WriteLine(std::string(1, formatter::kFormFeed));

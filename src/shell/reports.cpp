@@ -55,8 +55,11 @@ void Program::OpenLog() {
   if (log.open) return;
   log.file = files.AppendText(settings.log);
   if (!log.file.IsOpen()) {
-    if (files.lastIoError() != platform::dos_error::kFileNotFound) {
-      RunTimeErrorStop(files.lastIoError());
+    // A missing directory means the file does not exist either; creating it then fails.
+    const int error = files.lastIoError();
+    if (error != platform::dos_error::kFileNotFound &&
+        error != platform::dos_error::kPathNotFound) {
+      RunTimeErrorStop(error);
     }
     log.file = files.CreateText(settings.log);
     if (!log.file.IsOpen()) FatalStop(GetMessage("I20", settings.log));

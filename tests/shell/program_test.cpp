@@ -1,0 +1,240 @@
+#include "shell/program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shell/program_fixture.h"
+#include "store/string_store.h"
+
+namespace shelltest {
+namespace {
+
+using shell::Program;
+
+const std::string kBannerNameLine =
+    "HXV" + std::string(27, ' ') + "  HTML/XML viewer   " + std::string(18, ' ') + "Version 1.0";
+const std::string kBannerCreditLine = std::string(65, ' ') + "hxv developers";
+
+class ProgramReports : public ProgramTest {};
+
+TEST_F(ProgramReports, BannerClearsLinesOneToTwentyFourOnly) {
+  Program& p = MakeProgram("");
+  fake.console.screen.GotoXY(1, 10);
+  fake.console.screen.Write("old text");
+  fake.console.screen.GotoXY(1, 25);
+  fake.console.screen.Write("key help");
+  p.ShowBanner();
+  const std::vector<std::string> rows = Rows();
+  EXPECT_EQ(rows[0], "");
+  EXPECT_EQ(rows[1], kBannerNameLine);
+  EXPECT_EQ(rows[2], kBannerCreditLine);
+  EXPECT_EQ(rows[9], "");
+  EXPECT_EQ(rows[24], "key help");
+}
+
+TEST_F(ProgramReports, FatalStopLeavesBannerAndTextOnAClearedScreen) {
+  Program& p = MakeProgram("");
+  fake.console.screen.GotoXY(1, 25);
+  fake.console.screen.Write("key help");
+  EXPECT_EQ(ExitCodeOf([&] { p.FatalStop("Something broke"); }), 1);
+  EXPECT_EQ(ScreenText(), kBannerNameLine + "\n" + kBannerCreditLine + "\nSomething broke\n");
+  EXPECT_EQ(Rows()[3], "Something broke");
+  // The log was never opened, so none is made.
+  EXPECT_FALSE(std::filesystem::exists(fake.Root() + "/HXV.LOG"));
+}
+
+TEST_F(ProgramReports, FatalStopAppendsItsTextToAnOpenLog) {
+  Program& p = MakeProgram("");
+  p.LogLine("traced");
+  EXPECT_EQ(ExitCodeOf([&] { p.FatalStop("Broken"); }), 1);
+  EXPECT_EQ(fake.ReadFile("HXV.LOG"), "; logging HXV: 03-09-24 14:05\r\ntraced\r\nBroken\r\n");
+}
+
+TEST_F(ProgramReports, FatalStopReleasesExtendedMemoryAndReportsAFailedFreeOnce) {
+  Program& p = MakeProgram("");
+  const std::string longText(255, 'x');
+  for (int i = 0; i < 400; ++i) p.store.StoreString(longText);
+  p.store.MoveFullBlocksOut();
+  ASSERT_GE(p.store.BlocksInExtended(), 2);
+  fake.xms.failFrees = 1;
+  EXPECT_EQ(ExitCodeOf([&] { p.FatalStop("Broken"); }), 1);
+  const std::string screen = ScreenText();
+  EXPECT_NE(screen.find("Broken\n"), std::string::npos);
+  const std::size_t first = screen.find(store::kUnableToFreeXms);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(screen.find(store::kUnableToFreeXms, first + 1), std::string::npos);
+  EXPECT_EQ(fake.xms.LiveHandles(), 1u);  // every other block was still freed
+}
+
+TEST_F(ProgramReports, ProgressAndResultReportsAppearOnlyInBatchMode) {
+  struct Case {
+    shell::RunMode mode;
+    shell::ReportKind kind;
+    bool shown;
+  };
+  const Case cases[] = {
+      {shell::RunMode::BatchMode, shell::ReportKind::Progress, true},
+      {shell::RunMode::BatchMode, shell::ReportKind::Result, true},
+      {shell::RunMode::ViewerMode, shell::ReportKind::Progress, false},
+      {shell::RunMode::ViewerMode, shell::ReportKind::Result, false},
+      {shell::RunMode::BatchMode, static_cast<shell::ReportKind>(3), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    Program& p = MakeProgram("");
+    fake.console.screen.ClearWindow();
+    p.shell.runMode = c.mode;
+    p.ReportMessage(c.kind, "report text");
+    EXPECT_EQ(ScreenText(), c.shown ? "report text\n" : "");
+  }
+}
+
+TEST_F(ProgramReports, LogIsMadeOnFirstLineAndAppendedToByTheNextRun) {
+  {
+    Program& p = MakeProgram("");
+    p.LogLine("");
+    p.CloseLog("not logged");
+    EXPECT_FALSE(std::filesystem::exists(fake.Root() + "/HXV.LOG"));
+    p.LogLine("first run");
+    p.CloseLog("");
+  }
+  fake.clock.now.hour = 9;
+  Program& p = MakeProgram("");
+  p.LogLine("second run");
+  p.CloseLog("closing");
+  EXPECT_EQ(fake.ReadFile("HXV.LOG"),
+            "; logging HXV: 03-09-24 14:05\r\nfirst run\r\n"
+            "; logging HXV: 03-09-24 9:05\r\nsecond run\r\nclosing\r\n");
+}
+
+TEST_F(ProgramReports, LogThatCannotBeCreatedStopsWithI20) {
+  WriteIni();
+  ASSERT_EQ(StartUp("-LOG=NODIR\\X.LOG"), 0);
+  EXPECT_EQ(ExitCodeOf([&] { program->LogLine("trace"); }), 1);
+  EXPECT_EQ(Rows()[3], "Cannot create the log NODIR\\X.LOG");
+}
+
+class ProgramStartUp : public ProgramTest {};
+
+TEST_F(ProgramStartUp, ConfigurationInTheCurrentDirectoryIsPreferred) {
+  WriteIni("LINE_WIDTH=70\r\n");
+  ASSERT_EQ(StartUp(""), 0);
+  EXPECT_EQ(program->settings.lineWidth, 70);
+
+  fake.WriteFile("HXV.INI", IniText("LINE_WIDTH=60\r\n"));
+  fake.files.ChangeDirectory(fake.Root());  // the first run left it in PROG
+  ASSERT_EQ(StartUp(""), 0);
+  EXPECT_EQ(program->settings.lineWidth, 60);
+}
+
+TEST_F(ProgramStartUp, DerivedSettingsOverrideTheMainFile) {
+  WriteIni("LINE_WIDTH=79\r\nLINE_BREAK=10\r\nSCREEN_LINES=5\r\nMATCH_STRING=##\r\n");
+  fake.WriteFile("DOC.HTM", "text");
+  ASSERT_EQ(StartUp("DOC.HTM"), 0);
+  EXPECT_EQ(program->settings.lineBreak, 71);  // 79 * 9 / 10, truncated
+  EXPECT_EQ(program->settings.screenLines, 20);
+  EXPECT_EQ(program->settings.matchString.str(), "%S");
+  EXPECT_EQ(program->shell.endOfDocumentText.str(), "End of text");
+  EXPECT_EQ(program->shell.runMode, shell::RunMode::ViewerMode);
+  EXPECT_EQ(program->store.StateOf(1), store::BlockState::Pinned);
+  EXPECT_EQ(Rows()[1], kBannerNameLine);
+}
+
+TEST_F(ProgramStartUp, TemporaryDirectoryComesFromTempElseBesideTheProgram) {
+  WriteIni();
+  fake.process.temp = "c:\\tmp\\work";
+  ASSERT_EQ(StartUp(""), 0);
+  EXPECT_EQ(program->settings.temporaryDirectory.str(), "C:\\TMP\\WORK");
+
+  fake.process.temp = "";
+  ASSERT_EQ(StartUp(""), 0);
+  EXPECT_EQ(program->settings.temporaryDirectory.str(),
+            support::Name(program->shell.programDirectory.str()).str());
+}
+
+TEST_F(ProgramStartUp, MissingEndOfDocumentMessageIsFatal) {
+  WriteIni({}, "X30");
+  EXPECT_EQ(StartUp(""), 1);
+  EXPECT_EQ(Rows()[3], "Message not found: X30");
+}
+
+TEST_F(ProgramStartUp, StandardOutputOptionTakesEffectAfterTheCommandLine) {
+  WriteIni();
+  ASSERT_EQ(StartUp("-XB"), 0);
+  EXPECT_TRUE(program->consoleStream.OnStandardOutput());
+  EXPECT_EQ(Rows()[1], kBannerNameLine);  // the banner still went to the screen
+}
+
+class ProgramRun : public ProgramTest {};
+
+TEST_F(ProgramRun, LeavingTheViewerEndsWithACleanScreen) {
+  WriteIni();
+  fake.WriteFile("DOC.HTM", "text");
+  fake.console.PushKeys("q");
+  EXPECT_EQ(RunProgram("DOC.HTM"), 0);
+  EXPECT_EQ(ScreenText(), "");
+  EXPECT_EQ(fake.console.screen.CurrentAttribute(), fake.console.screen.Normal());
+}
+
+TEST_F(ProgramRun, UnknownRunModeIsAnInternalError) {
+  WriteIni();
+  fake.WriteFile("DOC.HTM", "text");
+  ASSERT_EQ(StartUp("DOC.HTM"), 0);
+  program->shell.runMode = static_cast<shell::RunMode>(7);
+  EXPECT_EQ(ExitCodeOf([&] { program->RunSelectedMode(); }), 1);
+  EXPECT_EQ(Rows()[3], "Unknown command (internal)");
+}
+
+TEST_F(ProgramRun, CleanUpDeletesTemporaryFilesUnlessKept) {
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    WriteIni();
+    fake.WriteFile("SUB/DOC.HTM", "text");
+    fake.WriteFile("$$$00000.THM", "cache");
+    fake.WriteFile("$$$LFL$$.HTM", "index page");
+    ASSERT_EQ(StartUp(keep ? "SUB\\DOC.HTM -XD" : "SUB\\DOC.HTM"), 0);
+    EXPECT_EQ(program->files.GetCurrentDirectory(), fake.DosRoot() + "\\SUB");
+    program->documents.Head()->cacheFileName =
+        program->store.StoreString(program->settings.temporaryDirectory.str() + "\\$$$00000.THM");
+    program->CleanUp();
+    EXPECT_EQ(program->files.GetCurrentDirectory(), fake.DosRoot());
+    EXPECT_EQ(std::filesystem::exists(fake.Root() + "/$$$00000.THM"), keep);
+    EXPECT_EQ(std::filesystem::exists(fake.Root() + "/$$$LFL$$.HTM"), keep);
+    EXPECT_TRUE(std::filesystem::exists(fake.Root() + "/SUB/DOC.HTM"));
+  }
+}
+
+class ProgramBatch : public ProgramTest {};
+
+TEST_F(ProgramBatch, ThreeDocumentsAreSeparatedByTwoFormFeedLines) {
+  WriteIni();
+  fake.WriteFile("A.HTM", "alpha");
+  fake.WriteFile("B.HTM", "beta");
+  fake.WriteFile("C.HTM", "gamma");
+  EXPECT_EQ(RunProgram("-BATCH A.HTM B.HTM C.HTM"), 0);
+  const std::string output = fake.ReadFile("HXV.out");
+  EXPECT_EQ(output, "alpha\r\n\f\r\nbeta\r\n\f\r\ngamma\r\n");
+  EXPECT_NE(ScreenText().find("Written: HXV.out\n"), std::string::npos);
+}
+
+TEST_F(ProgramBatch, EachDocumentIsReadFromItsOwnDirectory) {
+  WriteIni();
+  fake.WriteFile("ONE/A.HTM", "first");
+  fake.WriteFile("TWO/A.HTM", "second");
+  EXPECT_EQ(RunProgram("-BATCH ONE\\A.HTM ..\\TWO\\A.HTM"), 0);
+  // The output file is made where the last document lies.
+  EXPECT_EQ(fake.ReadFile("TWO/HXV.out"), "first\r\n\f\r\nsecond\r\n");
+}
+
+TEST_F(ProgramBatch, OutputThatCannotBeCreatedStopsWithP12) {
+  WriteIni();
+  fake.WriteFile("A.HTM", "alpha");
+  fake.MakeDirectory("HXV.out");
+  EXPECT_EQ(RunProgram("-BATCH A.HTM"), 1);
+  EXPECT_EQ(Rows()[3].rfind("Cannot create HXV.out, error ", 0), 0u) << Rows()[3];
+}
+
+}  // namespace
+}  // namespace shelltest
