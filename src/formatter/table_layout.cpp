@@ -547,7 +547,12 @@ std::string TakeCellPiece(FormatterRun& run, TableRecord& table, std::int16_t& i
     while (visible() > width && !s.empty() && s[0] == ' ') s = std::string_view(s).substr(1);
   }
   if (visible() > width) {
+    // Cut as a cell line is, so that an open colour ends with the piece and resumes after it
+    // instead of running on into the next columns.
+    const bool cellMode = run.state.cellMode;
+    run.state.cellMode = true;
     SplitRest rest = SplitLine(run, width, s, v);
+    run.state.cellMode = cellMode;
     first.invisible = rest.invisible;
     const bool restEmpty = rest.text.find_first_not_of(' ') == std::string::npos;
     const bool joins = cell.lines.size() > 1 && [&] {

@@ -122,6 +122,7 @@ const GoldenCase kGoldenCases[] = {
     {"alternate.htm", "alternate.ini", false, "alternate.txt"},
     {"titles.htm", "framed.ini", false, "titles.txt"},
     {"pages.htm", "framed.ini", false, "pages.txt", true},
+    {"colours.htm", "colours.ini", false, "colours.txt"},
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.golden; }
