@@ -1,0 +1,154 @@
+// Viewer page loading against generated formatted text: the first page on screen and End
+// (every page read into the string store) for several sizes, the peak memory, and the
+// largest text whose last page End still reaches before the store is full.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "collections/document_list.h"
+#include "config/markup_tables.h"
+#include "config/messages.h"
+#include "doubles/fake_platform.h"
+#include "doubles/fake_runtime.h"
+#include "store/string_store.h"
+#include "support/console.h"
+#include "support/program_exit.h"
+#include "viewer/page_loader.h"
+#include "viewer/screen.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Pages of 20 lines of 79 characters, each page with a link line and its marker, about
+/// 1.7 KB a page: the shape of the formatter's output for running text.
+std::string GeneratedCache(std::size_t bytes) {
+  std::string text;
+  const std::string filler(79, 'x');
+  for (int page = 1; text.size() < bytes; ++page) {
+    text += "{:PAGE:%D:} " + std::to_string(page) + "\r\n";
+    text += "{:AR:NEXT" + std::to_string(page) + ".HTM-" + std::to_string(page % 30000) + ":}\r\n";
+    for (int line = 1; line <= 20; ++line) {
+      const std::string row =
+          "Page " + std::to_string(page) + " line " + std::to_string(line) + " ";
+      const std::string marker = line == 1 ? "{:AR:" + std::to_string(page % 30000) + ":}" : "";
+      text += (row + marker + filler).substr(0, 79 + marker.size()) + "\r\n";
+    }
+  }
+  return text;
+}
+
+long PeakRssKb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      status >> value;
+      return value;
+    }
+  }
+  return 0;
+}
+
+/// One viewer over one generated document; built fresh for every measurement.
+struct Rig {
+  explicit Rig(const std::string& cache) {
+    settings.matchString = "%S";
+    for (const char* id : {"P01", "P02", "P03", "S85", "I10", "I11", "I12"}) {
+      tables.languages[0].messages.push_back({support::ShortString<3>(id), store.StoreString(id)});
+    }
+    fake.WriteFile("bench.thm", cache);
+    auto record = std::make_unique<collections::DocumentRecord>();
+    record->fileName = store.StoreString("BENCH.HTM");
+    record->title = store.StoreString("Generated");
+    record->cacheFileName = store.StoreString("bench.thm");
+    document = &documents.Append(std::move(record));
+    state.viewedDocument = document;
+    context.endOfDocumentText = "End of document";
+  }
+
+  void FirstPage() {
+    viewer::LoadPage(context, state, 1);
+    viewer::ShowHeader(context, state);
+    viewer::ShowPage(context, state);
+  }
+  /// False when the store ran out on the way.
+  bool End() {
+    try {
+      while (!viewer::CurrentPage(*document).isLastPage) {
+        ++state.pageNo;
+        if (!viewer::LoadPage(context, state, state.pageNo)) return false;
+      }
+      viewer::ShowPage(context, state);
+      return true;
+    } catch (const support::ProgramExit&) {
+      return false;
+    }
+  }
+
+  doubles::FakePlatform fake;
+  support::Console console{fake.Get()};
+  support::FileServices files{fake.Get()};
+  doubles::FakeRuntime runtime;
+  store::StringStore store{fake.xms, runtime};
+  config::MarkupTables tables;
+  config::Settings settings;
+  config::Messages messages{tables, store, settings, runtime};
+  support::Utilities utilities;
+  collections::DocumentList documents;
+  collections::DocumentServices documentServices{store, files, settings};
+  viewer::ViewerGlobals globals;
+  viewer::ViewerContext context{
+      console,          files,   messages, tables, settings, store, runtime, utilities, documents,
+      documentServices, globals, {},       {},     {},       {},    {},      {}};
+  collections::DocumentRecord* document = nullptr;
+  viewer::ViewerState state;
+};
+
+double Milliseconds(Clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+}  // namespace
+
+int main() {
+  std::printf("%-10s %12s %12s %10s %12s\n", "text", "first page", "End", "pages", "peak RSS");
+  for (std::size_t kb : {100, 1024, 2048, 4096}) {
+    const std::string cache = GeneratedCache(kb * 1024);
+    double first = 0, end = 0;
+    bool reached = false;
+    int pages = 0;
+    {
+      Rig rig(cache);
+      const auto start = Clock::now();
+      rig.FirstPage();
+      first = Milliseconds(start);
+    }
+    {
+      Rig rig(cache);
+      rig.FirstPage();
+      const auto start = Clock::now();
+      reached = rig.End();
+      end = Milliseconds(start);
+      pages = rig.globals.pageRecordCount;
+    }
+    std::printf("%7zu KB %9.2f ms %9.2f ms %10d %9ld KB%s\n", kb, first, end, pages, PeakRssKb(),
+                reached ? "" : "  (Max storage used)");
+  }
+
+  // The largest generated text whose End still reaches the last page, to 16 KB.
+  std::size_t low = 1024 * 1024, high = 4096 * 1024;
+  while (high - low > 16 * 1024) {
+    const std::size_t middle = (low + high) / 2;
+    Rig rig(GeneratedCache(middle));
+    rig.FirstPage();
+    (rig.End() ? low : high) = middle;
+  }
+  std::printf("largest text End reaches: %zu KB\n", low / 1024);
+  return 0;
+}
