@@ -5,9 +5,10 @@
 #include "config/markup_tables.h"
 #include "shell/command_tokens.h"
 #include "shell/program.h"
-#include "shell/viewer_seam.h"
 #include "support/program_exit.h"
 #include "support/text_utils.h"
+#include "viewer/dialogs.h"
+#include "viewer/keys.h"
 
 namespace shell {
 
@@ -171,7 +172,9 @@ void FindDocumentWhenNoneNamed(Program& program) {
   }
   if (indexFilledList && state.saveIndexPage) {
     program.consoleStream.WriteLine(program.GetMessage("F22", program.GetMessage("CL0")));
-    if (AskYesNo(program, "F23", "")) {
+    viewer::DialogContext dialogs{program.console, program.files, program.messages,
+                                  program.utilities, program.viewerGlobals.keys};
+    if (viewer::AskYesNo(dialogs, "F23", "")) {
       program.documents.Clear();
       BuildIndexPage(program, state.wildcardMask);
     } else {
@@ -246,7 +249,7 @@ void ListProcedures(Program& program) {
       if (id != kFirstElement) {
         out.WriteLine();
         out.Write(program.GetMessage("H99"));
-        ReadKey(program);
+        viewer::ReadKey(program.viewerGlobals.keys, program.console, program.files);
       }
       program.ShowBanner();
       out.WriteLine(program.GetMessage(id <= kLastElement ? "S60" : "S61"));

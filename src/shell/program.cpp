@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "collections/format_to_cache.h"
 #include "config/configuration_reader.h"
 #include "formatter/document_reader.h"
 #include "formatter/file_document_input.h"
@@ -9,9 +10,9 @@
 #include "formatter/formatted_text.h"
 #include "platform/screen.h"
 #include "shell/command_line.h"
-#include "shell/viewer_seam.h"
 #include "support/program_exit.h"
 #include "support/text_utils.h"
+#include "viewer/view.h"
 
 namespace shell {
 
@@ -21,10 +22,10 @@ constexpr std::string_view kIniExtension = ".INI";
 constexpr std::string_view kLogExtension = ".LOG";
 constexpr std::string_view kBatchOutputExtension = ".out";
 
-// The formatter's reports during the batch conversion.
-class BatchHost : public formatter::FormatterHost {
+// The formatter's reports: shown in batch mode, page numbers on the console.
+class FormatterReports : public formatter::FormatterHost {
  public:
-  explicit BatchHost(Program& program) : program_(program) {}
+  explicit FormatterReports(Program& program) : program_(program) {}
   void ReportProgress(std::string_view text) override {
     program_.ReportMessage(ReportKind::Progress, text);
   }
@@ -62,7 +63,7 @@ Program::Program(platform::Platform& platformServices)
 
   settings.log = shell.programName.str() + std::string(kLogExtension);
   log.open = false;
-  keys = viewer::KeyState{};
+  viewerGlobals.keys = viewer::KeyState{};
   utilities.traceOn = false;
   windowsMode = false;
   if (files.DosVersion().major > 6 && files.WindowsVersion().major != 0) {
@@ -101,21 +102,26 @@ void Program::StartUp() {
     ReadConfiguration(shell.programDirectory.str() + iniName);
   }
 
-  // TODO(viewer): the viewer's cursorRoaming, viewerDepth, linkRecordCount and
-  // pageRecordCount are reset here once its state lives in the program.
+  viewerGlobals.cursorRoaming = settings.cursorRoaming;
   settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
   settings.screenLines = 20;
   documents.cacheCounter = 0;
+  viewerGlobals.viewerDepth = 0;
+  viewerGlobals.linkRecordCount = 0;
+  viewerGlobals.pageRecordCount = 0;
+  viewerGlobals.pendingAnchor = "";
 
   shell.endOfDocumentText = GetMessage("X30");
   ShowBanner();
 
   commandLine.wildcardMask = "";
+  viewerGlobals.searchText = "";
   documents.cacheCounter = 0;
   shell.runMode = RunMode::ViewerMode;
   settings.matchString = kStandardMatchString;
   commandLine.selectIndexWords = false;
   commandLine.saveIndexPage = false;
+  viewerGlobals.messagePending = false;
 
   ParseCommandLine(*this);
 
@@ -125,11 +131,13 @@ void Program::StartUp() {
 
 void Program::RunSelectedMode() {
   switch (shell.runMode) {
-    case RunMode::ViewerMode:
-      ViewFirstDocument(*this, documents.Head());
+    case RunMode::ViewerMode: {
+      viewer::ViewerContext context = ViewerContext();
+      viewer::View(context, documents.Head());
       console.SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
       console.ClearWindow();
       return;
+    }
     case RunMode::BatchMode:
       BatchConversion();
       return;
@@ -168,7 +176,7 @@ void Program::BatchConversion() {
   }
 
   formatter::FileDocumentInput input(files);
-  BatchHost host(*this);
+  FormatterReports host(*this);
   formatter::FormatterOptions options;
   options.viewerMode = false;
   options.tableDiagnostics = commandLine.tableDiagnostics;
@@ -196,8 +204,42 @@ void Program::ReadConfiguration(std::string_view name) {
 
 collections::DocumentRecord* Program::OpenDocument(std::string_view target,
                                                    std::string_view baseDirectory) {
-  collections::DocumentServices services = DocumentServices();
-  return collections::OpenDocument(documents, services, target, baseDirectory);
+  return collections::OpenDocument(documents, documentServices, target, baseDirectory);
+}
+
+viewer::ViewerContext Program::ViewerContext() {
+  return viewer::ViewerContext{
+      .console = console,
+      .files = files,
+      .messages = messages,
+      .tables = tables,
+      .settings = settings,
+      .store = store,
+      .runtime = *this,
+      .utilities = utilities,
+      .documents = documents,
+      .documentServices = documentServices,
+      .globals = viewerGlobals,
+      .formatToCache = [this](collections::DocumentRecord& document) { FormatIntoCache(document); },
+      // TODO(collections): the file selection dialog arrives with its own component.
+      .fileDialog = {},
+      .logIsOpen = [this] { return log.open; },
+      .largestFreeKb = {},
+      .endOfDocumentText = shell.endOfDocumentText.str(),
+      .version = std::string(kVersion),
+  };
+}
+
+void Program::FormatIntoCache(collections::DocumentRecord& document) {
+  formatter::FormattedOutput output;
+  formatter::FileDocumentInput input(files);
+  FormatterReports host(*this);
+  formatter::FormatterOptions options;
+  options.viewerMode = true;
+  options.tableDiagnostics = commandLine.tableDiagnostics;
+  formatter::FormatterContext context{settings, tables, messages, store,          *this,  utilities,
+                                      input,    output, host,     formatterCarry, options};
+  collections::FormatToCache(context, output, files, documents, document);
 }
 
 int RunProgram(int argc, char** argv) {

@@ -17,7 +17,7 @@
 #include "support/runtime.h"
 #include "support/short_string.h"
 #include "support/utilities.h"
-#include "viewer/keys.h"
+#include "viewer/viewer_state.h"
 
 namespace shell {
 
@@ -107,8 +107,10 @@ class Program : public support::Runtime {
   /// OpenDocument on this program's list and services.
   collections::DocumentRecord* OpenDocument(std::string_view target,
                                             std::string_view baseDirectory);
-  /// The services OpenDocument works with.
-  collections::DocumentServices DocumentServices() { return {store, files, settings}; }
+  /// What a viewer level works with.
+  viewer::ViewerContext ViewerContext();
+  /// `FormatToCache` for the viewer: the document into its own cache file.
+  void FormatIntoCache(collections::DocumentRecord& document);
 
   platform::Platform& platform;
   support::Console console;
@@ -123,8 +125,9 @@ class Program : public support::Runtime {
   ShellState shell;
   CommandLineState commandLine;
   collections::DocumentList documents;
+  collections::DocumentServices documentServices{store, files, settings};
   formatter::FormatterCarry formatterCarry;
-  viewer::KeyState keys;
+  viewer::ViewerGlobals viewerGlobals;
   bool windowsMode = false;  ///< `WindowsMode`
 };
 

@@ -4,7 +4,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "doubles/fake_platform.h"
 #include "shell/program.h"
 #include "support/program_exit.h"
+#include "support/text_utils.h"
 
 namespace shelltest {
 
@@ -32,7 +35,7 @@ inline constexpr MessageText kMessages[] = {
     {"CL0", "INDEX"},
     {"CLA", "MONO"},
     {"CLB", "TOC"},
-    {"CLC", "BOOKMARK"},
+    {"CLC", "KEEPPAGE"},
     {"CLD", "NEWSCREEN"},
     {"S30", "Usage:"},
     {"S31", "[options] [documents]"},
@@ -90,7 +93,15 @@ class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() {
     fake.WriteFile("PROG/HXV.HTM", "the manual");
-    fake.process.programPath = fake.DosRoot() + "\\PROG\\HXV";
+    fake.process.programPath = support::UpperCase(fake.DosRoot()) + "\\PROG\\HXV";
+  }
+
+  /// The shipped configuration beside the program, for runs that reach the viewer.
+  void UseShippedIni() {
+    std::ifstream in(std::string(HXV_SOURCE_DIR) + "/data/hxv.ini", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    fake.WriteFile("PROG/HXV.INI", text.str());
   }
 
   /// The configuration beside the program.

@@ -169,13 +169,18 @@ TEST_F(ProgramStartUp, StandardOutputOptionTakesEffectAfterTheCommandLine) {
 
 class ProgramRun : public ProgramTest {};
 
-TEST_F(ProgramRun, LeavingTheViewerEndsWithACleanScreen) {
-  WriteIni();
-  fake.WriteFile("DOC.HTM", "text");
-  fake.console.PushKeys("q");
-  EXPECT_EQ(RunProgram("DOC.HTM"), 0);
-  EXPECT_EQ(ScreenText(), "");
-  EXPECT_EQ(fake.console.screen.CurrentAttribute(), fake.console.screen.Normal());
+TEST_F(ProgramRun, LeavingTheViewerEndsWithACleanScreenAndItsCacheFileGone) {
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    UseShippedIni();
+    fake.WriteFile("DOC.HTM", "<p>text</p>");
+    fake.files.ChangeDirectory(fake.Root());
+    fake.console.PushKeys("\x1b");
+    EXPECT_EQ(RunProgram(keep ? "DOC.HTM -XD" : "DOC.HTM"), 0);
+    EXPECT_EQ(ScreenText(), "");
+    EXPECT_EQ(fake.console.screen.CurrentAttribute(), fake.console.screen.Normal());
+    EXPECT_EQ(std::filesystem::exists(fake.Root() + "/$$$00000.THM"), keep);
+  }
 }
 
 TEST_F(ProgramRun, UnknownRunModeIsAnInternalError) {

@@ -341,6 +341,37 @@ TEST_F(ViewTest, F9ShowsTheTargetAndOtherKeysBeep) {
   EXPECT_EQ(Beeps(), 2);
 }
 
+TEST_F(ViewTest, DelInTheIndexPageDeletesTheLinkedFileOnYes) {
+  for (const char answer : {'n', 'y'}) {
+    SCOPED_TRACE(answer);
+    Reset();
+    fake.WriteFile("VICTIM.HTM", "<p>x</p>");
+    auto& index =
+        AddDocument("C:\\TMP\\$$$LFL$$.HTM",
+                    CacheText({"{:PAGE:%D:} 1", "{:AR:VICTIM.HTM-1:}", "{:AR:1:}VICTIM"}));
+    Extended(scan::kDelete);
+    Keys(std::string(1, answer) + "\x1b");
+    viewer::View(context, &index);
+    EXPECT_EQ(Shot(1).Line(24), "Delete VICTIM.HTM (Yes/No)?");
+    EXPECT_EQ(Shot(0).Line(1).substr(0, 30), std::string(30, ' '));
+    EXPECT_EQ(files.FileExists("VICTIM.HTM"), answer == 'n');
+    EXPECT_EQ(Beeps(), 0);
+  }
+}
+
+TEST_F(ViewTest, ShiftF9AsksForANameOnlyOnExternalLinks) {
+  Extended(scan::kShiftF9);  // #PART: a beep
+  Extended(scan::kEnd);
+  Extended(scan::kShiftF9);  // the mail link
+  Keys("a\r");
+  Keys("x\x1b");
+  Run();
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(Shot(3).Line(24), "Name:");
+  EXPECT_EQ(Shot(4).Line(24), "Name: a");
+  EXPECT_EQ(Shot(5).Line(24), "Not kept");
+}
+
 TEST_F(ViewTest, EndAndHomeFromAnyPage) {
   Extended(scan::kEnd);
   Extended(scan::kEnd);
