@@ -5,7 +5,7 @@
 #include "config/markup_tables.h"
 #include "config/messages.h"
 #include "config/settings.h"
-#include "formatter/document_reader.h"
+#include "formatter/toc.h"
 #include "store/string_store.h"
 #include "support/runtime.h"
 
@@ -35,10 +35,9 @@ void FormatToCache(formatter::FormatterContext& context, formatter::FormattedOut
   }
   context.carry.title = kNoTitle;
   // The document is opened by its name alone: OpenDocument made its directory current.
-  document.pageCount = formatter::FormatDocument(context, store.FetchString(document.fileName),
-                                                 0, document.adobeConversion);
+  document.pageCount = formatter::FormatWithTableOfContents(
+      context, files, store.FetchString(document.fileName), document.adobeConversion);
   document.title = store.StoreString(context.carry.title);
-  // TODO(toc): the table-of-contents pass comes with the headings and links.
   if (const int error = output.Close(); error != 0) CannotMake(context, cacheName, error);
 }
 

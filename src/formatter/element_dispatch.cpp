@@ -4,8 +4,11 @@
 #include "formatter/document_reader.h"
 #include "formatter/formatter_services.h"
 #include "formatter/line_builder.h"
+#include "formatter/links.h"
+#include "formatter/lists.h"
 #include "formatter/table_layout.h"
 #include "formatter/text_helpers.h"
+#include "formatter/toc.h"
 #include "support/utilities.h"
 
 namespace formatter {
@@ -18,6 +21,12 @@ constexpr std::size_t kTitleKept = 230;   // and written in full, up to this, in
 constexpr int kHeaderWidth = 80;          // the viewer's header line centres the title
 
 ProcedureId Id(int procedure) { return static_cast<ProcedureId>(procedure); }
+
+// GEN_LVL_1..9 give their level, every other id 0.
+int HeadingLevel(int procedure) {
+  const int level = procedure - static_cast<int>(ProcedureId::GEN_LVL_1) + 1;
+  return level >= 1 && level <= kMaxHeadingLevels ? level : 0;
+}
 
 // The element trace of option XE, by the kinds of TraceLine.
 void Trace(FormatterRun& run, std::string_view text, int kind) {
@@ -191,10 +200,8 @@ void RunAttributeProcedure(FormatterRun& run) {
     case ProcedureId::CEL_ROWSP: CelRowsp(run, value); break;
     case ProcedureId::TAB_RULES: TabRules(run, value); break;
     case ProcedureId::TAB_FRAME: TabFrame(run, value); break;
-    // Seam: links and anchors come with lists.h and toc.h; until their procedures are in,
-    // these ids do nothing.
-    case ProcedureId::A_HREF:
-    case ProcedureId::A_NAME:
+    case ProcedureId::A_HREF: AHref(run, value); break;
+    case ProcedureId::A_NAME: AName(run, value); break;
     default:
       break;
   }
@@ -245,13 +252,12 @@ void RunStartProcedure(FormatterRun& run, int procedure) {
     case ProcedureId::TABLE_HDR: StartTableCell(run); break;
     case ProcedureId::TABLE_ROW: StartTableRow(run); break;
     case ProcedureId::HR: StartHorizontalRule(run); break;
-    // Seam: lists and headings come with lists.h and toc.h; until their procedures are in,
-    // these ids do nothing.
-    case ProcedureId::LIST:
-    case ProcedureId::LIST_ORD:
-    case ProcedureId::LIST_ITEM:
-    case ProcedureId::SUP_INDENT:
+    case ProcedureId::LIST: StartList(run, false); break;
+    case ProcedureId::LIST_ORD: StartList(run, true); break;
+    case ProcedureId::LIST_ITEM: StartListItem(run); break;
+    case ProcedureId::SUP_INDENT: SupIndent(run); break;
     default:
+      if (const int level = HeadingLevel(procedure); level > 0) StartTocEntry(run, level);
       break;
   }
 }
@@ -283,7 +289,7 @@ bool RunEndProcedure(FormatterRun& run, int procedure) {
     case ProcedureId::HTML:
       BreakLine(run, AppendMode::Plain);
       s.preformatted = true;
-      // Seam: the table-of-contents page is finished here once toc.h is in.
+      FinishTocPage(run);
       break;
     case ProcedureId::PRE:
       BreakLine(run, AppendMode::Plain);
@@ -296,8 +302,10 @@ bool RunEndProcedure(FormatterRun& run, int procedure) {
       break;
     case ProcedureId::TABLE: EndTable(run); break;
     case ProcedureId::TABLE_ROW: EndTableRow(run); break;
-    // Seam: lists and headings (see RunStartProcedure).
+    case ProcedureId::LIST:
+    case ProcedureId::LIST_ORD: EndList(run); break;
     default:
+      if (HeadingLevel(procedure) > 0) EndTocEntry(run);
       break;
   }
   return false;

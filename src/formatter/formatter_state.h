@@ -28,6 +28,7 @@ namespace formatter {
 class FormattedTextSink;
 class DocumentInput;
 class FormatterHost;
+class TocPageFile;
 
 inline constexpr std::size_t kBlockSize = 4096;  ///< bytes read from a document at a time
 inline constexpr int kMaxListLevels = 9;
@@ -178,6 +179,7 @@ struct FormatterContext {
   FormatterHost& host;        ///< progress reports and the console line
   FormatterCarry& carry;
   FormatterOptions options;
+  TocPageFile* tocPage = nullptr;  ///< the table-of-contents page; none: it is not written
 };
 
 /// One run: its services and its state. Every formatter operation takes this.

@@ -4,6 +4,7 @@
 
 #include "formatter/document_reader.h"
 #include "formatter/formatted_text.h"
+#include "formatter/table_layout.h"
 #include "formatter/text_helpers.h"
 
 namespace formatter {
@@ -148,6 +149,7 @@ std::string FormatLine(FormatterRun& run, std::string_view text, int invisible, 
 }
 
 void WriteRawLine(FormatterRun& run, std::string_view text) {
+  if (HoldRawLine(run, text)) return;  // written with the table row that holds its marker
   // The page check comes first always, not only before the first line: a link or anchor line
   // written on a full page would otherwise stand a page before its marker.
   CheckPage(run, false);

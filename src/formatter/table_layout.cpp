@@ -89,7 +89,34 @@ void ForceFlushTableRows(FormatterRun& run) {
   run.state.cellMode = cellMode;
 }
 
+// The inline marker of a link or anchor line: "{:AR:" + its number + ":}"; empty when the
+// line ends in no number.
+std::string MarkerOf(std::string_view rawLine) {
+  if (rawLine.size() < kLinkPrefix.size() + kMarkerEnd.size()) return {};
+  const std::string_view body = rawLine.substr(0, rawLine.size() - kMarkerEnd.size());
+  const auto digits = body.find_last_not_of("0123456789") + 1;
+  if (digits >= body.size()) return {};
+  return std::string(rawLine.substr(0, kLinkPrefix.size())) + std::string(body.substr(digits)) +
+         std::string(kMarkerEnd);
+}
+
+// Writes the held lines whose markers stand in `text`, or all of them.
+void ReleaseHeldLines(FormatterRun& run, std::string_view text, bool all) {
+  auto& held = run.state.tables.heldLines;
+  std::vector<std::string> kept;
+  for (std::string& rawLine : held) {
+    const std::string marker = MarkerOf(rawLine);
+    if (all || (!marker.empty() && text.find(marker) != std::string_view::npos)) {
+      WriteRawLine(run, rawLine);
+    } else {
+      kept.push_back(std::move(rawLine));
+    }
+  }
+  held = std::move(kept);
+}
+
 void WriteWholeLine(FormatterRun& run, const std::string& built, std::int16_t invisible) {
+  if (!run.state.cellMode) ReleaseHeldLines(run, built, false);
   std::string text = IndentText(run) + built;
   if (text.empty()) text = std::string(1, kCarriageReturn);
   run.state.invisibleCount = invisible;
@@ -167,9 +194,16 @@ void EndTable(FormatterRun& run) {
   if (enclosing != nullptr) run.state.cellMode = true;
   ReleaseTable(run, table);
   tables.currentTable = enclosing;
+  if (enclosing == nullptr) ReleaseHeldLines(run, "", true);
   if (!diagnostics.empty()) {
     AppendText(run, diagnostics + kCarriageReturn, AppendMode::Plain);
   }
+}
+
+bool HoldRawLine(FormatterRun& run, std::string_view text) {
+  if (!run.state.cellMode || Current(run) == nullptr) return false;
+  run.state.tables.heldLines.emplace_back(text);
+  return true;
 }
 
 void CloseOpenTables(FormatterRun& run) {

@@ -108,6 +108,8 @@ struct TableContext {
   /// Rows and cells started per level; slot 0 unused, a level above 10 counts in slot 10.
   std::array<std::int16_t, kMaxTableLevels + 1> tableRowCounter{};
   std::array<std::int16_t, kMaxTableLevels + 1> tableCellCounter{};
+  /// Link and anchor lines of buffered cells, waiting for the row line that holds their marker.
+  std::vector<std::string> heldLines;
 };
 
 /// A new table record; a nested one starts with the width of the enclosing current column.

@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <vector>
 
 #include "formatter/formatter_fixture.h"
@@ -231,6 +233,51 @@ INSTANTIATE_TEST_SUITE_P(Tables, TableLimits, ::testing::ValuesIn(LimitCases()),
                          [](const ::testing::TestParamInfo<LimitCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// The page of every link line and of every link marker of a cache file, by link number.
+struct LinkPages {
+  std::map<int, int> lines;
+  std::map<int, int> markers;
+};
+
+LinkPages FindLinkPages(const std::string& text) {
+  LinkPages pages;
+  int page = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("{:PAGE:")) {
+      ++page;
+    } else if (LooksLikeLinkLine(line)) {
+      const std::string body = line.substr(0, line.size() - kMarkerEnd.size());
+      const auto digits = body.find_last_not_of("0123456789") + 1;
+      pages.lines[std::stoi(body.substr(digits))] = page;
+    } else {
+      for (auto at = line.find(kLinkPrefix); at != std::string::npos;
+           at = line.find(kLinkPrefix, at + 1)) {
+        const auto end = line.find(kMarkerEnd, at);
+        pages.markers[std::stoi(line.substr(at + kLinkPrefix.size(), end))] = page;
+      }
+    }
+  }
+  return pages;
+}
+
+// Rows are buffered, and their link lines written, before the rows reach the file; with rows
+// five lines tall the buffer spans three pages.
+TEST_F(TableDocumentTest, LinkLinesStandWithinAPageOfTheirMarkers) {
+  LoadTables("framed.ini");
+  const std::string document = testing::ReadSourceFile("tests/fixtures/tables/links.htm");
+  const LinkPages pages = FindLinkPages(FormatText(document, false, true));
+  ASSERT_EQ(pages.lines.size(), 14u);
+  ASSERT_EQ(pages.markers.size(), 14u);
+  EXPECT_GE(pages.markers.rbegin()->second, 3);
+  for (const auto& [number, page] : pages.lines) {
+    SCOPED_TRACE(number);
+    ASSERT_EQ(pages.markers.count(number), 1u);
+    EXPECT_GE(pages.markers.at(number), page);
+    EXPECT_LE(pages.markers.at(number), page + 1);
+  }
+}
 
 }  // namespace
 }  // namespace formatter

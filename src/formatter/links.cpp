@@ -1,0 +1,56 @@
+#include "formatter/links.h"
+
+#include <string>
+
+#include "formatter/element_dispatch.h"
+#include "formatter/formatted_text.h"
+#include "formatter/line_builder.h"
+#include "formatter/text_helpers.h"
+#include "support/utilities.h"
+
+namespace formatter {
+namespace {
+
+constexpr std::string_view kScriptTarget = "JAVASCRIPT:";
+
+// The marker line goes out first; the marker itself is invisible text in front of the
+// link's or anchor's text.
+void WriteMarker(FormatterRun& run, const std::string& markerLine, const std::string& marker) {
+  WriteRawLine(run, markerLine);
+  run.state.markerNext = true;
+  AppendText(run, marker, AppendMode::SpaceAfter);
+}
+
+}  // namespace
+
+void AHref(FormatterRun& run, std::string_view value) {
+  if (value.empty()) return;
+  const std::string target = Unquote(UpperCase(value));
+  EmitAttributeString(run, "");
+  if (!run.context.options.viewerMode) return;
+  FormatterState& s = run.state;
+  const config::Settings& settings = run.context.settings;
+  if (settings.adobeConversion == config::AdobeMode::Auto && s.linkCount == 0 &&
+      target == settings.adobeAutoMatch.str() && s.conversion != nullptr) {
+    *s.conversion = true;
+  }
+  if (target.starts_with(kScriptTarget)) {
+    AppendText(run, ":", AppendMode::SpaceAfter);
+    return;
+  }
+  ++s.linkCount;
+  const char separator = run.context.utilities.dateSeparator;
+  WriteMarker(run, LinkLine(target, separator, s.linkCount), LinkMarker(s.linkCount));
+}
+
+void AName(FormatterRun& run, std::string_view value) {
+  if (value.empty()) return;
+  const std::string name = Unquote(UpperCase(value));
+  if (!run.context.options.viewerMode) return;
+  FormatterState& s = run.state;
+  ++s.anchorCount;
+  const char separator = run.context.utilities.dateSeparator;
+  WriteMarker(run, AnchorLine(name, separator, s.anchorCount), AnchorMarker(s.anchorCount));
+}
+
+}  // namespace formatter

@@ -1,0 +1,48 @@
+#include "formatter/lists.h"
+
+#include <string>
+
+#include "formatter/line_builder.h"
+
+namespace formatter {
+namespace {
+
+// Levels 1..9 have a counter; deeper levels still indent but keep none.
+bool HasCounter(std::int16_t level) { return level >= 1 && level <= kMaxListLevels; }
+
+}  // namespace
+
+void StartList(FormatterRun& run, bool ordered) {
+  FormatterState& s = run.state;
+  BreakLine(run, AppendMode::BlankLineAfter);
+  ++s.listLevel;
+  s.indentLevel = s.listLevel;
+  if (HasCounter(s.listLevel)) s.listCounters[s.listLevel] = ordered ? 1 : 0;
+}
+
+void EndList(FormatterRun& run) {
+  FormatterState& s = run.state;
+  BreakLine(run, s.listLevel > 1 ? AppendMode::Plain : AppendMode::BlankLineAfter);
+  if (s.listLevel > 0) {
+    --s.listLevel;
+    s.indentLevel = s.listLevel;
+  }
+}
+
+void StartListItem(FormatterRun& run) {
+  FormatterState& s = run.state;
+  BreakLine(run, AppendMode::BlankLineAfter);
+  // Outside any list there is no counter to read: the item is unordered.
+  if (HasCounter(s.listLevel) && s.listCounters[s.listLevel] > 0) {
+    std::int16_t& counter = s.listCounters[s.listLevel];
+    run.context.carry.hangingIndent = true;
+    AppendText(run, std::to_string(counter) + ". ", AppendMode::Plain);
+    ++counter;
+  } else {
+    AppendText(run, "+", AppendMode::SpaceAfter);
+  }
+}
+
+void SupIndent(FormatterRun& run) { run.context.carry.hangingIndent = true; }
+
+}  // namespace formatter

@@ -1,0 +1,255 @@
+#include "formatter/toc.h"
+
+#include <algorithm>
+#include <string>
+
+#include "config/settings.h"
+#include "formatter/document_reader.h"
+#include "formatter/element_dispatch.h"
+#include "formatter/formatted_text.h"
+#include "formatter/formatter_services.h"
+#include "formatter/line_builder.h"
+#include "formatter/text_helpers.h"
+#include "support/utilities.h"
+
+namespace formatter {
+namespace {
+
+constexpr std::string_view kHeaderAnchor = "#GEN_TOC_0";
+constexpr std::string_view kAnchorStem = "GEN_TOC";
+constexpr std::string_view kEntryLabel = "+";
+constexpr std::string_view kOpenLevel = "<uL>";
+constexpr std::string_view kCloseLevel = "</UL>";
+constexpr std::string_view kPageEnd = "</HTML>";
+constexpr int kTraceSet = 0;   // TraceLine kinds
+constexpr int kTraceStar = 1;
+
+TocPageFile* PageOf(const FormatterRun& run) { return run.context.tocPage; }
+
+// The page is read again as markup: "<" and "&" of a heading would start a tag or an entity
+// there (a "<!--" would swallow the rest of the page), so they go as character references.
+std::string PageText(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '<') {
+      escaped += "&#60;";
+    } else if (c == '&') {
+      escaped += "&#38;";
+    } else {
+      escaped.push_back(c);
+    }
+  }
+  return escaped;
+}
+
+void CreatePage(FormatterRun& run) {
+  FormatterState& s = run.state;
+  s.tocFileName = run.context.settings.temporaryDirectory.str() + std::string(kTocPageName);
+  s.tocFileOpen = PageOf(run) != nullptr && PageOf(run)->Create(s.tocFileName);
+  std::string first(1, kFormFeed);
+  first += "<HTML><BR>&nbsp;&nbsp;<A NAME=\"GEN_TOC_0\">";
+  first += Message(run, "X20");
+  first += "</A><HR>";
+  WriteTocLine(run, first);
+}
+
+void ClosePage(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (s.tocFileOpen && PageOf(run) != nullptr) PageOf(run)->Close();
+  s.tocFileOpen = false;
+}
+
+// The tag being dispatched while a generated link goes through the A element.
+struct DispatchedTag {
+  support::Name elementName;
+  support::Name attributeName;
+  support::Text attributeValue;
+  support::Name elementString;
+  support::Name pendingTagText;
+  const config::ElementDef* currentElement;
+  const config::ElementAttributeDef* currentAttribute;
+  bool isEndTag;
+  bool valueWanted;
+};
+
+DispatchedTag SaveTag(const FormatterState& s) {
+  return {s.elementName,    s.attributeName,    s.attributeValue, s.elementString,
+          s.pendingTagText, s.currentElement,   s.currentAttribute, s.isEndTag,
+          s.valueWanted};
+}
+
+void RestoreTag(FormatterRun& run, const DispatchedTag& tag) {
+  FormatterState& s = run.state;
+  s.elementName = tag.elementName;
+  s.attributeName = tag.attributeName;
+  s.attributeValue = tag.attributeValue;
+  s.elementString = tag.elementString;
+  s.pendingTagText = tag.pendingTagText;
+  s.currentElement = tag.currentElement;
+  s.currentAttribute = tag.currentAttribute;
+  s.isEndTag = tag.isEndTag;
+  s.valueWanted = tag.valueWanted;
+  support::Utilities& utilities = run.context.utilities;
+  support::TraceLine(utilities, run.context.runtime, s.elementName, kTraceSet);
+  if (LookupElement(run, s.elementName).found) {
+    support::TraceLine(utilities, run.context.runtime, "", kTraceStar);
+  }
+}
+
+// The generated start tag ends here: what its start string left after "%S" follows the
+// attributes' text, as at the end of a scanned tag.
+void EndGeneratedTag(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (s.pendingTagText.empty()) return;
+  const std::string pending = s.pendingTagText.str();
+  s.pendingTagText.clear();
+  AppendText(run, pending, AppendMode::Insert);
+}
+
+}  // namespace
+
+bool FileTocPage::Create(std::string_view name) {
+  writer_ = files_.CreateText(name);
+  if (writer_.IsOpen()) made_ = true;
+  return writer_.IsOpen();
+}
+
+void FileTocPage::WriteLine(std::string_view line) {
+  if (writer_.IsOpen()) writer_.WriteLine(line);
+}
+
+void FileTocPage::Close() {
+  if (writer_.IsOpen()) writer_.Close();
+}
+
+void WriteTocLine(FormatterRun& run, std::string_view text) {
+  if (run.state.tocFileOpen && PageOf(run) != nullptr) PageOf(run)->WriteLine(text);
+}
+
+void WriteTocLink(FormatterRun& run, TocLinkForm form) {
+  FormatterState& s = run.state;
+  const DispatchedTag tag = SaveTag(s);
+  s.elementName = "A";
+  s.attributeValue = s.headingAnchor;
+  std::string label;
+  if (form == TocLinkForm::Header) {
+    AppendText(run, "\r\r", AppendMode::Plain);
+    s.attributeName = "HREF";
+    DispatchElement(run);
+    MatchAttribute(run);
+    label = Message(run, "X20");
+  } else {
+    AppendText(run, " ", AppendMode::Plain);
+    s.attributeName = "NAME";
+    DispatchElement(run);
+    MatchAttribute(run);
+    s.attributeName = "HREF";
+    s.attributeValue = "#" + s.headingAnchor.str();
+    MatchAttribute(run);
+    label = kEntryLabel;
+  }
+  EndGeneratedTag(run);
+  AppendText(run, label, AppendMode::Plain);
+  s.elementName = "/A";
+  DispatchElement(run);
+  if (form == TocLinkForm::Header) {
+    s.topOfPage = false;
+    AppendText(run, "\r\r", AppendMode::Plain);
+  } else {
+    AppendText(run, std::string_view(&kNonBreakingBlank, 1), AppendMode::Plain);
+    // Keeps the heading's own line ends from parting it from its "+".
+    s.topOfPage = true;
+  }
+  RestoreTag(run, tag);
+}
+
+void StartTocEntry(FormatterRun& run, int level) {
+  FormatterState& s = run.state;
+  const config::Settings& settings = run.context.settings;
+  if (settings.tocEntryOnNewScreen && !run.context.carry.headingJustEnded &&
+      (level > 1 || s.pageNumber > 1)) {
+    AppendText(run, std::string_view(&kFormFeed, 1), AppendMode::Plain);
+  }
+  if (!settings.generateToc) return;
+  if (s.tocDepth == 0) {
+    CreatePage(run);
+    s.headingAnchor = kHeaderAnchor;
+    WriteTocLink(run, TocLinkForm::Header);
+  }
+  if (level < s.tocDepth) {
+    while (s.tocDepth > level) {
+      --s.tocDepth;
+      WriteTocLine(run, kCloseLevel);
+    }
+    if (level > 0) ++s.headingCounters[level];
+  } else if (level == s.tocDepth) {
+    ++s.headingCounters[level];
+  } else {
+    while (s.tocDepth < level) {
+      ++s.tocDepth;
+      s.headingCounters[s.tocDepth] = 1;
+      WriteTocLine(run, kOpenLevel);
+    }
+  }
+  s.collectingHeading = true;
+  s.headingText.clear();
+  if (level == 0) return;
+  std::string anchor(kAnchorStem);
+  for (int n = 1; n <= s.tocDepth; ++n) anchor += "_" + std::to_string(s.headingCounters[n]);
+  s.headingAnchor = anchor;
+  WriteTocLink(run, TocLinkForm::Entry);
+}
+
+void EndTocEntry(FormatterRun& run) {
+  FormatterState& s = run.state;
+  run.context.carry.headingJustEnded = true;
+  if (!run.context.settings.generateToc) return;
+  std::string entry(static_cast<std::size_t>(std::max(0, run.context.settings.indent * s.tocDepth)),
+                    ' ');
+  entry += "<LI><A HREF=\"#";
+  entry += s.headingAnchor.str();
+  entry += "\">";
+  entry += PageText(TrimLeft(TrimRight(s.headingText)));
+  entry += "</A></LI>";
+  WriteTocLine(run, entry);
+  s.collectingHeading = false;
+}
+
+void FinishTocPage(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (!run.context.settings.generateToc || s.tocDepth <= 0) return;
+  StartTocEntry(run, 0);
+  WriteTocLine(run, kPageEnd);
+  ClosePage(run);
+  s.tocDepth = 1;
+}
+
+std::int16_t FormatWithTableOfContents(FormatterContext& context, support::FileServices& files,
+                                       std::string_view fileName, bool& conversion) {
+  FileTocPage page(files);
+  // The page object lives in this call only; the context must not keep it past a fatal stop.
+  struct PageBinding {
+    FormatterContext& context;
+    TocPageFile* before;
+    ~PageBinding() { context.tocPage = before; }
+  } binding{context, context.tocPage};
+  context.tocPage = &page;
+  std::int16_t pageCount = FormatDocument(context, fileName, 0, conversion);
+  page.Close();  // a document without an end of its HTML element leaves it open
+  config::Settings& settings = context.settings;
+  // A page that could not be created has nothing to format.
+  if (!settings.generateToc || !page.Made()) return pageCount;
+  struct TocSwitch {
+    config::Settings& settings;
+    ~TocSwitch() { settings.generateToc = true; }
+  } tocSwitch{settings};
+  settings.generateToc = false;
+  // The page holds heading text as the document's run left it, converted already.
+  bool pageConversion = false;
+  const std::string pageName = settings.temporaryDirectory.str() + std::string(kTocPageName);
+  pageCount = FormatDocument(context, pageName, pageCount, pageConversion);
+  files.DeleteFile(kTocPageName, true, settings.temporaryDirectory);
+  return pageCount;
+}
+
+}  // namespace formatter

@@ -1,0 +1,65 @@
+// Headings and the generated table of contents: an anchor and a "+" link before every
+// heading, the page file "$$$TOC$$.HTM" written while the document is formatted, and the
+// pass that formats that page into the document's cache file after its own pages.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "formatter/formatter_state.h"
+#include "support/file_services.h"
+
+namespace formatter {
+
+inline constexpr std::string_view kTocPageName = "\\$$$TOC$$.HTM";  ///< in TEMP_DIRECTORY
+
+/// Where the table-of-contents page goes while a document is formatted.
+class TocPageFile {
+ public:
+  virtual ~TocPageFile() = default;
+  /// Creates the file, replacing an earlier one; false when it cannot be created.
+  virtual bool Create(std::string_view name) = 0;
+  /// One line, ended by CR LF; a failed write is not reported.
+  virtual void WriteLine(std::string_view line) = 0;
+  virtual void Close() = 0;
+};
+
+/// The page file through the DOS file services.
+class FileTocPage : public TocPageFile {
+ public:
+  explicit FileTocPage(support::FileServices& files) : files_(files) {}
+  bool Create(std::string_view name) override;
+  void WriteLine(std::string_view line) override;
+  void Close() override;
+  /// A page file was created since this object was made.
+  bool Made() const { return made_; }
+
+ private:
+  support::FileServices& files_;
+  support::TextFileWriter writer_;
+  bool made_ = false;
+};
+
+enum class TocLinkForm : std::uint8_t {
+  Header,  ///< before the first heading: a link labelled X20 to the top of the page
+  Entry,   ///< before every heading: its anchor and a "+" link to it
+};
+
+/// GEN_LVL_1..9 start with level 1..9; level 0 closes the page's open levels.
+void StartTocEntry(FormatterRun& run, int level);
+/// GEN_LVL_1..9 end: the heading's entry line on the page.
+void EndTocEntry(FormatterRun& run);
+/// A generated link through the document's own A element; the tag being dispatched (its
+/// names, record, string and pending text) is as it was before.
+void WriteTocLink(FormatterRun& run, TocLinkForm form);
+/// One line of the page, only while it is open.
+void WriteTocLine(FormatterRun& run, std::string_view text);
+/// End of the HTML element: closes the page's levels, writes "</HTML>" and closes it.
+void FinishTocPage(FormatterRun& run);
+
+/// FormatToCache's runs: FormatDocument of `fileName` from page 0 and, when that run made a
+/// table of contents, of the page file into the same output with GENERATE_TOC off, its
+/// pages numbered on; the page file is then deleted. Gives the last page number.
+std::int16_t FormatWithTableOfContents(FormatterContext& context, support::FileServices& files,
+                                       std::string_view fileName, bool& conversion);
+
+}  // namespace formatter
