@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 
 namespace platform {
@@ -98,7 +99,8 @@ class PosixInputFile : public InputFile {
 
 class PosixOutputFile : public OutputFile {
  public:
-  PosixOutputFile(int fd, std::string hostPath) : fd_(fd), hostPath_(std::move(hostPath)) {}
+  PosixOutputFile(int fd, std::string hostPath, bool syncOnClose = false)
+      : fd_(fd), hostPath_(std::move(hostPath)), syncOnClose_(syncOnClose) {}
   ~PosixOutputFile() override { Close(); }
   PosixOutputFile(const PosixOutputFile&) = delete;
   PosixOutputFile& operator=(const PosixOutputFile&) = delete;
@@ -117,6 +119,7 @@ class PosixOutputFile : public OutputFile {
   }
   int Close() override {
     if (fd_ >= 0) {
+      if (syncOnClose_ && ::fsync(fd_) != 0 && error_ == 0) error_ = DosErrorOf(errno, hostPath_);
       if (::close(fd_) != 0 && error_ == 0) error_ = DosErrorOf(errno, hostPath_);
       fd_ = -1;
     }
@@ -126,6 +129,7 @@ class PosixOutputFile : public OutputFile {
  private:
   int fd_;
   std::string hostPath_;
+  bool syncOnClose_;
   int error_ = 0;
 };
 
@@ -312,6 +316,34 @@ std::unique_ptr<OutputFile> HostFiles::OpenWrite(const std::string& hostPath, bo
   }
   if (error != nullptr) *error = 0;
   return std::make_unique<PosixOutputFile>(fd, hostPath);
+}
+
+std::unique_ptr<OutputFile> HostFiles::CreateBeside(const std::string& hostPath,
+                                                    std::string& createdPath, int* error) const {
+  // The process id keeps two runs apart, the counter two writers of one run; O_EXCL makes a
+  // leftover of a crashed run a name to skip, not a file to share.
+  struct stat target {};
+  const bool hasTarget = ::stat(hostPath.c_str(), &target) == 0;
+  const std::string stem = hostPath + "." + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = stem + std::to_string(besideCounter_.fetch_add(1));
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      if (error != nullptr) *error = DosErrorOf(errno, candidate);
+      return nullptr;
+    }
+    if (hasTarget) ::fchmod(fd, target.st_mode & 07777);
+    if (error != nullptr) *error = 0;
+    createdPath = candidate;
+    return std::make_unique<PosixOutputFile>(fd, candidate, true);
+  }
+  if (error != nullptr) *error = dos_error::kAccessDenied;
+  return nullptr;
+}
+
+bool HostFiles::Rename(const std::string& from, const std::string& to) const {
+  return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 void HostFiles::HideFile(const std::string& hostPath) {

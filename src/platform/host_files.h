@@ -1,6 +1,7 @@
 // The host file system behind DOS paths: the virtual drive C: is the host root "/", and
 // each path component is matched case-insensitively against the host directory.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -92,6 +93,12 @@ class HostFiles {
   /// Creates or truncates (append false) or appends; null on failure.
   std::unique_ptr<OutputFile> OpenWrite(const std::string& hostPath, bool append,
                                         int* error = nullptr) const;
+  /// A new file beside hostPath, named hostPath + "." + a suffix no other writer uses, with
+  /// hostPath's mode when that exists; its Close also flushes it to the disk. Null on failure.
+  std::unique_ptr<OutputFile> CreateBeside(const std::string& hostPath, std::string& createdPath,
+                                           int* error = nullptr) const;
+  /// Puts `from` in the place of `to` in one step; on failure `to` stays as it was.
+  bool Rename(const std::string& from, const std::string& to) const;
 
   /// The file with this device and inode is invisible to Stat and List (the running program,
   /// so that it is never taken for its own document).
@@ -103,6 +110,7 @@ class HostFiles {
   bool followProcess_;
   std::string current_;
   std::optional<std::pair<std::uint64_t, std::uint64_t>> hidden_;  ///< device, inode
+  mutable std::atomic<unsigned> besideCounter_{0};                 ///< CreateBeside's names
 };
 
 }  // namespace platform

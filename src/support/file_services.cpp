@@ -227,4 +227,30 @@ int FileServices::WriteTextLines(std::string_view name, const std::vector<std::s
   return writer.Close();
 }
 
+std::optional<std::string> FileServices::WriteTextBeside(std::string_view name,
+                                                         const std::vector<std::string>& lines) {
+  std::string fresh;
+  TextFileWriter writer(platform_.files.CreateBeside(HostPath(name), fresh, &lastIoError_));
+  if (!writer.IsOpen()) return std::nullopt;
+  for (const std::string& line : lines) writer.WriteLine(line);
+  lastIoError_ = writer.Close();
+  if (lastIoError_ != 0) {
+    platform_.files.Remove(fresh);
+    return std::nullopt;
+  }
+  return fresh;
+}
+
+int FileServices::PutInPlace(const std::string& freshHostPath, std::string_view name) {
+  if (platform_.files.Rename(freshHostPath, HostPath(name))) return 0;
+  platform_.files.Remove(freshHostPath);
+  return lastIoError_ = platform::dos_error::kAccessDenied;
+}
+
+int FileServices::ReplaceTextLines(std::string_view name, const std::vector<std::string>& lines) {
+  const std::optional<std::string> fresh = WriteTextBeside(name, lines);
+  if (!fresh) return lastIoError_;
+  return PutInPlace(*fresh, name);
+}
+
 }  // namespace support

@@ -142,6 +142,15 @@ class FileServices {
   std::optional<std::vector<std::string>> ReadTextLines(std::string_view name);
   /// Creates (overwrites) the file with the lines, each ended by CR LF; 0 or an error number.
   int WriteTextLines(std::string_view name, const std::vector<std::string>& lines);
+  /// Like WriteTextLines, but the lines go to a fresh file beside the name first, which then
+  /// takes the name's place in one step: readers and other writers see the old file or the new
+  /// one whole. On failure the old file stays as it was. 0 or an error number.
+  int ReplaceTextLines(std::string_view name, const std::vector<std::string>& lines);
+  /// ReplaceTextLines' first half: the fresh file with the lines, or nothing on failure.
+  std::optional<std::string> WriteTextBeside(std::string_view name,
+                                             const std::vector<std::string>& lines);
+  /// ReplaceTextLines' second half: the fresh file takes the name's place, or is removed.
+  int PutInPlace(const std::string& freshHostPath, std::string_view name);
   int lastIoError() const { return lastIoError_; }
 
   /// Host path of a DOS path (for the rare caller that must compare files).

@@ -208,6 +208,7 @@ struct ViewerContext {
   std::function<std::uint32_t()> largestFreeKb;
   std::string endOfDocumentText;  ///< `EndOfDocumentText`
   std::string version;            ///< the banner's version string
+  std::string bookmarkFile = {};  ///< ProgramDirectory + ProgramName + ".PAG"
 
   DialogContext Dialogs() { return {console, files, messages, utilities, globals.keys}; }
   /// The DateSeparator character of the country.

@@ -1,0 +1,118 @@
+#include "viewer/bookmarks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "config/configuration_reader.h"
+#include "support/text_utils.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr std::string_view kFileNameKey = "FILENAME";
+constexpr std::string_view kPageKey = "PAGE";
+constexpr std::string_view kNoBookmarkPrefix = "INDEX";
+
+struct BookmarkEntry {
+  std::int16_t page = 0;
+  support::Text fileName;
+};
+
+bool HasNoBookmark(std::string_view key) {
+  return key.find('$') != std::string_view::npos ||
+         support::UpperCase(key.substr(0, kNoBookmarkPrefix.size())) == kNoBookmarkPrefix;
+}
+
+// While saving, the document's own old entry gives way to the new first one.
+void Finish(std::vector<BookmarkEntry>& entries, std::optional<BookmarkEntry>& reading,
+            bool saving) {
+  if (!reading) return;
+  if (entries.empty() || !saving || reading->fileName != entries.front().fileName) {
+    entries.push_back(*reading);
+  }
+  reading.reset();
+}
+
+void ReadEntries(ViewerContext& context, const std::vector<std::string>& lines,
+                 std::vector<BookmarkEntry>& entries, bool saving) {
+  std::optional<BookmarkEntry> reading;
+  bool sectionOpen = false;
+  for (const std::string& line : lines) {
+    if (line.empty() || line[0] == ';') continue;
+    if (line == kBookmarkSection) {
+      Finish(entries, reading, saving);
+      reading.emplace();
+      sectionOpen = true;
+      continue;
+    }
+    if (line[0] == '[') {
+      sectionOpen = false;
+      continue;
+    }
+    if (!sectionOpen) continue;
+    const config::KeyValue entry = config::SplitKeyValue(line);
+    if (entry.kind == config::EntryKind::Text && entry.key == kFileNameKey) {
+      reading->fileName = support::UpperCase(entry.value);
+    } else if (entry.kind == config::EntryKind::Number && entry.key == kPageKey) {
+      reading->page = config::NumberValue(entry.value);
+    } else if (entry.kind != config::EntryKind::None) {
+      context.messages.FatalMessage(entry.kind == config::EntryKind::Number ? "C13" : "C14",
+                                    kBookmarkSection, entry.key, entry.value);
+    }
+  }
+  Finish(entries, reading, saving);
+}
+
+}  // namespace
+
+std::string BookmarkFileName(std::string_view programDirectory, std::string_view programName) {
+  return std::string(programDirectory) + std::string(programName) + std::string(kBookmarkExtension);
+}
+
+std::string BookmarkKey(std::string_view fileName) {
+  const std::size_t slash = fileName.find_last_of('\\');
+  return support::UpperCase(slash == std::string_view::npos ? fileName
+                                                            : fileName.substr(slash + 1));
+}
+
+int Bookmark(ViewerContext& context, collections::DocumentRecord& document, int page) {
+  const std::string key = BookmarkKey(context.store.FetchString(document.fileName));
+  if (HasNoBookmark(key)) return 1;
+  const bool saving = page > 0;
+  if (saving && document.bookmarkSaved) return 1;
+  std::vector<BookmarkEntry> entries;
+  if (saving) entries.push_back({static_cast<std::int16_t>(page), key});
+
+  const std::optional<std::vector<std::string>> lines =
+      context.files.ReadTextLines(context.bookmarkFile);
+  if (lines) {
+    ReadEntries(context, *lines, entries, saving);
+  } else if (!saving) {
+    return 1;
+  }
+
+  if (!saving) {
+    int found = 1;
+    for (const BookmarkEntry& entry : entries) {
+      if (entry.fileName.str() == key) found = entry.page;
+    }
+    return found;
+  }
+  std::vector<std::string> text;
+  const std::size_t kept =
+      static_cast<std::size_t>(std::max<int>(0, context.settings.bookmarkEntries));
+  for (std::size_t i = 0; i < entries.size() && i < kept; ++i) {
+    text.emplace_back(kBookmarkSection);
+    text.push_back("FILENAME = " + entries[i].fileName.str());
+    text.push_back("PAGE = " + std::to_string(entries[i].page));
+    text.emplace_back();
+  }
+  // A file that cannot be replaced keeps its old entries; the save is simply lost.
+  context.files.ReplaceTextLines(context.bookmarkFile, text);
+  return 1;
+}
+
+}  // namespace viewer
