@@ -1,0 +1,210 @@
+#include "viewer/search.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "support/text_utils.h"
+#include "viewer/dialogs.h"
+#include "viewer/page_loader.h"
+#include "viewer/screen.h"
+#include "viewer/selection.h"
+
+namespace viewer {
+
+namespace {
+
+/// Characters of a line shown with each search hit.
+constexpr std::size_t kHitTextLength = 20;
+/// A colour marker's length: code 16 and two letters.
+constexpr std::size_t kColourMarkerLength = 3;
+constexpr std::uint8_t kMaxCoordinate = std::numeric_limits<std::uint8_t>::max();
+
+std::string WithoutColours(std::string_view line) {
+  std::string text;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == config::kColourMarker) {
+      i += kColourMarkerLength - 1;
+    } else {
+      text.push_back(line[i]);
+    }
+  }
+  return text;
+}
+
+std::uint8_t Coordinate(int value) {
+  return static_cast<std::uint8_t>(std::clamp<int>(value, 1, kMaxCoordinate));
+}
+
+// One page further in the direction; false at the document's end or when it cannot be read.
+bool StepPage(ViewerContext& context, ViewerState& state, bool forward) {
+  const PageRecord page = CurrentPage(*state.viewedDocument);
+  if (forward ? page.isLastPage : page.previousPage.block == 0) return false;
+  return LoadPage(context, state, page.thisPage + (forward ? 1 : -1));
+}
+
+// Puts the cursor on the page's first hit and shows every line that holds the text, each
+// message waiting for a key while the one before is pending. False when the page has none.
+bool ReportHits(ViewerContext& context, ViewerState& state) {
+  const PageRecord page = CurrentPage(*state.viewedDocument);
+  const std::string& searchText = context.globals.searchText.str();
+  bool hit = false;
+  for (int slot = 1; slot <= kLineSlots; ++slot) {
+    if (page.lines[slot].block == 0) continue;
+    const std::string line = context.store.FetchString(page.lines[slot]);
+    const std::size_t at = support::UpperCase(line).find(searchText);
+    if (at == std::string::npos) continue;
+    if (!hit) {
+      hit = true;
+      const std::size_t f = at + 1;
+      const auto colours = std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(f),
+                                      config::kColourMarker);
+      state.cursorMode = true;
+      state.cursorY = Coordinate(slot);
+      state.cursorX = Coordinate(static_cast<int>(f) - 3 * static_cast<int>(colours));
+      state.pageNo = page.thisPage;
+      // The page may not be the one on screen: header and window are drawn afresh.
+      ShowHeader(context, state);
+      context.console.ClearWindow();
+      ShowPage(context, state);
+    }
+    const std::string shown = support::TrimLeft(support::TrimRight(WithoutColours(line)));
+    ShowMessage(context, "S86", std::to_string(slot + 2), support::Cut(shown, kHitTextLength));
+  }
+  return hit;
+}
+
+// "[+-]digits"; a number too large for a page number is kept at the type's bound.
+std::optional<long long> PageNumber(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  if (!support::IsNumber(text)) return std::nullopt;
+  constexpr long long kBound = std::numeric_limits<std::int32_t>::max();
+  long long value = 0;
+  for (char c : text) value = std::min(value * 10 + (c - '0'), kBound);
+  return negative ? -value : value;
+}
+
+const LinkRecord* Selected(ViewerContext& context, const ViewerState& state) {
+  const LinkIndex selected = CurrentPage(*state.viewedDocument).selected;
+  return selected == kNoLink ? nullptr : &context.globals.links.At(selected);
+}
+
+std::string AskFileName(ViewerContext& context) {
+  DialogContext dialogs = context.Dialogs();
+  return Prompt(dialogs, "S71", "");
+}
+
+}  // namespace
+
+void Search(ViewerContext& context, ViewerState& state, bool forward) {
+  ViewerGlobals& globals = context.globals;
+  const std::int16_t rememberedPage = state.pageNo;
+  const std::string oldText = globals.searchText.str();
+  DialogContext dialogs = context.Dialogs();
+  globals.searchText = support::UpperCase(Prompt(dialogs, "S80", oldText));
+  if (globals.searchText.empty()) return;
+  // The same text again goes on past the page of the last hit.
+  bool searching = globals.searchText.str() != oldText || StepPage(context, state, forward);
+  while (searching && !globals.keys.closeRequested) {
+    if (ReportHits(context, state)) {
+      SelectLinkAtCursor(context, state);
+      return;
+    }
+    searching = StepPage(context, state, forward);
+  }
+  ShowMessage(context, "S87", globals.searchText);
+  state.pageNo = rememberedPage;
+}
+
+void GoToPage(ViewerContext& context, ViewerState& state) {
+  DialogContext dialogs = context.Dialogs();
+  const std::string answer = Prompt(dialogs, "S81", "");
+  if (answer.empty()) return;
+  const std::optional<long long> number = PageNumber(answer);
+  if (!number) {
+    ShowMessage(context, "S88");
+    return;
+  }
+  if (*number == 0 || *number > state.viewedDocument->pageCount) {
+    ShowMessage(context, "S89");
+    return;
+  }
+  // Pages are chained in reading order, so every page before it is read first.
+  int shown = 1;
+  for (int n = 1; n <= *number && LoadPage(context, state, n); ++n) shown = n;
+  state.pageNo = static_cast<std::int16_t>(shown);
+  state.selectMode = SelectMode::First;
+}
+
+void ShowBlockPosition(ViewerContext& context, ViewerState& state) {
+  const char separator = context.DateSeparator();
+  auto place = [separator](int column, int row) {
+    return std::to_string(row + 2) + separator + std::to_string(column);
+  };
+  ShowMessage(context, "S70", place(state.markX, state.markY), place(state.cursorX, state.cursorY));
+}
+
+void TakeBlock(ViewerContext& context, ViewerState& state) {
+  if (!state.marking) {
+    ShowMessage(context, "S74");
+    return;
+  }
+  const int left = std::min(state.markX, state.cursorX);
+  const int right = std::max(state.markX, state.cursorX);
+  const int top = std::min(state.markY, state.cursorY);
+  const int bottom = std::max(state.markY, state.cursorY);
+  state.markX = Coordinate(left);
+  state.markY = Coordinate(top);
+  const std::string name = AskFileName(context);
+  state.marking = false;
+  if (name.empty()) return;
+  const std::vector<std::string> lines =
+      BlockLines(context, CurrentPage(*state.viewedDocument), left, top, right, bottom);
+  if (context.files.WriteTextLines(name, lines) != 0) {
+    Refuse(context);
+    return;
+  }
+  ShowMessage(context, "S72");
+}
+
+void PageCommand(ViewerContext& context, ViewerState&) { ShowMessage(context, "S77"); }
+
+void CollectLinkTarget(ViewerContext& context, ViewerState& state) {
+  const LinkRecord* selected = Selected(context, state);
+  if (selected == nullptr || selected->linkType < LinkType::Ftp ||
+      selected->linkType > LinkType::Mail) {
+    Refuse(context);
+    return;
+  }
+  const std::string target = context.store.FetchString(selected->targetText);
+  const std::string name = AskFileName(context);
+  if (name.empty()) return;
+  support::TextFileWriter writer = context.files.AppendText(name);
+  const bool written = writer.IsOpen() && writer.WriteLine(target);
+  if (writer.Close() != 0 || !written) {
+    Refuse(context);
+    return;
+  }
+  ShowMessage(context, "S73");
+}
+
+std::vector<std::string> BlockLines(ViewerContext& context, const PageRecord& page, int left,
+                                    int top, int right, int bottom) {
+  std::vector<std::string> lines;
+  for (int row = top; row <= bottom; ++row) {
+    std::string text;
+    if (row >= 1 && row <= kLineSlots && page.lines[row].block != 0) {
+      text = WithoutColours(context.store.FetchString(page.lines[row]));
+    }
+    const std::size_t from = static_cast<std::size_t>(std::max(left, 1) - 1);
+    text = from < text.size() ? text.substr(from, static_cast<std::size_t>(right - left + 1)) : "";
+    lines.push_back(support::TrimRight(text));
+  }
+  return lines;
+}
+
+}  // namespace viewer

@@ -1,0 +1,99 @@
+// Documents on the fake disk for the link, search and block tests: OpenDocument resolves them
+// as it would in a run, and each is "formatted" into the hand-written cache file of its name
+// (tests/fixtures/navigation/<name>.thm).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "collections/document_list.h"
+#include "formatter/formatted_text.h"
+#include "support/text_utils.h"
+#include "viewer/view.h"
+#include "viewer/viewer_fixture.h"
+
+namespace viewer_test {
+
+/// The messages of links, search, page jump and blocks; parameters as %S1 and %S2.
+inline const std::vector<std::pair<std::string, std::string>>& NavigationMessages() {
+  static const std::vector<std::pair<std::string, std::string>> messages = {
+      {"S70", "Block %S1 to %S2"},
+      {"S72", "Block written"},
+      {"S74", "No block"},
+      {"S77", "Page command"},
+      {"S80", "Search"},
+      {"S81", "Page"},
+      {"S82", "Open"},
+      {"S86", "Line %S1: %S2"},
+      {"S87", "Not found: %S1"},
+      {"S88", "Not a number"},
+      {"S89", "No such page"},
+      {"S90", "No anchor"},
+      {"S91", "Not HTML"},
+      {"S92", "FTP"},
+      {"S93", "Odd web link%S1"},
+      {"S94", "Missing %S1"},
+      {"S98", "No other page"},
+  };
+  return messages;
+}
+
+inline std::string NavigationFixture(const std::string& name) {
+  std::ifstream in(std::string(HXV_SOURCE_DIR) + "/tests/fixtures/navigation/" + name,
+                   std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class NavigationFixtureTest : public ViewerFixture {
+ protected:
+  NavigationFixtureTest() {
+    for (const auto& [id, text] : NavigationMessages()) AddMessage(tables.languages[0], id, text);
+    context.formatToCache = [this](collections::DocumentRecord& document) { Format(document); };
+  }
+
+  /// A document file on the fake disk (relative host path); its content is never read.
+  void Place(const std::string& relative) { fake.WriteFile(relative, "<p>"); }
+
+  /// OpenDocument from the current directory, as the command line does.
+  collections::DocumentRecord* Open(std::string_view target) {
+    return collections::OpenDocument(documents, documentServices, target, "");
+  }
+
+  const Snapshot& Shot(std::size_t i) const {
+    static const Snapshot none{std::vector<std::string>(26), 0, 0};
+    if (i >= screen.snapshots.size()) {
+      ADD_FAILURE() << "only " << screen.snapshots.size() << " keys were read";
+      return none;
+    }
+    return screen.snapshots[i];
+  }
+
+  /// "n/m" at the end of header line 2.
+  static std::string PageFigure(const Snapshot& shot) {
+    return support::TrimLeft(support::TrimRight(shot.rows[2].substr(70)));
+  }
+
+ private:
+  // The cache file is the fixture named after the file, without its extension.
+  void Format(collections::DocumentRecord& document) {
+    std::string base = support::LowerCase(store.FetchString(document.fileName));
+    base.erase(base.find('.'));
+    const std::string content = NavigationFixture(base + ".thm");
+    const std::string cacheName = "cache" + std::to_string(documents.cacheCounter++) + ".thm";
+    fake.WriteFile(cacheName, content);
+    document.cacheFileName = store.StoreString(fake.DosRoot() + "\\" + cacheName);
+    document.title = store.StoreString(base);
+    int pages = 0;
+    for (std::size_t at = content.find("{:PAGE:"); at != std::string::npos;
+         at = content.find("{:PAGE:", at + 1)) {
+      ++pages;
+    }
+    document.pageCount = static_cast<std::int16_t>(pages);
+  }
+};
+
+}  // namespace viewer_test
