@@ -348,6 +348,10 @@ void EndOfTag(FormatterRun& run) {
 
 void EmitText(FormatterRun& run, std::string_view text, std::uint8_t mode) {
   FormatterState& s = run.state;
+  if (!s.collectingHeading && !s.capsMode) {
+    AppendText(run, text, static_cast<AppendMode>(mode));
+    return;
+  }
   std::string out(text);
   const config::Settings& settings = run.context.settings;
   for (char& c : out) {

@@ -95,7 +95,7 @@ void DispatchElement(FormatterRun& run) {
   Trace(run, s.elementName, kTraceSet);
   s.isEndTag = !s.elementName.empty() && s.elementName[0] == '/';
   if (s.isEndTag) s.elementName = s.elementName.str().substr(1);
-  const ElementLookup lookup = LookupElement(run, s.elementName);
+  const LookupCache::Element& lookup = LookupElement(run, s.elementName);
   s.currentElement = lookup.record;
   if (lookup.found) Trace(run, "", kTraceStar);
   s.currentAttribute = nullptr;
@@ -106,8 +106,7 @@ void DispatchElement(FormatterRun& run) {
     return;
   }
   const config::ElementDef& element = *s.currentElement;
-  s.elementString = ColoursAsSet(run, s.isEndTag ? EndStringOf(run, element)
-                                                 : StartStringOf(run, element));
+  s.elementString = ColoursAsSet(run, s.isEndTag ? lookup.endString : lookup.startString);
   if (!s.isEndTag) {
     if (StartProcedureOf(element) != 0) RunStartProcedure(run, StartProcedureOf(element));
     EmitElementString(run);

@@ -1,5 +1,7 @@
 #include "formatter/formatter_services.h"
 
+#include <utility>
+
 #include "config/markup_tables.h"
 #include "config/messages.h"
 #include "store/string_store.h"
@@ -10,14 +12,39 @@ std::string Message(FormatterRun& run, std::string_view id, std::string_view par
   return run.context.messages.GetMessage(id, parameter);
 }
 
-ElementLookup LookupElement(FormatterRun& run, std::string_view name) {
-  ElementLookup lookup;
+namespace {
+
+template <typename Map, typename Key, typename Value>
+void Remember(Map& map, Key&& key, Value&& value) {
+  if (map.size() < LookupCache::kLookupCacheLimit) {
+    map.emplace(std::forward<Key>(key), std::forward<Value>(value));
+  }
+}
+
+}  // namespace
+
+const LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name) {
+  LookupCache& cache = run.state.lookups;
+  const std::string key(name);
+  if (const auto known = cache.elements.find(key); known != cache.elements.end()) {
+    return known->second;
+  }
+  LookupCache::Element element;
   const config::MarkupTables& tables = run.context.tables;
-  lookup.record = tables.FindElement(run.context.store, name, false);
-  if (lookup.record == nullptr) return lookup;
-  lookup.isDefault = lookup.record == &tables.elements.front();
-  lookup.found = !lookup.isDefault || run.context.store.FetchString(lookup.record->name) == name;
-  return lookup;
+  store::StringStore& store = run.context.store;
+  element.record = tables.FindElement(store, name, false);
+  if (element.record != nullptr) {
+    element.isDefault = element.record == &tables.elements.front();
+    element.found = !element.isDefault || store.FetchString(element.record->name) == name;
+    element.startString = store.FetchString(element.record->startString);
+    element.endString = store.FetchString(element.record->endString);
+  }
+  if (cache.elements.size() < LookupCache::kLookupCacheLimit) {
+    return cache.elements.emplace(key, std::move(element)).first->second;
+  }
+  // A document with that many names: the last lookup is kept in a slot of its own.
+  cache.overflowElement = std::move(element);
+  return cache.overflowElement;
 }
 
 bool IsDefaultElement(FormatterRun& run, const config::ElementDef* record) {
@@ -33,10 +60,6 @@ int EndProcedureOf(const config::ElementDef& record) {
   return static_cast<int>(record.endProcedure);
 }
 
-std::string StartStringOf(FormatterRun& run, const config::ElementDef& record) {
-  return run.context.store.FetchString(record.startString);
-}
-
 std::string EndStringOf(FormatterRun& run, const config::ElementDef& record) {
   return run.context.store.FetchString(record.endString);
 }
@@ -45,8 +68,17 @@ const config::ElementAttributeDef* LookupElementAttribute(FormatterRun& run,
                                                           const config::ElementDef& element,
                                                           std::string_view elementName,
                                                           std::string_view attributeName) {
-  return run.context.tables.FindElementAttribute(run.context.store, &element, elementName,
-                                                 attributeName);
+  LookupCache& cache = run.state.lookups;
+  std::string key(elementName);
+  key.push_back('\0');
+  key.append(attributeName);
+  if (const auto known = cache.attributes.find(key); known != cache.attributes.end()) {
+    return known->second;
+  }
+  const config::ElementAttributeDef* record = run.context.tables.FindElementAttribute(
+      run.context.store, &element, elementName, attributeName);
+  Remember(cache.attributes, std::move(key), record);
+  return record;
 }
 
 int ProcedureOf(const config::ElementAttributeDef& record) {
@@ -54,10 +86,19 @@ int ProcedureOf(const config::ElementAttributeDef& record) {
 }
 
 std::string StringOf(FormatterRun& run, const config::ElementAttributeDef& record) {
-  return run.context.store.FetchString(record.string);
+  LookupCache& cache = run.state.lookups;
+  if (const auto known = cache.attributeStrings.find(&record);
+      known != cache.attributeStrings.end()) {
+    return known->second;
+  }
+  std::string text = run.context.store.FetchString(record.string);
+  Remember(cache.attributeStrings, &record, text);
+  return text;
 }
 
-std::optional<std::string> LookupEntity(FormatterRun& run, std::uint32_t code,
+namespace {
+
+std::optional<std::string> SearchEntity(FormatterRun& run, std::uint32_t code,
                                         std::string_view name) {
   store::StringStore& store = run.context.store;
   for (const config::EntityDef& entity : run.context.tables.entities) {
@@ -70,8 +111,34 @@ std::optional<std::string> LookupEntity(FormatterRun& run, std::uint32_t code,
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::string> LookupEntity(FormatterRun& run, std::uint32_t code,
+                                        std::string_view name) {
+  LookupCache& cache = run.state.lookups;
+  // A code matches by value only and a name by name only: ResolveEntity empties the name of
+  // every reference that has a code.
+  if (name.empty()) {
+    if (const auto known = cache.entityCodes.find(code); known != cache.entityCodes.end()) {
+      return known->second;
+    }
+    std::optional<std::string> text = SearchEntity(run, code, name);
+    Remember(cache.entityCodes, code, text);
+    return text;
+  }
+  const std::string key(name);
+  if (const auto known = cache.entityNames.find(key); known != cache.entityNames.end()) {
+    return known->second;
+  }
+  std::optional<std::string> text = SearchEntity(run, code, name);
+  Remember(cache.entityNames, key, text);
+  return text;
+}
+
 void AddDocumentEntity(FormatterRun& run, std::string_view name, std::string_view text) {
   run.context.tables.DeclareDocumentEntity(run.context.store, name, text);
+  run.state.lookups.entityNames.clear();
+  run.state.lookups.entityCodes.clear();
 }
 
 void SelectLanguage(FormatterRun& run, std::string_view code) {

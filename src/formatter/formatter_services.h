@@ -13,18 +13,14 @@ namespace formatter {
 /// GetMessage with one parameter; a missing identifier is a fatal stop.
 std::string Message(FormatterRun& run, std::string_view id, std::string_view parameter = {});
 
-struct ElementLookup {
-  const config::ElementDef* record = nullptr;  ///< none only while the table is empty
-  bool found = false;      ///< a record of this name exists
-  bool isDefault = false;  ///< the first record of the table, used for unknown elements
-};
-
-ElementLookup LookupElement(FormatterRun& run, std::string_view name);
+/// The element record for a tag name (upper case, without "/"): record is none only while
+/// the table is empty; found tells that a record has the name; isDefault that the record is
+/// the first of the table, used for unknown elements. Strings are fetched, not cut.
+const LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name);
 /// True when `record` is the first record of the element table.
 bool IsDefaultElement(FormatterRun& run, const config::ElementDef* record);
 int StartProcedureOf(const config::ElementDef& record);
 int EndProcedureOf(const config::ElementDef& record);
-std::string StartStringOf(FormatterRun& run, const config::ElementDef& record);
 std::string EndStringOf(FormatterRun& run, const config::ElementDef& record);
 
 const config::ElementAttributeDef* LookupElementAttribute(FormatterRun& run,

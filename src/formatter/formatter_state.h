@@ -3,7 +3,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "config/settings.h"
 #include "formatter/table_model.h"
@@ -81,6 +83,27 @@ struct ColourEntry {
   support::Name key;  ///< page, line and element name of the opening tag
 };
 
+/// The configured records a run has looked up, so that each name is searched (and its
+/// strings fetched from the store) once per run. Each map stops growing at kLookupCacheLimit.
+struct LookupCache {
+  static constexpr std::size_t kLookupCacheLimit = 1024;
+  struct Element {
+    const config::ElementDef* record = nullptr;
+    bool found = false;
+    bool isDefault = false;
+    std::string startString;
+    std::string endString;
+  };
+  std::unordered_map<std::string, Element> elements;
+  /// Keyed by element name, a NUL and the attribute name.
+  std::unordered_map<std::string, const config::ElementAttributeDef*> attributes;
+  std::unordered_map<const config::ElementAttributeDef*, std::string> attributeStrings;
+  /// Emptied when the document declares an entity.
+  std::unordered_map<std::string, std::optional<std::string>> entityNames;
+  std::unordered_map<std::uint32_t, std::optional<std::string>> entityCodes;
+  Element overflowElement;  ///< the last element looked up once the map is full
+};
+
 /// Everything one FormatDocument call owns; FormatterState{} is the state at its start
 /// (the caller then sets fileName, conversion and pageNumber).
 struct FormatterState {
@@ -146,6 +169,8 @@ struct FormatterState {
 
   // Tables.
   TableContext tables;
+
+  LookupCache lookups;
 
   // Input.
   bool inputOpen = false;

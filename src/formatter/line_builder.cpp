@@ -39,6 +39,21 @@ std::string_view KeyName(std::string_view key) {
   return key.size() > kKeyPrefix ? key.substr(kKeyPrefix) : std::string_view();
 }
 
+// Whether anything but colour markers stands in the text.
+bool HasVisibleText(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != kColourMarker) return true;
+    i += 2;
+  }
+  return false;
+}
+
+// A character that only ever lands in the line (no blank, control byte or hard blank).
+bool IsPlainCharacter(char c) {
+  const unsigned char b = Byte(c);
+  return b > ' ' && c != kHardBlank && c != kNonBreakingBlank;
+}
+
 std::string ColourCode(char foreground, char background) {
   return std::string{kColourMarker, foreground, background};
 }
@@ -101,8 +116,7 @@ std::string PopColour(FormatterRun& run, bool pop, std::string_view key) {
   if (!SettingsOf(run).useColors) return {};
   FormatterState& s = run.state;
   if (pop) {
-    const std::string_view name = support::Name(key).str().substr(
-        0, support::Name::kLimit - kKeyPrefix);
+    const std::string name(key.substr(0, support::Name::kLimit - kKeyPrefix));
     for (int i = s.colourTop; i >= 1; --i) {
       if (KeyName(s.colourStack[i].key) == name) {
         s.colourTop = static_cast<std::int16_t>(i - 1);
@@ -116,6 +130,7 @@ std::string PopColour(FormatterRun& run, bool pop, std::string_view key) {
 }
 
 std::string StripColourCodes(std::string_view text) {
+  if (text.find(kColourMarker) == std::string_view::npos) return std::string(text);
   std::string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -200,7 +215,7 @@ void FlushLine(FormatterRun& run) {
                 s.invisibleCount);
   } else {
     CheckPage(run, false);
-    const bool visible = !StripColourCodes(s.line).empty();
+    const bool visible = HasVisibleText(s.line);
     if (!s.topOfPage || visible) {
       WriteTextLine(run, FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth,
                                     s.alignment, false));
@@ -334,6 +349,26 @@ void AppendWholeLine(FormatterRun& run, std::string_view text) {
   if (!StripColourCodes(trimmed).empty()) s.topOfPage = false;
 }
 
+// A character, or a blank that passed the blank rules, lands in the line; the line is
+// wrapped first when it is full.
+void AppendCharacter(FormatterRun& run, char c) {
+  FormatterState& s = run.state;
+  const int length = static_cast<int>(s.line.size()) - s.invisibleCount;
+  if (!s.cellMode) {
+    if (length + IndentWidth(run) >= SettingsOf(run).lineWidth) WrapLine(run);
+  } else {
+    const int columnWidth = ColumnWidth(run);
+    if (s.outMode == OutMode::Normal && columnWidth > 0) {
+      if (VisibleLength(run) > columnWidth) WrapLine(run);
+    } else if (VisibleLength(run) >= SettingsOf(run).lineWidth) {
+      WrapLine(run);
+    }
+  }
+  s.lastWasSpace = c == ' ';
+  s.line.push_back(c);
+  s.topOfPage = false;
+}
+
 void AppendToLine(FormatterState& s, std::string_view code) {
   s.line.append(code);
   s.invisibleCount = static_cast<std::int16_t>(s.invisibleCount + code.size());
@@ -343,6 +378,12 @@ void AppendToLine(FormatterState& s, std::string_view code) {
 
 void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
   FormatterState& s = run.state;
+  // Most text arrives one plain character at a time.
+  if (text.size() == 1 && mode == AppendMode::Plain && !s.captureMode && !s.markerNext &&
+      IsPlainCharacter(text[0])) {
+    AppendCharacter(run, text[0]);
+    return;
+  }
   const config::Settings& settings = SettingsOf(run);
   if (s.captureMode) {
     support::Text& title = run.context.carry.title;
@@ -433,15 +474,7 @@ void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
     } else if (c == ' ' && (VisibleLength(run) >= settings.lineBreak || s.line.size() > kLongLine)) {
       FlushLine(run);
     } else {
-      const int columnWidth = ColumnWidth(run);
-      if (s.cellMode && s.outMode == OutMode::Normal && columnWidth > 0) {
-        if (VisibleLength(run) > columnWidth) WrapLine(run);
-      } else if (VisibleLength(run) >= settings.lineWidth) {
-        WrapLine(run);
-      }
-      s.lastWasSpace = c == ' ';
-      s.line.push_back(c);
-      s.topOfPage = false;
+      AppendCharacter(run, c);
     }
   }
   if (mode == AppendMode::SpaceAfter) s.lastWasSpace = true;

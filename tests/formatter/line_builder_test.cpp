@@ -139,3 +139,21 @@ TEST_F(LineBuilder, PageStartsInTheOpenColour) {
 
 }  // namespace
 }  // namespace formatter::testing
+
+namespace formatter::testing {
+namespace {
+
+TEST_F(LineBuilder, LinkLineOnAFullPageComesAfterTheNextMarker) {
+  settings.useColors = false;
+  context.options.viewerMode = true;
+  FormatterRun run(context);
+  run.state.pageNumber = 1;
+  run.state.linesWritten = 19;
+  WriteRawLine(run, "{:AR:A.HTM.1:}");
+  run.state.linesWritten = 20;
+  WriteRawLine(run, "{:AR:B.HTM.2:}");
+  EXPECT_EQ(Readable(output.text), "{:AR:A.HTM.1:}\n{:PAGE:2:}\n{:AR:B.HTM.2:}\n");
+}
+
+}  // namespace
+}  // namespace formatter::testing
