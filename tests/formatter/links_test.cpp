@@ -1,0 +1,91 @@
+#include "formatter/links.h"
+
+#include <gtest/gtest.h>
+
+#include "formatter/lists_fixture.h"
+
+namespace formatter {
+namespace {
+
+class LinksTest : public testing::ListsTest {
+ protected:
+  void SetUp() override {
+    LoadGroup("links");
+    utilities.dateSeparator = '.';
+  }
+};
+
+// Link and anchor lines ahead of their markers, targets upper-cased and unquoted, the
+// javascript link as ":" without a number; the attribute's string in both modes.
+TEST_F(LinksTest, ViewerTextMatchesTheGoldenText) {
+  ExpectGolden(Text(Fixture("links.htm"), true), "links_viewer.txt");
+}
+
+TEST_F(LinksTest, BatchTextHoldsNoLinkOrAnchorText) {
+  const std::string text = Text(Fixture("links.htm"));
+  ExpectGolden(text, "links_batch.txt");
+  EXPECT_EQ(text.find(kLinkPrefix), std::string::npos);
+  EXPECT_EQ(text.find(kAnchorPrefix), std::string::npos);
+}
+
+// Every run counts its links and anchors from 1.
+TEST_F(LinksTest, SecondDocumentNumbersFromOne) {
+  const std::string first = Text(Fixture("links.htm"), true);
+  EXPECT_EQ(Text(Fixture("links.htm"), true), first);
+}
+
+struct AdobeCase {
+  const char* name;
+  config::AdobeMode mode;
+  bool viewer;
+  const char* html;  ///< inside <HTML>; byte 0x99 converts to ":"
+  bool convertedAfter;
+  const char* text;  ///< the batch text, or the viewer text without link lines and markers
+};
+
+// Removes link and anchor lines and the markers, so only the converted text is compared.
+std::string WithoutLinks(const std::string& text) {
+  std::string result;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end - start);
+    start = end == std::string::npos ? text.size() : end + 1;
+    if (LooksLikeLinkLine(line) || LooksLikeAnchorLine(line) || line.starts_with("{:PAGE:")) {
+      continue;
+    }
+    for (std::size_t at = line.find(kLinkPrefix); at != std::string::npos;
+         at = line.find(kLinkPrefix)) {
+      line.erase(at, line.find(kMarkerEnd, at) + kMarkerEnd.size() - at);
+    }
+    result += line + "\n";
+  }
+  return result;
+}
+
+TEST_F(LinksTest, AdobeAutoAtTheFirstNumberedLinkOnly) {
+  const AdobeCase cases[] = {
+      {"first link matches", config::AdobeMode::Auto, true,
+       "a\x99<A HREF=\"Acrobat.htm\">b\x99</A>", true, "a\x99=>b:\n"},
+      {"second link matches", config::AdobeMode::Auto, true,
+       "<A HREF=x.htm>a</A><A HREF=acrobat.htm>b\x99</A>", false, "=>a=>b\x99\n"},
+      {"after a script link", config::AdobeMode::Auto, true,
+       "<A HREF=javascript:x>a</A><A HREF=acrobat.htm>b\x99</A>", true, "=>:a=>b:\n"},
+      {"other target", config::AdobeMode::Auto, true, "<A HREF=acrobat.html>b\x99</A>", false,
+       "=>b\x99\n"},
+      {"conversion off", config::AdobeMode::Off, true, "<A HREF=acrobat.htm>b\x99</A>", false,
+       "=>b\x99\n"},
+      {"batch marks no links", config::AdobeMode::Auto, false,
+       "<A HREF=acrobat.htm>b\x99</A>", false, "=>b\x99\n"},
+  };
+  for (const AdobeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.adobeConversion = c.mode;
+    const std::string text = Text(std::string("<HTML>") + c.html + "</HTML>", c.viewer);
+    EXPECT_EQ(conversionAfter, c.convertedAfter);
+    EXPECT_EQ(WithoutLinks(text), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace formatter
