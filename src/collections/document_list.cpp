@@ -14,14 +14,6 @@ constexpr std::string_view kLongExtension = ".HTML";
 constexpr std::string_view kShortExtension = ".HTM";
 constexpr std::string_view kIndexName = "INDEX.HTML";
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 // On DOS a search for a path that ends in "\" finds nothing, so an empty name never exists,
 // even where the host would find the directory itself.
 bool CandidateExists(support::FileServices& files, const std::string& base,
@@ -84,7 +76,7 @@ DocumentRecord* OpenDocument(DocumentList& list, DocumentServices& services,
   if (const std::size_t hash = name.find('#'); hash != std::string::npos) name.erase(hash);
 
   std::string_view key = target;
-  while (StartsWith(key, kUpLevel)) key.remove_prefix(kUpLevel.size());
+  while (key.starts_with(kUpLevel)) key.remove_prefix(kUpLevel.size());
 
   for (DocumentRecord* record = list.Head(); record != nullptr; record = record->next) {
     if (services.store.FetchString(record->linkName) == key) {
@@ -103,7 +95,7 @@ DocumentRecord* OpenDocument(DocumentList& list, DocumentServices& services,
       base = name.substr(0, last);
       name.erase(0, last + 1);
     } else {
-      while (StartsWith(name, kUpLevel)) {
+      while (name.starts_with(kUpLevel)) {
         name.erase(0, kUpLevel.size());
         base = ParentDirectory(base);
       }
@@ -129,7 +121,7 @@ DocumentRecord* OpenDocument(DocumentList& list, DocumentServices& services,
   }
 
   while (!CandidateExists(files, base, name)) {
-    if (EndsWith(name, kLongExtension)) {
+    if (name.ends_with(kLongExtension)) {
       name.replace(name.size() - kLongExtension.size(), kLongExtension.size(), kShortExtension);
     } else if (name.empty() || name == "\\") {
       base = files.GetCurrentDirectory();

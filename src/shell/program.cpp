@@ -39,6 +39,28 @@ class FormatterReports : public formatter::FormatterHost {
   Program& program_;
 };
 
+// A formatter context on the program's state, writing to `output`.
+struct FormatterSetup {
+  FormatterSetup(Program& program, formatter::FormattedOutput& output)
+      : input(program.files),
+        host(program),
+        context{program.settings,
+                program.tables,
+                program.messages,
+                program.store,
+                program,
+                program.utilities,
+                input,
+                output,
+                host,
+                program.formatterCarry,
+                {.viewerMode = program.shell.runMode == RunMode::ViewerMode,
+                 .tableDiagnostics = program.commandLine.tableDiagnostics}} {}
+  formatter::FileDocumentInput input;
+  FormatterReports host;
+  formatter::FormatterContext context;
+};
+
 void EmptyTables(config::MarkupTables& tables) {
   tables.elements.clear();
   tables.entities.clear();
@@ -175,19 +197,12 @@ void Program::BatchConversion() {
     FatalStop(GetMessage("P12", outputName, std::to_string(error)));
   }
 
-  formatter::FileDocumentInput input(files);
-  FormatterReports host(*this);
-  formatter::FormatterOptions options;
-  options.viewerMode = false;
-  options.tableDiagnostics = commandLine.tableDiagnostics;
-  formatter::FormatterContext context{settings, tables, messages, store,          *this,  utilities,
-                                      input,    output, host,     formatterCarry, options};
-
+  FormatterSetup setup(*this, output);
   for (collections::DocumentRecord* document = documents.Head(); document != nullptr;
        document = document->next) {
     // Each document is read from its own directory: the list only left the last one current.
     collections::ChangeToDirectory(files, store.FetchString(document->directory));
-    formatter::FormatDocument(context, store.FetchString(document->fileName), 0,
+    formatter::FormatDocument(setup.context, store.FetchString(document->fileName), 0,
                               document->adobeConversion);
     if (document->next != nullptr) output.WriteLine(std::string(1, formatter::kFormFeed));
   }
@@ -232,14 +247,8 @@ viewer::ViewerContext Program::ViewerContext() {
 
 void Program::FormatIntoCache(collections::DocumentRecord& document) {
   formatter::FormattedOutput output;
-  formatter::FileDocumentInput input(files);
-  FormatterReports host(*this);
-  formatter::FormatterOptions options;
-  options.viewerMode = true;
-  options.tableDiagnostics = commandLine.tableDiagnostics;
-  formatter::FormatterContext context{settings, tables, messages, store,          *this,  utilities,
-                                      input,    output, host,     formatterCarry, options};
-  collections::FormatToCache(context, output, files, documents, document);
+  FormatterSetup setup(*this, output);
+  collections::FormatToCache(setup.context, output, files, documents, document);
 }
 
 int RunProgram(int argc, char** argv) {
@@ -250,10 +259,11 @@ int RunProgram(int argc, char** argv) {
   try {
     exitCode = program.Run();
     leftViewer = program.shell.runMode == RunMode::ViewerMode;
-    linuxPlatform.EndNormally();
   } catch (const support::ProgramExit& end) {
     exitCode = end.exitCode;
   }
+  // Only an empty private temporary directory goes; files a stop left behind keep it.
+  linuxPlatform.EndNormally();
   program.console.Finish(leftViewer);
   return exitCode;
 }
