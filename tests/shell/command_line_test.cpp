@@ -97,6 +97,7 @@ TEST_F(CommandLine, OptionTable) {
        }},
       {"-LOG DOC.HTM", 1, "HXV: Unknown option: LOG", nullptr},
       {"-SELECT DOC.HTM", 1, "SELECT needs no document names", nullptr},
+      {"-SELECT DOC.HTM -ZZZ", 1, "HXV: Unknown option: ZZZ", nullptr},  // options come first
       {"-INDEX DOC.HTM", 0, "", [](const Program& p) { return p.commandLine.saveIndexPage; }},
       {"-MONO DOC.HTM", 0, "", [](const Program& p) { return !p.settings.useColors; }},
       {"-TOC+ DOC.HTM", 0, "", [](const Program& p) { return p.settings.generateToc; }},
@@ -128,6 +129,13 @@ TEST_F(CommandLine, OptionTable) {
       EXPECT_TRUE(c.holds(*program));
     }
   }
+}
+
+TEST_F(CommandLine, TailTooLongNamesTheFirstArgumentThatDoesNotFit) {
+  fake.process.commandTail.tooLong = true;
+  fake.process.commandTail.firstArgumentNotFitting = "LAST.HTM";
+  EXPECT_EQ(StartUp("DOC.HTM"), 1);
+  EXPECT_NE(ScreenText().find("HXV: Unknown option: LAST.HTM\n"), std::string::npos);
 }
 
 TEST_F(CommandLine, QuotedArgumentIsOneToken) {
