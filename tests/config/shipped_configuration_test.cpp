@@ -283,6 +283,8 @@ TEST_F(ShippedConfiguration, KeyElementsRunTheRightProcedures) {
   // colour (yellow, code 16 O Q) after the line ends and closes it before them.
   EXPECT_EQ(Fetch(Element("P").startString), "\r\r");
   EXPECT_EQ(Fetch(Element("BR").startString), "\r");
+  // A list item's mark is followed by a hard blank (written as byte 127, read as 160).
+  EXPECT_EQ(Fetch(Element("LI").startString), "\xA0");
   EXPECT_EQ(Fetch(Element("H1").startString), "\r\r\x10OQ");
   EXPECT_EQ(Fetch(Element("H1", true).endString), "\x10QQ\r\r");
 }
