@@ -84,16 +84,10 @@ Program::Program(platform::Platform& platformServices)
   shell.usageIndent = std::string(shell.programName.size() + 1, ' ');
 
   settings.log = shell.programName.str() + std::string(kLogExtension);
-  log.open = false;
-  viewerGlobals.keys = viewer::KeyState{};
-  utilities.traceOn = false;
-  windowsMode = false;
   if (files.DosVersion().major > 6 && files.WindowsVersion().major != 0) {
-    windowsMode = true;
     files.SetWindowTitle(kTitle);
     files.EnableCloseCommand();
   }
-  documents.Clear();
 }
 
 int Program::Run() {

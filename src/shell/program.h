@@ -70,7 +70,7 @@ struct LogFile {
 
 class Program : public support::Runtime {
  public:
-  /// Program start, steps 1 to 6: every service and state, the log name, WindowsMode.
+  /// Program start: every service and state at its reset value, the log name, the title.
   explicit Program(platform::Platform& platform);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -78,11 +78,13 @@ class Program : public support::Runtime {
   /// The main flow: start-up, the run mode and the clean-up. Returns 0; every other end
   /// throws support::ProgramExit.
   int Run();
-  /// Main flow steps 1 and 2 (up to the pinned store).
+  /// Defaults, the configuration, derived settings, the banner, the command line; ends with
+  /// the string store pinned.
   void StartUp();
-  /// Main flow step 3: the viewer or the batch conversion.
+  /// The viewer on the first document, or the batch conversion.
   void RunSelectedMode();
-  /// Main flow step 4.
+  /// Back to the start directory, the log closed, temporary files deleted (unless XD),
+  /// extended memory released.
   void CleanUp();
   /// The batch conversion of every document into ProgramName + ".out".
   void BatchConversion();
@@ -128,7 +130,6 @@ class Program : public support::Runtime {
   collections::DocumentServices documentServices{store, files, settings};
   formatter::FormatterCarry formatterCarry;
   viewer::ViewerGlobals viewerGlobals;
-  bool windowsMode = false;  ///< `WindowsMode`
 };
 
 /// Builds the Linux platform and the program, runs it and returns the exit code; restores

@@ -140,6 +140,7 @@ TEST_F(ProgramStartUp, DerivedSettingsOverrideTheMainFile) {
   EXPECT_EQ(program->shell.runMode, shell::RunMode::ViewerMode);
   EXPECT_EQ(program->store.StateOf(1), store::BlockState::Pinned);
   EXPECT_EQ(Rows()[1], kBannerNameLine);
+  EXPECT_EQ(fake.console.title, "HTML/XML viewer");
 }
 
 TEST_F(ProgramStartUp, TemporaryDirectoryComesFromTempElseBesideTheProgram) {
