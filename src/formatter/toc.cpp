@@ -139,6 +139,11 @@ void WriteTocLink(FormatterRun& run, TocLinkForm form) {
     MatchAttribute(run);
     label = Message(run, "X20");
   } else {
+    // The heading's own line ends come before its "+": after it they would be dropped, and
+    // the heading would join the line in front of it.
+    const std::string& start = tag.elementString.str();
+    AppendText(run, std::string_view(start).substr(0, start.find_first_not_of('\r')),
+               AppendMode::Plain);
     AppendText(run, " ", AppendMode::Plain);
     s.attributeName = "NAME";
     DispatchElement(run);
