@@ -1,0 +1,79 @@
+// The built program run from a shell in a fresh directory, with the bundled configuration
+// and manual beside it and standard input at its end.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  EndToEnd() {
+    std::random_device device;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    do {
+      directory_ = base / ("hxv-e2e-" + std::to_string(device()));
+    } while (!std::filesystem::create_directory(directory_));
+  }
+  ~EndToEnd() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  /// Runs hxv with the arguments in the directory (TEMP there too); the exit code.
+  int Run(const std::string& arguments) {
+    const std::string command = "cd '" + directory_.string() + "' && TEMP='" + directory_.string() +
+                                "' '" + HXV_BINARY + "' " + arguments +
+                                " </dev/null >out.txt 2>&1; echo $? >code.txt";
+    if (std::system(command.c_str()) != 0) return -1;
+    return std::stoi(Read("code.txt"));
+  }
+
+  std::string Read(const std::string& name) const {
+    std::ifstream in(directory_ / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(directory_ / name, std::ios::binary) << text;
+  }
+
+  std::filesystem::path directory_;
+};
+
+TEST_F(EndToEnd, UsageScreenStaysReadableAfterTheEnd) {
+  EXPECT_EQ(Run("-?"), 1);
+  const std::string out = Read("out.txt");
+  EXPECT_NE(out.find("HTML/XML viewer"), std::string::npos) << out;
+  EXPECT_NE(out.find("HXV [-option"), std::string::npos) << out;
+}
+
+TEST_F(EndToEnd, BatchConversionWritesTheOutputFile) {
+  Write("a.htm", "<p>first document</p>");
+  Write("b.htm", "<p>second document</p>");
+  EXPECT_EQ(Run("-batch a.htm b.htm"), 0);
+  const std::string output = Read("HXV.out");
+  const std::size_t first = output.find("first document");
+  const std::size_t feed = output.find("\f\r\n");
+  const std::size_t second = output.find("second document");
+  EXPECT_LT(first, feed);
+  EXPECT_LT(feed, second);
+  EXPECT_NE(second, std::string::npos) << output;
+  EXPECT_NE(Read("out.txt").find("HXV.out"), std::string::npos);
+}
+
+TEST_F(EndToEnd, WithoutArgumentsTheManualIsShown) {
+  // XD keeps the cache file, which shows what the viewer formatted.
+  EXPECT_EQ(Run("-XD"), 0);
+  EXPECT_NE(Read("$$$00000.THM").find("hxv, the HTML/XML viewer"), std::string::npos);
+  EXPECT_EQ(Read("out.txt"), "");  // a viewer left normally leaves a clean screen
+}
+
+}  // namespace
