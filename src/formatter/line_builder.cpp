@@ -376,14 +376,11 @@ void AppendToLine(FormatterState& s, std::string_view code) {
 
 }  // namespace
 
-void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
+namespace {
+
+// Everything but the single characters that AppendText takes on its short path.
+[[gnu::noinline]] void AppendInFull(FormatterRun& run, std::string_view text, AppendMode mode) {
   FormatterState& s = run.state;
-  // Most text arrives one plain character at a time.
-  if (text.size() == 1 && mode == AppendMode::Plain && !s.captureMode && !s.markerNext &&
-      IsPlainCharacter(text[0])) {
-    AppendCharacter(run, text[0]);
-    return;
-  }
   const config::Settings& settings = SettingsOf(run);
   if (s.captureMode) {
     support::Text& title = run.context.carry.title;
@@ -482,6 +479,29 @@ void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
   if (mode == AppendMode::Insert && removedBlanks > 0) {
     AppendText(run, std::string(removedBlanks, ' '), AppendMode::Plain);
   }
+}
+
+}  // namespace
+
+void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
+  FormatterState& s = run.state;
+  // Most text arrives one character at a time: plain ones, and blanks between words.
+  if (text.size() == 1 && mode == AppendMode::Plain && !s.captureMode && !s.markerNext) {
+    if (IsPlainCharacter(text[0])) {
+      AppendCharacter(run, text[0]);
+      return;
+    }
+    if (text[0] == ' ' && !s.preformatted && !s.cellMode) {
+      if (s.lastWasSpace || s.line.empty()) return;
+      if (VisibleLength(run) >= SettingsOf(run).lineBreak || s.line.size() > kLongLine) {
+        FlushLine(run);
+      } else {
+        AppendCharacter(run, ' ');
+      }
+      return;
+    }
+  }
+  AppendInFull(run, text, mode);
 }
 
 }  // namespace formatter
