@@ -16,13 +16,9 @@
 
 namespace viewer_test {
 
-/// The messages of links, search, page jump and blocks; parameters as %S1 and %S2.
+/// The messages of links, search, page jump and blocks; the viewer tests may have some already.
 inline const std::vector<std::pair<std::string, std::string>>& NavigationMessages() {
   static const std::vector<std::pair<std::string, std::string>> messages = {
-      {"S70", "Block %S1 to %S2"},
-      {"S72", "Block written"},
-      {"S74", "No block"},
-      {"S77", "Page command"},
       {"S80", "Search"},
       {"S81", "Page"},
       {"S82", "Open"},
@@ -36,6 +32,10 @@ inline const std::vector<std::pair<std::string, std::string>>& NavigationMessage
       {"S93", "Odd web link%S1"},
       {"S94", "Missing %S1"},
       {"S98", "No other page"},
+      {"S70", "Block %S1 %S2"},
+      {"S72", "Taken"},
+      {"S74", "No block"},
+      {"S77", "Page command"},
   };
   return messages;
 }
@@ -51,7 +51,10 @@ inline std::string NavigationFixture(const std::string& name) {
 class NavigationFixtureTest : public ViewerFixture {
  protected:
   NavigationFixtureTest() {
-    for (const auto& [id, text] : NavigationMessages()) AddMessage(tables.languages[0], id, text);
+    for (const auto& [id, text] : NavigationMessages()) {
+      if (!messages.MessageText(id).empty()) continue;  // the viewer tests' text comes first
+      AddMessage(tables.languages[0], id, text);
+    }
     context.formatToCache = [this](collections::DocumentRecord& document) { Format(document); };
   }
 

@@ -258,6 +258,22 @@ TEST_F(NavigationTest, F4OpensATypedNameFromTheDocumentsDirectory) {
   EXPECT_EQ(documents.Size(), 2u);
 }
 
+TEST_F(NavigationTest, ShiftF9AppendsAnExternalTargetToTheNamedFile) {
+  Downs(5);  // the mail link
+  Extended(scan::kShiftF9);
+  Keys("links.txt\r5");  // "5" is read by the link message waiting behind S73
+  Downs(1);              // a text file: a beep
+  Extended(scan::kShiftF9);
+  Downs(1);  // the ftp link
+  Extended(scan::kShiftF9);
+  Keys("links.txt\r");
+  Extended(scan::kShiftF9);
+  Keys("\r\x1b");  // an empty answer writes nothing
+  Run();
+  EXPECT_EQ(fake.ReadFile("links.txt"), "MAILTO:A@B.C\r\nFTP://HOST/F\r\n");
+  EXPECT_EQ(Beeps(), 1);
+}
+
 TEST(WebLinkPath, SchemeAndHostAreRemoved) {
   struct Case {
     const char* target;

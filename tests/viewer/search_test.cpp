@@ -1,0 +1,212 @@
+#include "viewer/search.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/keyboard.h"
+#include "viewer/navigation_fixture.h"
+
+namespace viewer_test {
+namespace {
+
+namespace scan = platform::scan;
+constexpr std::uint8_t kF2 = 0x3C;
+constexpr std::uint8_t kF3 = 0x3D;
+constexpr std::uint8_t kF8 = 0x42;
+
+// SEARCH.HTM: "Needle" on page 1, nothing on page 2, three lines with it on page 3 (one
+// after a colour marker), nothing on page 4. BLOCKS.HTM: one page for the block.
+class SearchTest : public NavigationFixtureTest {
+ protected:
+  SearchTest() {
+    Place("SEARCH.HTM");
+    Place("BLOCKS.HTM");
+    Place("PLAIN.HTM");
+    search = Open("SEARCH.HTM");
+  }
+  void Run(collections::DocumentRecord* document) { viewer::View(context, document); }
+
+  collections::DocumentRecord* search = nullptr;
+};
+
+TEST_F(SearchTest, SearchIgnoresCaseAndTheSameTextGoesOnFromTheNextPage) {
+  Extended(kF2);
+  Keys("needle\r");
+  Extended(kF2);
+  Keys("\r");
+  Keys("ab");  // the second and third hits of page 3 each wait for a key
+  Extended(kF2);
+  Keys("\r");
+  Extended(scan::kShiftF2);
+  Keys("\r\x1b");
+  Run(search);
+  EXPECT_EQ(Shot(1).Line(24), "Search:");
+  const Snapshot& first = Shot(8);
+  EXPECT_EQ(PageFigure(first), "1/4");
+  EXPECT_EQ(first.Line(24), "Line 4: the Needle is here");
+  EXPECT_EQ(first.cursorColumn, 7);
+  EXPECT_EQ(first.cursorRow, 4);
+  EXPECT_EQ(first.Line(25), "Free cursor");
+
+  EXPECT_EQ(Shot(9).Line(24), "Search: NEEDLE");
+  const Snapshot& hit1 = Shot(10);  // page 2 passed, page 3 drawn with its first hit
+  EXPECT_EQ(PageFigure(hit1), "3/4");
+  EXPECT_EQ(hit1.Line(3), "needle one");
+  EXPECT_EQ(hit1.Line(5), "red needle two after colour");
+  EXPECT_EQ(hit1.Line(24), "Line 3: needle one");
+  EXPECT_EQ(Shot(11).Line(24), "Line 5: red needle two after");
+  const Snapshot& hit3 = Shot(12);
+  EXPECT_EQ(hit3.Line(24), "Line 6: NEEDLE three");
+  EXPECT_EQ(hit3.cursorColumn, 1);  // on the first hit of the page
+  EXPECT_EQ(hit3.cursorRow, 3);
+
+  const Snapshot& none = Shot(14);  // page 4 has none, and it is the last
+  EXPECT_EQ(none.Line(24), "Not found: NEEDLE");
+  EXPECT_EQ(PageFigure(none), "3/4");
+
+  const Snapshot& back = Shot(16);  // backwards: pages 2 and 1
+  EXPECT_EQ(PageFigure(back), "1/4");
+  EXPECT_EQ(back.Line(24), "Line 4: the Needle is here");
+  EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(SearchTest, HitAfterAColourMarkerIsPlacedByItsVisibleColumn) {
+  Extended(kF2);
+  Keys("two\r\x1b");
+  Run(search);
+  const Snapshot& hit = Shot(5);
+  EXPECT_EQ(PageFigure(hit), "3/4");
+  EXPECT_EQ(hit.Line(24), "Line 5: red needle two after");
+  EXPECT_EQ(hit.cursorColumn, 12);  // "red needle two": the marker's three bytes take none
+  EXPECT_EQ(hit.cursorRow, 5);
+}
+
+TEST_F(SearchTest, NothingFoundFromTheLastPageStaysThere) {
+  Extended(scan::kEnd);
+  Extended(kF2);
+  Keys("zebra\r\x1b");
+  Run(search);
+  const Snapshot& none = Shot(8);
+  EXPECT_EQ(none.Line(24), "Not found: ZEBRA");
+  EXPECT_EQ(PageFigure(none), "4/4");
+  EXPECT_EQ(none.Line(3), "last page");
+}
+
+TEST_F(SearchTest, AnEmptyAnswerSearchesNothing) {
+  Extended(kF2);
+  Keys("\r\x1b");
+  Run(search);
+  EXPECT_EQ(Shot(2).rows, Shot(0).rows);
+  EXPECT_TRUE(globals.searchText.empty());
+}
+
+TEST_F(SearchTest, TheSearchTextIsKeptForTheNextDocument) {
+  collections::DocumentRecord* plain = Open("PLAIN.HTM");
+  ASSERT_NE(plain, nullptr);
+  Extended(kF2);
+  Keys("needle\r");
+  Extended(kF8);
+  Extended(kF2);
+  Keys("\r\x1b");
+  Run(search);
+  EXPECT_EQ(Shot(9).Line(1).substr(0, 9), "PLAIN.HTM");
+  EXPECT_EQ(Shot(10).Line(24), "Search: NEEDLE");
+  EXPECT_EQ(Shot(11).Line(24), "Not found: NEEDLE");
+}
+
+struct JumpCase {
+  const char* answer;
+  const char* message;  ///< line 24 after the answer
+  const char* page;     ///< the page shown then
+  const char* next;     ///< and after PgDn
+};
+
+class PageJumpTest : public SearchTest, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(PageJumpTest, AnswerGivesPageOrMessage) {
+  const JumpCase& c = GetParam();
+  Extended(kF3);
+  Keys(c.answer);
+  Keys("\r");
+  Extended(scan::kPageDown);
+  Keys("\x1b");
+  Run(search);
+  const std::size_t after = 2 + std::string(c.answer).size();
+  EXPECT_EQ(Shot(1).Line(24), "Page:");
+  EXPECT_EQ(Shot(after).Line(24), c.message);
+  EXPECT_EQ(PageFigure(Shot(after)), c.page);
+  EXPECT_EQ(PageFigure(Shot(after + 1)), c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PageJumpTest,
+                         ::testing::Values(JumpCase{"3", "", "3/4", "4/4"},
+                                           JumpCase{"4", "", "4/4", "4/4"},
+                                           JumpCase{"0", "No such page", "1/4", "2/4"},
+                                           JumpCase{"5", "No such page", "1/4", "2/4"},
+                                           JumpCase{"99999999999", "No such page", "1/4", "2/4"},
+                                           JumpCase{"ab", "Not a number", "1/4", "2/4"},
+                                           JumpCase{"3a", "Not a number", "1/4", "2/4"},
+                                           JumpCase{"-2", "", "1/4", "2/4"},
+                                           JumpCase{"", "", "1/4", "2/4"}));
+
+// From the parked cursor: "7" to row 1, down to row 5, right to column 10, "/", then up to
+// row 2 and left to column 3.
+constexpr std::string_view kMarkFromRow5Column10ToRow2Column3 = "72222666666666/8884444444";
+
+TEST_F(SearchTest, BlockFromItsTwoCornersIsWrittenToTheNamedFile) {
+  fake.WriteFile("out.txt", "an older and longer file\r\nwith\r\nmore\r\nlines\r\nthan that\r\n");
+  Keys(kMarkFromRow5Column10ToRow2Column3);
+  Keys("*out.txt\r\x1b");
+  Run(Open("BLOCKS.HTM"));
+  const std::size_t marked = 15;  // "/" has been acted on
+  EXPECT_EQ(Shot(marked).Line(24), "Block 7-10 7-10");
+  const std::size_t moved = kMarkFromRow5Column10ToRow2Column3.size();
+  EXPECT_EQ(Shot(moved).Line(24), "Block 7-10 4-3");
+  EXPECT_EQ(Shot(moved).cursorColumn, 3);
+  EXPECT_EQ(Shot(moved).cursorRow, 4);
+  EXPECT_EQ(Shot(moved + 1).Line(24), "Name:");
+  EXPECT_EQ(screen.snapshots.back().Line(24), "Taken");
+  // Rows 2 to 5, columns 3 to 10: colour markers dropped, trailing blanks removed.
+  EXPECT_EQ(fake.ReadFile("out.txt"), "cdefghij\r\n\r\n  z\r\n23456789\r\n");
+  EXPECT_EQ(Beeps(), 0);
+}
+
+struct TakeCase {
+  const char* name;
+  bool mark;
+  const char* answer;
+  const char* message;  ///< line 24 once "*" is done
+  int beeps;
+};
+
+class TakeBlockTest : public SearchTest, public ::testing::WithParamInterface<TakeCase> {};
+
+TEST_P(TakeBlockTest, OnlyAWrittenBlockIsReported) {
+  const TakeCase& c = GetParam();
+  if (c.mark) Keys("7/6");
+  Keys("*");
+  if (c.mark) Keys(std::string(c.answer) + "\r");
+  Keys("\x1b");
+  Run(Open("BLOCKS.HTM"));
+  EXPECT_EQ(screen.snapshots.back().Line(24), c.message);
+  EXPECT_EQ(Beeps(), c.beeps);
+  EXPECT_FALSE(files.FileExists("x.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TakeBlockTest,
+                         ::testing::Values(TakeCase{"NotMarking", false, "", "No block", 0},
+                                           TakeCase{"EmptyAnswer", true, "", "", 0},
+                                           TakeCase{"Unwritable", true, "nodir/x.txt", "", 1}),
+                         [](const ::testing::TestParamInfo<TakeCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST_F(SearchTest, TakingTheBlockEndsTheMarking) {
+  Keys("7/6*\r6\x1b");
+  Run(Open("BLOCKS.HTM"));
+  // After "*" the cursor moves without a block position being shown.
+  EXPECT_EQ(Shot(3).Line(24), "Block 3-1 3-2");
+  EXPECT_EQ(screen.snapshots.back().Line(24), "");
+}
+
+}  // namespace
+}  // namespace viewer_test
