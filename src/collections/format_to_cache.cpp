@@ -14,10 +14,8 @@ namespace {
 
 constexpr std::string_view kNoTitle = "? ? ?";
 
-void CannotMake(formatter::FormatterContext& context, std::string_view name,
-                             int error) {
-  context.runtime.FatalStop(
-      context.messages.GetMessage("P12", name, std::to_string(error)));
+void CannotMake(formatter::FormatterContext& context, std::string_view name, int error) {
+  context.runtime.FatalStop(context.messages.GetMessage("P12", name, std::to_string(error)));
 }
 
 }  // namespace

@@ -31,39 +31,67 @@ void EmitByte(FormatterRun& run, unsigned char b, AppendMode mode = AppendMode::
   Emit(run, std::string_view(&c, 1), mode);
 }
 
-// Text bytes of documents made by Adobe Acrobat, mapped to code page 437.
+// Text bytes of documents made by Adobe Acrobat and what they become in code page 437; a
+// byte not listed stays itself, a control byte not listed is dropped.
+struct ConversionRow {
+  unsigned char from;
+  std::string_view to;
+  AppendMode mode = AppendMode::Plain;
+};
+
+constexpr ConversionRow kConversionTable[] = {
+    {0x0C, "\x0C", AppendMode::SpaceAfter},
+    {0x24, "$", AppendMode::SpaceAfter},
+    {0x28, "(", AppendMode::SpaceAfter},
+    {0x2F, "/", AppendMode::SpaceAfter},
+    {0x5B, "[", AppendMode::SpaceAfter},
+    {0x5C, "\\", AppendMode::SpaceAfter},
+    {0x5E, "^", AppendMode::SpaceAfter},
+    {0x5F, "_", AppendMode::SpaceAfter},
+    {0x11, " - "},
+    {0x84, " - "},
+    {0xD0, " - "},
+    {0xD1, " - "},
+    {0x88, "\x85"},
+    {0x8E, "\x82"},
+    {0x8F, "\x8A"},
+    {0x90, "'"},
+    {0xD4, "'"},
+    {0xD5, "'"},
+    {0x91, "\x89"},
+    {0xEB, "\x89"},
+    {0x92, "\x96"},
+    {0x9E, "\x96"},
+    {0x95, "\x8B"},
+    {0x96, "\r   *"},
+    {0x97, "\x93"},
+    {0x99, ":"},
+    {0x9A, "\x94"},
+    {0x9D, "\x97"},
+    {0xA4, "* "},
+    {0xA5, "\r *"},
+    {0xB7, "\r *"},
+    {0xAA, "\""},
+    {0xD2, "\""},
+    {0xD3, "\""},
+    {0xAE, " \"", AppendMode::SpaceAfter},
+    {0xB0, "."},
+    {0xB3, "<="},
+    {0xB9, "<"},
+    {0xC4, "\x9F"},
+    {0xC9, " "},
+    {0xFE, " "},
+    {0xDE, "fi"},
+};
+
 void Convert(FormatterRun& run, unsigned char b) {
-  switch (b) {
-    case 0x0C: case 0x24: case 0x28: case 0x2F: case 0x5B: case 0x5C: case 0x5E: case 0x5F:
-      EmitByte(run, b, AppendMode::SpaceAfter);
+  for (const ConversionRow& row : kConversionTable) {
+    if (row.from == b) {
+      Emit(run, row.to, row.mode);
       return;
-    case 0x11: case 0x84: case 0xD0: case 0xD1: Emit(run, " - "); return;
-    case 0x88: EmitByte(run, 0x85); return;
-    case 0x8E: EmitByte(run, 0x82); return;
-    case 0x8F: EmitByte(run, 0x8A); return;
-    case 0x90: case 0xD4: case 0xD5: Emit(run, "'"); return;
-    case 0x91: case 0xEB: EmitByte(run, 0x89); return;
-    case 0x92: case 0x9E: EmitByte(run, 0x96); return;
-    case 0x95: EmitByte(run, 0x8B); return;
-    case 0x96: Emit(run, "\r   *"); return;
-    case 0x97: EmitByte(run, 0x93); return;
-    case 0x99: Emit(run, ":"); return;
-    case 0x9A: EmitByte(run, 0x94); return;
-    case 0x9D: EmitByte(run, 0x97); return;
-    case 0xA4: Emit(run, "* "); return;
-    case 0xA5: case 0xB7: Emit(run, "\r *"); return;
-    case 0xAA: case 0xD2: case 0xD3: Emit(run, "\""); return;
-    case 0xAE: Emit(run, " \"", AppendMode::SpaceAfter); return;
-    case 0xB0: Emit(run, "."); return;
-    case 0xB3: Emit(run, "<="); return;
-    case 0xB9: Emit(run, "<"); return;
-    case 0xC4: EmitByte(run, 0x9F); return;
-    case 0xC9: case 0xFE: Emit(run, " "); return;
-    case 0xDE: Emit(run, "fi"); return;
-    default:
-      if (b < 0x20) return;
-      EmitByte(run, b);
+    }
   }
+  if (b >= 0x20) EmitByte(run, b);
 }
 
 void ValueTooLong(FormatterRun& run, std::string_view id) {
@@ -280,8 +308,8 @@ void ScanCharacter(FormatterRun& run, char c) {
 
     case ScanState::MarkedSectionKeyword:
       if (c == '[') {
-        s.scanState = UpperCase(s.elementName) == "CDATA" ? ScanState::CDataContent
-                                                          : ScanState::SkipToTagEnd;
+        s.scanState =
+            UpperCase(s.elementName) == "CDATA" ? ScanState::CDataContent : ScanState::SkipToTagEnd;
       } else if (c == '/') {
       } else if (c == '>' || c == '<') {
         EndTagAt(run, c);

@@ -16,9 +16,9 @@ namespace {
 
 using config::ProcedureId;
 
-constexpr std::size_t kTitleShown = 50;   // longer titles are shown cut, with "..."
-constexpr std::size_t kTitleKept = 230;   // and written in full, up to this, into the text
-constexpr int kHeaderWidth = 80;          // the viewer's header line centres the title
+constexpr std::size_t kTitleShown = 50;  // longer titles are shown cut, with "..."
+constexpr std::size_t kTitleKept = 230;  // and written in full, up to this, into the text
+constexpr int kHeaderWidth = 80;         // the viewer's header line centres the title
 
 ProcedureId Id(int procedure) { return static_cast<ProcedureId>(procedure); }
 
@@ -69,7 +69,8 @@ bool EndTitle(FormatterRun& run) {
     if (title.size() > kTitleKept) title = title.str().substr(0, kTitleKept) + "...";
     const std::string endString =
         s.currentElement != nullptr ? EndStringOf(run, *s.currentElement) : std::string();
-    fullText = ReplacePlaceholder(ColoursAsSet(run, endString), title, run.context.settings.matchString);
+    fullText =
+        ReplacePlaceholder(ColoursAsSet(run, endString), title, run.context.settings.matchString);
     fullText += '\r';
     title = title.str().substr(0, kTitleShown) + "...";
   }
@@ -189,18 +190,42 @@ void RunAttributeProcedure(FormatterRun& run) {
     case ProcedureId::COL_ALIGN:
       ColumnAlign(run, value);
       break;
-    case ProcedureId::TAB_COLS: TabCols(run, value); break;
-    case ProcedureId::TAB_WIDTH: TabWidth(run, value); break;
-    case ProcedureId::CEL_WIDTH: CelWidth(run, value); break;
-    case ProcedureId::CEL_ALIGN: CelAlign(run, value); break;
-    case ProcedureId::CEL_TITLE: CelTitle(run, value); break;
-    case ProcedureId::TAB_BORDER: TabBorder(run, value); break;
-    case ProcedureId::CEL_COLSP: CelColsp(run, value); break;
-    case ProcedureId::CEL_ROWSP: CelRowsp(run, value); break;
-    case ProcedureId::TAB_RULES: TabRules(run, value); break;
-    case ProcedureId::TAB_FRAME: TabFrame(run, value); break;
-    case ProcedureId::A_HREF: AHref(run, value); break;
-    case ProcedureId::A_NAME: AName(run, value); break;
+    case ProcedureId::TAB_COLS:
+      TabCols(run, value);
+      break;
+    case ProcedureId::TAB_WIDTH:
+      TabWidth(run, value);
+      break;
+    case ProcedureId::CEL_WIDTH:
+      CelWidth(run, value);
+      break;
+    case ProcedureId::CEL_ALIGN:
+      CelAlign(run, value);
+      break;
+    case ProcedureId::CEL_TITLE:
+      CelTitle(run, value);
+      break;
+    case ProcedureId::TAB_BORDER:
+      TabBorder(run, value);
+      break;
+    case ProcedureId::CEL_COLSP:
+      CelColsp(run, value);
+      break;
+    case ProcedureId::CEL_ROWSP:
+      CelRowsp(run, value);
+      break;
+    case ProcedureId::TAB_RULES:
+      TabRules(run, value);
+      break;
+    case ProcedureId::TAB_FRAME:
+      TabFrame(run, value);
+      break;
+    case ProcedureId::A_HREF:
+      AHref(run, value);
+      break;
+    case ProcedureId::A_NAME:
+      AName(run, value);
+      break;
     default:
       break;
   }
@@ -246,15 +271,31 @@ void RunStartProcedure(FormatterRun& run, int procedure) {
     case ProcedureId::ENTITY:
       s.outMode = OutMode::CollectEntity;
       break;
-    case ProcedureId::TABLE: StartTable(run); break;
+    case ProcedureId::TABLE:
+      StartTable(run);
+      break;
     case ProcedureId::TABLE_CELL:
-    case ProcedureId::TABLE_HDR: StartTableCell(run); break;
-    case ProcedureId::TABLE_ROW: StartTableRow(run); break;
-    case ProcedureId::HR: StartHorizontalRule(run); break;
-    case ProcedureId::LIST: StartList(run, false); break;
-    case ProcedureId::LIST_ORD: StartList(run, true); break;
-    case ProcedureId::LIST_ITEM: StartListItem(run); break;
-    case ProcedureId::SUP_INDENT: SupIndent(run); break;
+    case ProcedureId::TABLE_HDR:
+      StartTableCell(run);
+      break;
+    case ProcedureId::TABLE_ROW:
+      StartTableRow(run);
+      break;
+    case ProcedureId::HR:
+      StartHorizontalRule(run);
+      break;
+    case ProcedureId::LIST:
+      StartList(run, false);
+      break;
+    case ProcedureId::LIST_ORD:
+      StartList(run, true);
+      break;
+    case ProcedureId::LIST_ITEM:
+      StartListItem(run);
+      break;
+    case ProcedureId::SUP_INDENT:
+      SupIndent(run);
+      break;
     default:
       if (const int level = HeadingLevel(procedure); level > 0) StartTocEntry(run, level);
       break;
@@ -299,10 +340,16 @@ bool RunEndProcedure(FormatterRun& run, int procedure) {
     case ProcedureId::ENTITY:
       EmitCollectedEntities(run);
       break;
-    case ProcedureId::TABLE: EndTable(run); break;
-    case ProcedureId::TABLE_ROW: EndTableRow(run); break;
+    case ProcedureId::TABLE:
+      EndTable(run);
+      break;
+    case ProcedureId::TABLE_ROW:
+      EndTableRow(run);
+      break;
     case ProcedureId::LIST:
-    case ProcedureId::LIST_ORD: EndList(run); break;
+    case ProcedureId::LIST_ORD:
+      EndList(run);
+      break;
     default:
       if (HeadingLevel(procedure) > 0) EndTocEntry(run);
       break;

@@ -10,8 +10,7 @@ bool FramedBy(std::string_view line, std::string_view prefix) {
          line.ends_with(kMarkerEnd);
 }
 
-std::string MarkerLine(std::string_view prefix, std::string_view name, char separator,
-                       int number) {
+std::string MarkerLine(std::string_view prefix, std::string_view name, char separator, int number) {
   std::string text(prefix);
   text.append(name);
   text.push_back(separator);

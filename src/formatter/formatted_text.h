@@ -15,7 +15,7 @@ inline constexpr std::string_view kMarkerEnd = ":}";
 inline constexpr std::string_view kLineEnd = "\r\n";
 inline constexpr char kColourMarker = 16;  ///< followed by a foreground and a background letter
 inline constexpr std::string_view kDefaultColour = "\x10QQ";
-inline constexpr char kFormFeed = 12;   ///< the line between two documents in batch output
+inline constexpr char kFormFeed = 12;  ///< the line between two documents in batch output
 inline constexpr char kHardBlank = 127;
 inline constexpr char kNonBreakingBlank = static_cast<char>(160);
 

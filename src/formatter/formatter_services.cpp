@@ -103,8 +103,8 @@ std::optional<std::string> SearchEntity(FormatterRun& run, std::uint32_t code,
   store::StringStore& store = run.context.store;
   for (const config::EntityDef& entity : run.context.tables.entities) {
     const bool byValue = entity.value > 0 && entity.value == code;
-    if (byValue || (!name.empty() && config::IsSet(entity.name) &&
-                    store.FetchString(entity.name) == name)) {
+    if (byValue ||
+        (!name.empty() && config::IsSet(entity.name) && store.FetchString(entity.name) == name)) {
       return store.FetchString(entity.string);
     }
   }

@@ -42,8 +42,8 @@ inline constexpr std::size_t kUnquotedValueLimit = 200;  ///< H23 past this
 /// Scanner states; the numbers are those of the state table.
 enum class ScanState : std::uint8_t {
   Text = 0,
-  CommentDash = 1,      ///< one "-" seen
-  CommentOpen = 2,      ///< "--" seen
+  CommentDash = 1,  ///< one "-" seen
+  CommentOpen = 2,  ///< "--" seen
   CommentText = 3,
   CommentTextDash = 4,  ///< one "-" in the comment text
   CommentClose = 5,     ///< "--" in the comment text
@@ -145,10 +145,10 @@ struct FormatterState {
   bool cellMode = false;
   std::int16_t linesWritten = 0;
   std::int16_t pageStartLine = 0;
-  std::int16_t pageNumber = 0;  ///< FormatDocument sets the first page argument
+  std::int16_t pageNumber = 0;   ///< FormatDocument sets the first page argument
   std::int16_t indentLevel = 0;  ///< in steps of INDENT
   std::array<ColourEntry, kColourStackSize + 1> colourStack{};  ///< slot 0 unused
-  std::int16_t colourTop = 0;  ///< 0 = empty
+  std::int16_t colourTop = 0;                                   ///< 0 = empty
 
   // Lists, headings, links and the table of contents.
   std::int16_t listLevel = 0;
@@ -199,9 +199,9 @@ struct FormatterContext {
   store::StringStore& store;
   support::Runtime& runtime;
   support::Utilities& utilities;  ///< the element trace (XE) and the date separator
-  DocumentInput& input;       ///< opens and reads documents
-  FormattedTextSink& output;  ///< FormattedOutput
-  FormatterHost& host;        ///< progress reports and the console line
+  DocumentInput& input;           ///< opens and reads documents
+  FormattedTextSink& output;      ///< FormattedOutput
+  FormatterHost& host;            ///< progress reports and the console line
   FormatterCarry& carry;
   FormatterOptions options;
   TocPageFile* tocPage = nullptr;  ///< the table-of-contents page; none: it is not written

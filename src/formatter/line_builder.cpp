@@ -18,9 +18,7 @@ unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
 const config::Settings& SettingsOf(const FormatterRun& run) { return run.context.settings; }
 
-const TableRecord* CurrentTable(const FormatterRun& run) {
-  return run.state.tables.currentTable;
-}
+const TableRecord* CurrentTable(const FormatterRun& run) { return run.state.tables.currentTable; }
 
 void Write(FormatterRun& run, std::string_view text) { run.context.output.WriteLine(text); }
 
@@ -70,14 +68,15 @@ int IndentWidth(const FormatterRun& run) {
   const FormatterState& s = run.state;
   if (s.indentLevel == 0 || s.preformatted) return 0;
   const int step = SettingsOf(run).indent;
-  const int count = run.context.carry.hangingIndent ? (s.indentLevel - 1) * step + 1
-                                                    : s.indentLevel * step;
+  const int count =
+      run.context.carry.hangingIndent ? (s.indentLevel - 1) * step + 1 : s.indentLevel * step;
   return count > 0 && count < 256 ? count : 0;
 }
 
 std::string IndentText(FormatterRun& run) {
   const int count = IndentWidth(run);
-  if (run.state.indentLevel != 0 && !run.state.preformatted) run.context.carry.hangingIndent = false;
+  if (run.state.indentLevel != 0 && !run.state.preformatted)
+    run.context.carry.hangingIndent = false;
   return std::string(static_cast<std::size_t>(count), ' ');
 }
 
@@ -93,8 +92,7 @@ std::string DefaultColour(const FormatterRun& run) {
 }
 
 // An eleventh colour drops the oldest, so the colours of the innermost elements stay right.
-std::string PushColour(FormatterRun& run, char foreground, char background,
-                       std::string_view key) {
+std::string PushColour(FormatterRun& run, char foreground, char background, std::string_view key) {
   if (!SettingsOf(run).useColors) return {};
   FormatterState& s = run.state;
   const support::Name cutKey(key);
@@ -292,9 +290,8 @@ SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
 void WrapLine(FormatterRun& run) {
   FormatterState& s = run.state;
   const int columnWidth = ColumnWidth(run);
-  const int width = s.cellMode && columnWidth > 0
-                        ? columnWidth
-                        : SettingsOf(run).lineWidth - IndentWidth(run);
+  const int width =
+      s.cellMode && columnWidth > 0 ? columnWidth : SettingsOf(run).lineWidth - IndentWidth(run);
   if (static_cast<int>(s.line.size()) - s.invisibleCount < width) {
     FlushLine(run);
     return;
@@ -468,7 +465,8 @@ namespace {
       }
       if (!s.line.empty() && s.line.back() != ' ') s.line.push_back(' ');
       s.lastWasSpace = true;
-    } else if (c == ' ' && (VisibleLength(run) >= settings.lineBreak || s.line.size() > kLongLine)) {
+    } else if (c == ' ' &&
+               (VisibleLength(run) >= settings.lineBreak || s.line.size() > kLongLine)) {
       FlushLine(run);
     } else {
       AppendCharacter(run, c);

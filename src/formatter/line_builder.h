@@ -55,8 +55,7 @@ void WriteRawLine(FormatterRun& run, std::string_view text);
 void BreakLine(FormatterRun& run, AppendMode mode);
 
 /// Opens a colour; gives its code (empty while USE_COLORS is off).
-std::string PushColour(FormatterRun& run, char foreground, char background,
-                       std::string_view key);
+std::string PushColour(FormatterRun& run, char foreground, char background, std::string_view key);
 /// Gives the code of the colour to return to; with `pop`, closes the colour opened under the
 /// element name `key` (see the .cpp for the rules).
 std::string PopColour(FormatterRun& run, bool pop, std::string_view key);

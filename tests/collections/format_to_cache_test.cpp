@@ -27,8 +27,7 @@ class FormatToCacheTest : public formatter::testing::FormatterTest {
 
   formatter::FormattedOutput cacheOutput;
   formatter::FormatterContext cacheContext{
-      settings, tables, messages, store, runtime, utilities, input, cacheOutput, host, carry,
-      {}};
+      settings, tables, messages, store, runtime, utilities, input, cacheOutput, host, carry, {}};
   DocumentList list;
 };
 

@@ -51,8 +51,7 @@ TEST_F(DocumentReader, ScansDocumentsIntoText) {
       {"single-quoted value", "<HTML><IMG ALT='it'>", "[IMG: it]\n"},
       {"entities in a value", "<HTML><IMG ALT=\"a&amp;b&lt;\">", "[IMG: a&b<]\n"},
       {"declared entity", "<HTML><!ENTITY me \"Joe &amp; co\">&ME; &me;", "Joe & co &me\n"},
-      {"attributes of an unknown element", "<HTML><FOO TITLE=x>y<IMG TITLE=z>",
-       "y[IMG: (z)]\n"},
+      {"attributes of an unknown element", "<HTML><FOO TITLE=x>y<IMG TITLE=z>", "y[IMG: (z)]\n"},
       {"end tag without a start tag", "<HTML>a</B>b", "a]b\n"},
       {"start string drops the next blank", "<HTML>a <B> b</B>", "a [b]\n"},
       {"CAPS upper-cases text only", "<HTML><U>abc</U>d", "_ABCd\n"},
@@ -62,8 +61,14 @@ TEST_F(DocumentReader, ScansDocumentsIntoText) {
        "hello world\nafter\n"},
       {"last line without a line break", "<HTML>a<BR>last", "a\nlast\n"},
       {"no element: preformatted", "a  b\n\tc\n", "a  b\n        c\n"},
-      {"form feed in batch mode", "<HTML>a\x0C" "b", "a\nb\n"},
-      {"byte 26 ends the input after its block", Padded("<HTML>a\x1A" "b", 4096, "c"),
+      {"form feed in batch mode",
+       "<HTML>a\x0C"
+       "b",
+       "a\nb\n"},
+      {"byte 26 ends the input after its block",
+       Padded("<HTML>a\x1A"
+              "b",
+              4096, "c"),
        "a\nb\n"},
       {"size a multiple of 4096", Padded("<HTML>end", 4096), "end\n"},
       {"second block", Padded("<HTML>one", 4096, "two"), "one two\n"},
@@ -77,10 +82,17 @@ TEST_F(DocumentReader, ScansDocumentsIntoText) {
 TEST_F(DocumentReader, ConvertsAdobeText) {
   const ScanCase cases[] = {
       {"ligature", "<HTML>\xDEx", "fix\n"},
-      {"bullet on a new line", "<HTML>a\x96" "b", "a\n*b\n"},
+      {"bullet on a new line",
+       "<HTML>a\x96"
+       "b",
+       "a\n*b\n"},
       {"dollar drops the next blank", "<HTML>$ a", "$a\n"},
       {"mapped to code page 437", "<HTML>\x88\x8E", "\x85\x82\n"},
-      {"byte 26 is dropped", Padded("<HTML>a\x1A" "b", 4096, "c"), "ab c\n"},
+      {"byte 26 is dropped",
+       Padded("<HTML>a\x1A"
+              "b",
+              4096, "c"),
+       "ab c\n"},
   };
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.name);

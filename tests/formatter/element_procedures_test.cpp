@@ -1,9 +1,8 @@
-#include "formatter/element_dispatch.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "formatter/element_dispatch.h"
 #include "formatter/formatter_fixture.h"
 
 namespace formatter::testing {
@@ -66,8 +65,8 @@ TEST(Unquote, RemovesAQuoteAtEachEnd) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"\"a\"", "a"}, {"'a'", "a"}, {"'a\"", "a"}, {"\"\"", ""},
-      {"\"", "\""},   {"\"a", "\"a"}, {"a", "a"},  {"", ""},
+      {"\"a\"", "a"}, {"'a'", "a"},   {"'a\"", "a"}, {"\"\"", ""},
+      {"\"", "\""},   {"\"a", "\"a"}, {"a", "a"},    {"", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -92,8 +92,8 @@ class FormatterTest : public ::testing::Test {
   MemoryTextSink output;
   RecordingHost host;
   FormatterCarry carry;
-  FormatterContext context{settings, tables,  messages, store, runtime, utilities,
-                           input,    output,  host,     carry, {}};
+  FormatterContext context{settings, tables, messages, store, runtime, utilities,
+                           input,    output, host,     carry, {}};
   std::int16_t firstPage = 0;
   std::int16_t lastPage = 0;
   bool conversionAfter = false;

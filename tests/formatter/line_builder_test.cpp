@@ -72,7 +72,10 @@ TEST_F(LineBuilder, WritesPageMarkersInViewerMode) {
       {"an empty line after the page's first line stays",
        "<HTML>" + NumberedLines(1, 21) + "<BR>L22",
        "{:PAGE:1:}\n" + Markers(1, 20) + "{:PAGE:2:}\nL21\n\nL22\n"},
-      {"form feed starts a page", "<HTML>a\x0C" "b", "{:PAGE:1:}\na\n{:PAGE:2:}\nb\n"},
+      {"form feed starts a page",
+       "<HTML>a\x0C"
+       "b",
+       "{:PAGE:1:}\na\n{:PAGE:2:}\nb\n"},
       {"empty document", "", ""},
       {"blanks only", "<HTML>   <BR>  ", ""},
   };
@@ -108,8 +111,16 @@ TEST_F(LineBuilder, ShowsEveryTenthPage) {
 
 TEST_F(LineBuilder, EndTagRestoresTheColourBeforeItsStartTag) {
   const LineCase cases[] = {
-      {"nested colours", "<HTML><B>a<I>b</I>c</B>d", "\x10" "EQa\x10" "BQb\x10" "EQc\x10" "QQd\n"},
-      {"an end tag whose colour is not open", "<HTML><B>a</I>b", "\x10" "EQa\x10" "EQb\n"},
+      {"nested colours", "<HTML><B>a<I>b</I>c</B>d",
+       "\x10"
+       "EQa\x10"
+       "BQb\x10"
+       "EQc\x10"
+       "QQd\n"},
+      {"an end tag whose colour is not open", "<HTML><B>a</I>b",
+       "\x10"
+       "EQa\x10"
+       "EQb\n"},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,16 +136,27 @@ TEST_F(LineBuilder, EleventhColourDropsTheOldest) {
   for (int i = 1; i <= 11; ++i) document += "</B>";
   const std::string text = Format(document + "end");
   std::string lastLine;
-  for (int i = 0; i < 9; ++i) lastLine += "\x10" "EQ";
-  lastLine += "\x10" "QQ\x10" "QQend\r\n";
+  for (int i = 0; i < 9; ++i)
+    lastLine +=
+        "\x10"
+        "EQ";
+  lastLine +=
+      "\x10"
+      "QQ\x10"
+      "QQend\r\n";
   ASSERT_GE(text.size(), lastLine.size());
   EXPECT_EQ(text.substr(text.size() - lastLine.size()), lastLine);
 }
 
 TEST_F(LineBuilder, PageStartsInTheOpenColour) {
-  const std::string text =
-      Readable(Format("<HTML><B>" + NumberedLines(1, 21) + "</B>L22", true));
-  EXPECT_EQ(text, "{:PAGE:1:}\n\x10" "EQL1\n" + Markers(2, 20) + "{:PAGE:2:}\n\x10" "EQL21\n\x10" "QQL22\n");
+  const std::string text = Readable(Format("<HTML><B>" + NumberedLines(1, 21) + "</B>L22", true));
+  EXPECT_EQ(text,
+            "{:PAGE:1:}\n\x10"
+            "EQL1\n" +
+                Markers(2, 20) +
+                "{:PAGE:2:}\n\x10"
+                "EQL21\n\x10"
+                "QQL22\n");
 }
 
 }  // namespace
