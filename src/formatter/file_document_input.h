@@ -16,8 +16,16 @@ class FileDocumentInput : public DocumentInput {
     file_ = files_.OpenDocumentFile(fileName);
     return file_ != nullptr;
   }
+  /// A short read is followed up until the block is full or the file ends: only the last
+  /// block may be short (a pipe may give less at a time).
   std::size_t Read(std::span<char> buffer) override {
-    return file_ != nullptr ? files_.ReadFileBlock(*file_, buffer) : 0;
+    std::size_t filled = 0;
+    while (file_ != nullptr && filled < buffer.size()) {
+      const std::size_t got = files_.ReadFileBlock(*file_, buffer.subspan(filled));
+      if (got == 0) break;
+      filled += got;
+    }
+    return filled;
   }
   void Close() override { files_.CloseDocumentFile(file_); }
 
