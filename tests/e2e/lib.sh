@@ -15,7 +15,7 @@ start() {
   local args=""
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
   tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 -c "$dir" \
-    "env TERM=xterm-256color $(printf '%q' "$HXV")$args; echo \"[exit \$?]\"; sleep 600"
+    "$(printf '%q' "$HXV")$args; echo \"[exit \$?]\"; sleep 600"
 }
 
 screen_text() { tmux -L "$SOCKET" capture-pane -p -t 0; }
@@ -30,4 +30,11 @@ wait_for() {
   fail "waited for: $text"
 }
 
-keys() { tmux -L "$SOCKET" send-keys -t 0 "$@"; }
+# keys KEY...: one key at a time, as a person types them.
+keys() {
+  local key
+  for key in "$@"; do
+    tmux -L "$SOCKET" send-keys -t 0 "$key"
+    sleep 0.2
+  done
+}
