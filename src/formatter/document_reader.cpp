@@ -374,12 +374,12 @@ void EndOfTag(FormatterRun& run) {
   support::TraceLine(run.context.utilities, run.context.runtime, "", kTraceLog);
 }
 
-void EmitText(FormatterRun& run, std::string_view text, std::uint8_t mode) {
+namespace {
+
+// EmitText while a heading is collected or CAPS is on.
+[[gnu::noinline]] void EmitCollectedText(FormatterRun& run, std::string_view text,
+                                         std::uint8_t mode) {
   FormatterState& s = run.state;
-  if (!s.collectingHeading && !s.capsMode) {
-    AppendText(run, text, static_cast<AppendMode>(mode));
-    return;
-  }
   std::string out(text);
   const config::Settings& settings = run.context.settings;
   for (char& c : out) {
@@ -397,6 +397,16 @@ void EmitText(FormatterRun& run, std::string_view text, std::uint8_t mode) {
     if (s.capsMode && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   AppendText(run, out, static_cast<AppendMode>(mode));
+}
+
+}  // namespace
+
+void EmitText(FormatterRun& run, std::string_view text, std::uint8_t mode) {
+  if (run.state.collectingHeading || run.state.capsMode) {
+    EmitCollectedText(run, text, mode);
+  } else {
+    AppendText(run, text, static_cast<AppendMode>(mode));
+  }
 }
 
 namespace {

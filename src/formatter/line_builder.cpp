@@ -352,7 +352,8 @@ void AppendCharacter(FormatterRun& run, char c) {
   FormatterState& s = run.state;
   const int length = static_cast<int>(s.line.size()) - s.invisibleCount;
   if (!s.cellMode) {
-    if (length + IndentWidth(run) >= SettingsOf(run).lineWidth) WrapLine(run);
+    const int indent = s.indentLevel == 0 ? 0 : IndentWidth(run);
+    if (length + indent >= SettingsOf(run).lineWidth) WrapLine(run);
   } else {
     const int columnWidth = ColumnWidth(run);
     if (s.outMode == OutMode::Normal && columnWidth > 0) {
