@@ -453,7 +453,11 @@ class Level {
         if (context_.tables.languageCount > 0) context_.tables.NextLanguage();
         break;
       case scan::kShiftF9:
+#ifdef HXV_HAS_SEARCH
+        CollectLinkTarget(context_, state_);
+#else
         ExternalLinkPrompt();
+#endif
         break;
       case scan::kDelete:
         DeleteIndexedFile();
@@ -490,6 +494,8 @@ class Level {
     ShowMessage(context_, "S76", context_.store.FetchString(selected->targetText));
   }
 
+#ifndef HXV_HAS_SEARCH
+  // Without the block and link file the answer is asked for and not kept.
   void ExternalLinkPrompt() {
     const LinkRecord* selected = Selected();
     const bool external = selected != nullptr && selected->linkType >= LinkType::Ftp &&
@@ -502,6 +508,8 @@ class Level {
     Prompt(dialogs, "S71", "");
     ShowMessage(context_, "S73");
   }
+
+#endif
 
   void DeleteIndexedFile() {
     const std::string name = support::UpperCase(context_.store.FetchString(Document().fileName));

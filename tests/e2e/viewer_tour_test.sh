@@ -45,8 +45,9 @@ awk 'BEGIN {
   print "</pre></body></html>" }' > "$WORK/big/big.htm"
 start "$WORK/big" big.htm
 wait_for "Line      1 of preformatted text" 60
-# End as xterm sends it: tmux's own "End" is "\e[4~", which xterm's terminfo does not know.
-keys -l $'\eOF'
+# Paging on (End is not used: tmux sends it as "\e[4~", which the xterm terminfo that lib.sh
+# sets does not know).
+keys -N 1800 PageDown
 wait_for "[exit 1]" 60
 screen_text | grep -qF "Max storage used" || fail "the store's text is missing"
 screen_text | grep -qF "HTML/XML viewer" || fail "banner missing after the fatal stop"

@@ -243,19 +243,23 @@ TEST_F(ViewTest, DigitAndLetterKeysMoveTheFreeCursor) {
 }
 
 TEST_F(ViewTest, WhileMarkingPagingAndExtendedKeysAreRefused) {
-  Keys("/3");
+  // Each refusal's S75 is followed by the block position, which waits for a key first.
+  Keys("/");
   Extended(scan::kPageDown);
+  Keys("z3w");
   Extended(scan::kF1);
   Keys("x/");
   Extended(scan::kPageDown);
   Keys("\x1b");
   Run();
-  EXPECT_EQ(Shot(2).Line(24), "Not while marking");
-  EXPECT_EQ(Shot(3).Line(24), "Not while marking");
-  EXPECT_EQ(Shot(3).Line(2).substr(70), "      1/3");
-  EXPECT_EQ(Shot(4).Line(3), "  Help two A");  // F1 shows the second help page
+  EXPECT_EQ(Shot(1).Line(24).substr(0, 5), "Block");
+  EXPECT_EQ(Shot(2).Line(24), "Not while marking");  // PgDn
+  EXPECT_EQ(Shot(2).Line(2).substr(70), "      1/3");
+  EXPECT_EQ(Shot(4).Line(24), "Not while marking");  // "3"
+  EXPECT_EQ(Shot(4).Line(2).substr(70), "      1/3");
+  EXPECT_EQ(Shot(6).Line(3), "  Help two A");  // F1 shows the second help page
   EXPECT_EQ(Beeps(), 3);
-  EXPECT_EQ(Shot(7).Line(2).substr(70), "      2/3");  // not marking: PgDn pages again
+  EXPECT_EQ(Shot(9).Line(2).substr(70), "      2/3");  // not marking: PgDn pages again
 }
 
 TEST_F(ViewTest, F1AndPgDnAlternateTheHelpPages) {
