@@ -4,7 +4,8 @@
 #     peak memory and the largest text whose End still reaches the last page.
 #  2. The real program on generated HTML documents of 100 KB, 1 MB and 4 MB: the time from
 #     start to the first page (keys: Esc) and to the last page (keys: End, Esc), with the
-#     peak RSS, and the largest document whose End still fits the string store.
+#     peak RSS, and the largest document whose End still ends normally, with the text that
+#     ends the next larger one.
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -59,4 +60,4 @@ done
 echo "largest document End reaches: $low KB"
 make_document "$high" "$work/probe.htm"
 echo "$high KB End: $(run_program probe.htm '\000\117\033')"
-grep -a "Max storage used" "$work/out" || echo "(no Max storage used text)"
+echo "its last words: $(grep -a . "$work/out" | tail -1)"
