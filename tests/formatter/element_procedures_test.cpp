@@ -91,3 +91,26 @@ TEST_F(LanguageProcedure, LangAttributeChoosesTheMessages) {
 
 }  // namespace
 }  // namespace formatter::testing
+
+namespace formatter::testing {
+namespace {
+
+class ColumnAlignProcedure : public FormatterTest {
+ protected:
+  void SetUp() override { LoadIni("columns"); }
+};
+
+// Two columns of 14 and 13 share the 30-column line; MIDDLE is no word of COL_ALIGN.
+TEST_F(ColumnAlignProcedure, AlignSetsTheColumnDefault) {
+  const std::string text = Readable(
+      Format("<HTML><TABLE><TR><TD ALIGN=right>a<TD>b</TR><TR><TD>c<TD ALIGN=center>d</TR>"
+             "<TR><TD ALIGN=middle>e<TD>f</TR></TABLE>"));
+  EXPECT_EQ(text, std::string(14, ' ') + "a b
+" + std::string(14, ' ') + "c       d
+" +
+                      std::string(14, ' ') + "e       f
+");
+}
+
+}  // namespace
+}  // namespace formatter::testing
