@@ -28,6 +28,11 @@ TEST_F(LinksTest, BatchTextHoldsNoLinkOrAnchorText) {
   EXPECT_EQ(text.find(kAnchorPrefix), std::string::npos);
 }
 
+TEST_F(LinksTest, ScriptLinkTakesNoNumber) {
+  EXPECT_EQ(Text("<HTML><A HREF=\"javascript:go()\">a</A> <A HREF=b.htm>b</A></HTML>", true),
+            "{:PAGE:1:}\n{:AR:B.HTM.1:}\n=>:a =>{:AR:1:}b\n");
+}
+
 // Every run counts its links and anchors from 1.
 TEST_F(LinksTest, SecondDocumentNumbersFromOne) {
   const std::string first = Text(Fixture("links.htm"), true);

@@ -105,6 +105,15 @@ TEST_F(TocTest, NothingWithoutGenerateToc) {
   EXPECT_TRUE(page.names.empty());
 }
 
+// A page file that cannot be created leaves nothing to format: the document alone, no stop.
+TEST_F(TocTest, PageThatCannotBeMadeIsSkipped) {
+  settings.temporaryDirectory = platform.DosRoot() + "\\NONE";
+  platform.WriteFile("DOC.HTM", "<HTML><H1>A</H1>text</HTML>");
+  bool conversion = false;
+  EXPECT_EQ(FormatWithTableOfContents(context, files, "DOC.HTM", conversion), 1);
+  EXPECT_EQ(CountOf(output.text, "{:PAGE:"), 1) << output.text;
+}
+
 struct NewScreenCase {
   const char* name;
   const char* html;  ///< inside <HTML>
@@ -159,6 +168,15 @@ TEST_F(TocCacheTest, TableOfContentsFormsTheLastPages) {
   EXPECT_NE(text.find("Q&A <!-- not a comment"), std::string::npos);
   EXPECT_FALSE(files.FileExists(PageName()));
   EXPECT_TRUE(settings.generateToc);
+}
+
+// The page holds the heading as its document's run converted it; its own run converts
+// nothing again.
+TEST_F(TocCacheTest, PageIsNotConvertedAgain) {
+  platform.WriteFile("ADOBE.HTM", "<HTML><H1>x\x92y</H1></HTML>");
+  collections::DocumentRecord& document = Document("ADOBE.HTM");
+  document.adobeConversion = true;
+  EXPECT_EQ(CountOf(CacheText(document), "x\x96y"), 2);
 }
 
 // Without the end of its HTML element the page stays unfinished, and is formatted as it is.
