@@ -105,11 +105,8 @@ TEST_F(ColumnAlignProcedure, AlignSetsTheColumnDefault) {
   const std::string text = Readable(
       Format("<HTML><TABLE><TR><TD ALIGN=right>a<TD>b</TR><TR><TD>c<TD ALIGN=center>d</TR>"
              "<TR><TD ALIGN=middle>e<TD>f</TR></TABLE>"));
-  EXPECT_EQ(text, std::string(14, ' ') + "a b
-" + std::string(14, ' ') + "c       d
-" +
-                      std::string(14, ' ') + "e       f
-");
+  EXPECT_EQ(text, std::string(14, ' ') + "a b\n" + std::string(14, ' ') + "c       d\n" +
+                      std::string(14, ' ') + "e       f\n");
 }
 
 }  // namespace
