@@ -171,7 +171,9 @@ void WriteTocLink(FormatterRun& run, TocLinkForm form) {
 void StartTocEntry(FormatterRun& run, int level) {
   FormatterState& s = run.state;
   const config::Settings& settings = run.context.settings;
-  if (settings.tocEntryOnNewScreen && !run.context.carry.headingJustEnded &&
+  // Not at the end of the HTML element (level 0): the page starts with a form feed of its
+  // own, and a second one would leave an empty page between the document and its contents.
+  if (settings.tocEntryOnNewScreen && !run.context.carry.headingJustEnded && level > 0 &&
       (level > 1 || s.pageNumber > 1)) {
     AppendText(run, std::string_view(&kFormFeed, 1), AppendMode::Plain);
   }

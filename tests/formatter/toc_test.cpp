@@ -179,6 +179,16 @@ TEST_F(TocCacheTest, PageIsNotConvertedAgain) {
   EXPECT_EQ(CountOf(CacheText(document), "x\x96y"), 2);
 }
 
+// The end of the HTML element starts no page of its own: the contents follow the last page.
+TEST_F(TocCacheTest, NoEmptyPageBeforeTheContentsOnNewScreens) {
+  settings.tocEntryOnNewScreen = true;
+  platform.WriteFile("NEW.HTM", "<HTML><H1>A</H1>text<H2>B</H2>more</HTML>");
+  collections::DocumentRecord& document = Document("NEW.HTM");
+  const std::string text = CacheText(document);
+  EXPECT_EQ(document.pageCount, 3);
+  EXPECT_NE(text.find("more\n{:PAGE:3:}\n{:AN:GEN_TOC_0-1:}"), std::string::npos) << text;
+}
+
 // Without the end of its HTML element the page stays unfinished, and is formatted as it is.
 TEST_F(TocCacheTest, UnfinishedPageIsFormattedToo) {
   platform.WriteFile("OPEN.HTM", "<HTML><H1>Only</H1>text");
