@@ -5,20 +5,13 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "collections/document_list.h"
-#include "config/markup_tables.h"
-#include "config/messages.h"
-#include "doubles/fake_platform.h"
-#include "doubles/fake_runtime.h"
-#include "store/string_store.h"
-#include "support/console.h"
 #include "support/program_exit.h"
 #include "viewer/page_loader.h"
 #include "viewer/screen.h"
+#include "viewer/viewer_rig.h"
 
 namespace {
 
@@ -56,20 +49,9 @@ long PeakRssKb() {
 }
 
 /// One viewer over one generated document; built fresh for every measurement.
-struct Rig {
-  explicit Rig(const std::string& cache) {
-    settings.matchString = "%S";
-    for (const char* id : {"P01", "P02", "P03", "S85", "I10", "I11", "I12"}) {
-      tables.languages[0].messages.push_back({support::ShortString<3>(id), store.StoreString(id)});
-    }
-    fake.WriteFile("bench.thm", cache);
-    auto record = std::make_unique<collections::DocumentRecord>();
-    record->fileName = store.StoreString("BENCH.HTM");
-    record->title = store.StoreString("Generated");
-    record->cacheFileName = store.StoreString("bench.thm");
-    document = &documents.Append(std::move(record));
+struct Rig : viewer_test::ViewerRig {
+  explicit Rig(const std::string& cache) : document(&AddDocument("BENCH.HTM", cache)) {
     state.viewedDocument = document;
-    context.endOfDocumentText = "End of document";
   }
 
   void FirstPage() {
@@ -91,22 +73,7 @@ struct Rig {
     }
   }
 
-  doubles::FakePlatform fake;
-  support::Console console{fake.Get()};
-  support::FileServices files{fake.Get()};
-  doubles::FakeRuntime runtime;
-  store::StringStore store{fake.xms, runtime};
-  config::MarkupTables tables;
-  config::Settings settings;
-  config::Messages messages{tables, store, settings, runtime};
-  support::Utilities utilities;
-  collections::DocumentList documents;
-  collections::DocumentServices documentServices{store, files, settings};
-  viewer::ViewerGlobals globals;
-  viewer::ViewerContext context{
-      console,          files,   messages, tables, settings, store, runtime, utilities, documents,
-      documentServices, globals, {},       {},     {},       {},    {},      {}};
-  collections::DocumentRecord* document = nullptr;
+  collections::DocumentRecord* document;
   viewer::ViewerState state;
 };
 

@@ -71,30 +71,23 @@ bool SelectPrevious(const LinkTable& links, PageRecord& page, LinkKind kind) {
 
 bool IsEmpty(store::StoreHandle handle) { return handle.block == 0; }
 
-void StepForward(ViewerContext& context, ViewerState& state, SelectRule rule) {
+// A link or anchor step; without one left on the page, the page in that direction.
+void Step(ViewerContext& context, ViewerState& state, SelectRule rule, bool forward) {
   state.selectMode = SelectMode::Keep;
   collections::DocumentRecord& document = *state.viewedDocument;
   PageRecord page = CurrentPage(document);
   const bool found = SelectLink(context, page, rule);
   PutCurrentPage(document, page);
   if (found) return;
-  if (page.isLastPage) {
-    Refuse(context);
-    state.selectMode = SelectMode::Last;
-  } else {
-    ++state.pageNo;
-    state.selectMode = SelectMode::First;
-  }
-}
-
-void StepBack(ViewerContext& context, ViewerState& state, SelectRule rule) {
-  state.selectMode = SelectMode::Keep;
-  collections::DocumentRecord& document = *state.viewedDocument;
-  PageRecord page = CurrentPage(document);
-  const bool found = SelectLink(context, page, rule);
-  PutCurrentPage(document, page);
-  if (found) return;
-  if (!IsEmpty(page.previousPage)) {
+  if (forward) {
+    if (page.isLastPage) {
+      Refuse(context);
+      state.selectMode = SelectMode::Last;
+    } else {
+      ++state.pageNo;
+      state.selectMode = SelectMode::First;
+    }
+  } else if (!IsEmpty(page.previousPage)) {
     --state.pageNo;
     state.selectMode = SelectMode::Last;
   } else {
@@ -163,16 +156,16 @@ void PreviousPage(ViewerContext& context, ViewerState& state) {
 }
 
 void NextLink(ViewerContext& context, ViewerState& state) {
-  StepForward(context, state, SelectRule::NextLink);
+  Step(context, state, SelectRule::NextLink, true);
 }
 void PreviousLink(ViewerContext& context, ViewerState& state) {
-  StepBack(context, state, SelectRule::PreviousLink);
+  Step(context, state, SelectRule::PreviousLink, false);
 }
 void NextAnchor(ViewerContext& context, ViewerState& state) {
-  StepForward(context, state, SelectRule::NextAnchor);
+  Step(context, state, SelectRule::NextAnchor, true);
 }
 void PreviousAnchor(ViewerContext& context, ViewerState& state) {
-  StepBack(context, state, SelectRule::PreviousAnchor);
+  Step(context, state, SelectRule::PreviousAnchor, false);
 }
 
 }  // namespace viewer
