@@ -47,7 +47,7 @@ start "$WORK/big" big.htm
 wait_for "Line      1 of preformatted text" 60
 # Paging on (End is not used: tmux sends it as "\e[4~", which the xterm terminfo that lib.sh
 # sets does not know).
-keys -N 1800 PageDown
+tmux -L "$SOCKET" send-keys -t 0 -N 1800 PageDown
 wait_for "[exit 1]" 60
 screen_text | grep -qF "Max storage used" || fail "the store's text is missing"
 screen_text | grep -qF "HTML/XML viewer" || fail "banner missing after the fatal stop"
