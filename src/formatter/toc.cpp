@@ -21,7 +21,7 @@ constexpr std::string_view kEntryLabel = "+";
 constexpr std::string_view kOpenLevel = "<uL>";
 constexpr std::string_view kCloseLevel = "</UL>";
 constexpr std::string_view kPageEnd = "</HTML>";
-constexpr int kTraceSet = 0;   // TraceLine kinds
+constexpr int kTraceSet = 0;  // TraceLine kinds
 constexpr int kTraceStar = 1;
 
 TocPageFile* PageOf(const FormatterRun& run) { return run.context.tocPage; }
@@ -73,9 +73,8 @@ struct DispatchedTag {
 };
 
 DispatchedTag SaveTag(const FormatterState& s) {
-  return {s.elementName,    s.attributeName,    s.attributeValue, s.elementString,
-          s.pendingTagText, s.currentElement,   s.currentAttribute, s.isEndTag,
-          s.valueWanted};
+  return {s.elementName,    s.attributeName,    s.attributeValue, s.elementString, s.pendingTagText,
+          s.currentElement, s.currentAttribute, s.isEndTag,       s.valueWanted};
 }
 
 void RestoreTag(FormatterRun& run, const DispatchedTag& tag) {

@@ -51,11 +51,7 @@ struct AdobeCase {
 // Removes link and anchor lines and the markers, so only the converted text is compared.
 std::string WithoutLinks(const std::string& text) {
   std::string result;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end - start);
-    start = end == std::string::npos ? text.size() : end + 1;
+  for (std::string line : testing::LinesOf(text)) {
     if (LooksLikeLinkLine(line) || LooksLikeAnchorLine(line) || line.starts_with("{:PAGE:")) {
       continue;
     }
@@ -80,8 +76,8 @@ TEST_F(LinksTest, AdobeAutoAtTheFirstNumberedLinkOnly) {
        "=>b\x99\n"},
       {"conversion off", config::AdobeMode::Off, true, "<A HREF=acrobat.htm>b\x99</A>", false,
        "=>b\x99\n"},
-      {"batch marks no links", config::AdobeMode::Auto, false,
-       "<A HREF=acrobat.htm>b\x99</A>", false, "=>b\x99\n"},
+      {"batch marks no links", config::AdobeMode::Auto, false, "<A HREF=acrobat.htm>b\x99</A>",
+       false, "=>b\x99\n"},
   };
   for (const AdobeCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -32,6 +32,24 @@ class MemoryTocPage : public TocPageFile {
   bool failCreate = false;
 };
 
+/// The lines of a text with "\n" line ends.
+inline std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+inline int CountOf(const std::string& text, std::string_view part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 class ListsTest : public FormatterTest {
  protected:
   /// tests/fixtures/lists/base.ini, then <group>.ini; start-up's derived values after.

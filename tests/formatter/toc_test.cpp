@@ -22,36 +22,19 @@ class TocTest : public testing::ListsTest {
   }
 };
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  return lines;
-}
-
 std::vector<std::string> AnchorNames(const std::string& text) {
   std::vector<std::string> names;
-  for (const std::string& line : LinesOf(text)) {
+  for (const std::string& line : testing::LinesOf(text)) {
     if (LooksLikeAnchorLine(line)) names.push_back(line.substr(5, line.rfind('-') - 5));
   }
   return names;
 }
 
-int CountOf(const std::string& text, std::string_view part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 // Levels 1, 2, 2, 1, 3: one list level per heading level, counters per level, the entry
 // line of " Intro " trimmed, every level closed at the end of the HTML element.
 TEST_F(TocTest, PageFollowsTheHeadingLevels) {
-  const std::string text = Text(
-      "<HTML><H1> Intro </H1>a<H2>B</H2>b<H2>C</H2>c<H1>D</H1>d<H3>E</H3>e</HTML>", true);
+  const std::string text =
+      Text("<HTML><H1> Intro </H1>a<H2>B</H2>b<H2>C</H2>c<H1>D</H1>d<H3>E</H3>e</HTML>", true);
   const std::vector<std::string> expected = {
       "\f<HTML><BR>&nbsp;&nbsp;<A NAME=\"GEN_TOC_0\">Contents</A><HR>",
       "<uL>",
@@ -72,9 +55,8 @@ TEST_F(TocTest, PageFollowsTheHeadingLevels) {
   EXPECT_EQ(page.lines, expected);
   EXPECT_EQ(page.names, std::vector<std::string>{PageName()});
   EXPECT_FALSE(page.open);
-  EXPECT_EQ(AnchorNames(text),
-            (std::vector<std::string>{"GEN_TOC_1", "GEN_TOC_1_1", "GEN_TOC_1_2", "GEN_TOC_2",
-                                      "GEN_TOC_2_1_1"}));
+  EXPECT_EQ(AnchorNames(text), (std::vector<std::string>{"GEN_TOC_1", "GEN_TOC_1_1", "GEN_TOC_1_2",
+                                                         "GEN_TOC_2", "GEN_TOC_2_1_1"}));
   EXPECT_NE(text.find("{:AR:#GEN_TOC_0-1:}"), std::string::npos) << text;
 }
 
@@ -111,7 +93,7 @@ TEST_F(TocTest, PageThatCannotBeMadeIsSkipped) {
   platform.WriteFile("DOC.HTM", "<HTML><H1>A</H1>text</HTML>");
   bool conversion = false;
   EXPECT_EQ(FormatWithTableOfContents(context, files, "DOC.HTM", conversion), 1);
-  EXPECT_EQ(CountOf(output.text, "{:PAGE:"), 1) << output.text;
+  EXPECT_EQ(testing::CountOf(output.text, "{:PAGE:"), 1) << output.text;
 }
 
 struct NewScreenCase {
@@ -133,7 +115,7 @@ TEST_F(TocTest, EntryOnNewScreen) {
     SCOPED_TRACE(c.name);
     carry = FormatterCarry{};
     const std::string text = Text(std::string("<HTML>") + c.html + "</HTML>", true);
-    EXPECT_EQ(CountOf(text, "{:PAGE:"), c.pages) << text;
+    EXPECT_EQ(testing::CountOf(text, "{:PAGE:"), c.pages) << text;
   }
 }
 
@@ -163,7 +145,7 @@ TEST_F(TocCacheTest, TableOfContentsFormsTheLastPages) {
   collections::DocumentRecord& document = Document("HEADINGS.HTM");
   const std::string text = CacheText(document);
   ExpectGolden(text, "headings_cache.txt");
-  EXPECT_EQ(document.pageCount, CountOf(text, "{:PAGE:"));
+  EXPECT_EQ(document.pageCount, testing::CountOf(text, "{:PAGE:"));
   EXPECT_NE(text.find("{:PAGE:" + std::to_string(document.pageCount) + ":}"), std::string::npos);
   EXPECT_NE(text.find("Q&A <!-- not a comment"), std::string::npos);
   EXPECT_FALSE(files.FileExists(PageName()));
@@ -176,7 +158,7 @@ TEST_F(TocCacheTest, PageIsNotConvertedAgain) {
   platform.WriteFile("ADOBE.HTM", "<HTML><H1>x\x92y</H1></HTML>");
   collections::DocumentRecord& document = Document("ADOBE.HTM");
   document.adobeConversion = true;
-  EXPECT_EQ(CountOf(CacheText(document), "x\x96y"), 2);
+  EXPECT_EQ(testing::CountOf(CacheText(document), "x\x96y"), 2);
 }
 
 // The end of the HTML element starts no page of its own: the contents follow the last page.
