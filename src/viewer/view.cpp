@@ -681,8 +681,9 @@ void View(ViewerContext& context, collections::DocumentRecord* document,
     PutCurrentPage(*document, page);
     state.pageNo = page.thisPage;
   }
-  if (!globals.pendingAnchor.empty()) Follow(context, state);
+  // Counted before the anchor's own level opens, so that F6 there leaves this level too.
   ++globals.viewerDepth;
+  if (!globals.pendingAnchor.empty()) Follow(context, state);
   Level level(context, state);
   level.Run();
   CloseCache(state);

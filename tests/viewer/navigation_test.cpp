@@ -10,6 +10,7 @@ namespace {
 
 namespace scan = platform::scan;
 constexpr std::uint8_t kF4 = 0x3E;
+constexpr std::uint8_t kF6 = 0x40;
 constexpr std::uint8_t kF7 = 0x41;
 constexpr std::uint8_t kF8 = 0x42;
 
@@ -93,6 +94,19 @@ TEST_F(NavigationTest, AnchorInAnotherDocumentAddsTwoLevels) {
   EXPECT_EQ(back.cursorRow, 4);
   EXPECT_EQ(Beeps(), 1);
   EXPECT_EQ(globals.viewerDepth, 0);
+}
+
+TEST_F(NavigationTest, F6FromTheAnchorOfAnotherDocumentReturnsToTheFirstLevel) {
+  Downs(2);
+  Keys("\r");
+  Extended(kF6);
+  Extended(scan::kLeft);  // the first level again: a beep
+  Keys("\x1b");
+  Run();
+  EXPECT_EQ(PageFigure(Shot(3)), "2/2");  // OTHER.HTM at DEEP
+  EXPECT_EQ(Shot(4).rows, Shot(2).rows);
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_FALSE(globals.returnToTop);
 }
 
 TEST_F(NavigationTest, MissingDocumentWithAnchorShowsS94AndLeavesNoAnchorBehind) {

@@ -114,6 +114,7 @@ TEST_F(SearchTest, TheSearchTextIsKeptForTheNextDocument) {
 }
 
 struct JumpCase {
+  const char* name;
   const char* answer;
   const char* message;  ///< line 24 after the answer
   const char* page;     ///< the page shown then
@@ -137,16 +138,18 @@ TEST_P(PageJumpTest, AnswerGivesPageOrMessage) {
   EXPECT_EQ(PageFigure(Shot(after + 1)), c.next);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, PageJumpTest,
-                         ::testing::Values(JumpCase{"3", "", "3/4", "4/4"},
-                                           JumpCase{"4", "", "4/4", "4/4"},
-                                           JumpCase{"0", "No such page", "1/4", "2/4"},
-                                           JumpCase{"5", "No such page", "1/4", "2/4"},
-                                           JumpCase{"99999999999", "No such page", "1/4", "2/4"},
-                                           JumpCase{"ab", "Not a number", "1/4", "2/4"},
-                                           JumpCase{"3a", "Not a number", "1/4", "2/4"},
-                                           JumpCase{"-2", "", "1/4", "2/4"},
-                                           JumpCase{"", "", "1/4", "2/4"}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PageJumpTest,
+    ::testing::Values(JumpCase{"Three", "3", "", "3/4", "4/4"},
+                      JumpCase{"Last", "4", "", "4/4", "4/4"},
+                      JumpCase{"Zero", "0", "No such page", "1/4", "2/4"},
+                      JumpCase{"AboveTheCount", "5", "No such page", "1/4", "2/4"},
+                      JumpCase{"Huge", "99999999999", "No such page", "1/4", "2/4"},
+                      JumpCase{"Letters", "ab", "Not a number", "1/4", "2/4"},
+                      JumpCase{"DigitAndLetter", "3a", "Not a number", "1/4", "2/4"},
+                      JumpCase{"Negative", "-2", "", "1/4", "2/4"},
+                      JumpCase{"Empty", "", "", "1/4", "2/4"}),
+    [](const ::testing::TestParamInfo<JumpCase>& param) { return std::string(param.param.name); });
 
 // From the parked cursor: "7" to row 1, down to row 5, right to column 10, "/", then up to
 // row 2 and left to column 3.
