@@ -80,11 +80,15 @@ class NavigationFixtureTest : public ViewerFixture {
     return support::TrimLeft(support::TrimRight(shot.rows[2].substr(70)));
   }
 
+  /// The current directory as each document was formatted (its file is opened by name).
+  std::vector<std::string> formattedIn;
+
  private:
   // The cache file is the fixture named after the file, without its extension.
   void Format(collections::DocumentRecord& document) {
     std::string base = support::LowerCase(store.FetchString(document.fileName));
     base.erase(base.find('.'));
+    formattedIn.push_back(files.GetCurrentDirectory());
     const std::string content = NavigationFixture(base + ".thm");
     const std::string cacheName = "cache" + std::to_string(documents.cacheCounter++) + ".thm";
     fake.WriteFile(cacheName, content);

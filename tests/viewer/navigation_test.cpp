@@ -253,6 +253,16 @@ TEST_F(NavigationTest, F7AndF8StepThroughTheListAndBeepAtItsEnds) {
   EXPECT_EQ(Beeps(), 3);
 }
 
+TEST_F(NavigationTest, F8FormatsADocumentOfAnotherDirectoryInThatDirectory) {
+  ASSERT_NE(Open("WEB/LOCAL.HTM"), nullptr);
+  files.ChangeDirectory(fake.DosRoot());
+  Extended(kF8);
+  Keys("\x1b");
+  Run();
+  EXPECT_EQ(formattedIn, (std::vector<std::string>{fake.DosRoot(), fake.DosRoot() + "\\WEB"}));
+  EXPECT_EQ(Shot(1).Line(3), "Local copy of a web page");
+}
+
 TEST_F(NavigationTest, F4OpensATypedNameFromTheDocumentsDirectory) {
   Extended(kF4);
   Keys("web/local\r");

@@ -37,6 +37,8 @@ TEST_F(SearchTest, SearchIgnoresCaseAndTheSameTextGoesOnFromTheNextPage) {
   Extended(kF2);
   Keys("\r");
   Extended(scan::kShiftF2);
+  Keys("\r");
+  Extended(scan::kShiftF2);  // again: page 1 has no page before it
   Keys("\r\x1b");
   Run(search);
   EXPECT_EQ(Shot(1).Line(24), "Search:");
@@ -66,6 +68,9 @@ TEST_F(SearchTest, SearchIgnoresCaseAndTheSameTextGoesOnFromTheNextPage) {
   const Snapshot& back = Shot(16);  // backwards: pages 2 and 1
   EXPECT_EQ(PageFigure(back), "1/4");
   EXPECT_EQ(back.Line(24), "Line 4: the Needle is here");
+  const Snapshot& before = Shot(18);
+  EXPECT_EQ(before.Line(24), "Not found: NEEDLE");
+  EXPECT_EQ(PageFigure(before), "1/4");
   EXPECT_EQ(Beeps(), 0);
 }
 
