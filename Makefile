@@ -3,7 +3,7 @@ BUILD ?= build
 SAN_BUILD ?= build-san
 JOBS ?= $(shell nproc)
 
-.PHONY: all build test test-plain test-san run clean
+.PHONY: all build test test-plain test-san run bench clean
 
 all: build
 
@@ -27,6 +27,11 @@ test: test-plain test-san
 
 run: build
 	$(BUILD)/hxv $(BUILD)/hxv.htm
+
+# Batch throughput and peak memory, then the viewer's first page and End timings.
+bench: build
+	bench/batch/run.sh $(BUILD)/hxv
+	bench/viewer/run.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)
