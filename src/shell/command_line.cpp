@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "collections/index_page.h"
 #include "config/markup_tables.h"
 #include "shell/command_tokens.h"
 #include "shell/program.h"
@@ -9,6 +10,7 @@
 #include "support/text_utils.h"
 #include "viewer/dialogs.h"
 #include "viewer/keys.h"
+#include "viewer/screen.h"
 
 namespace shell {
 
@@ -146,9 +148,35 @@ void AddFileArgument(Program& program, const std::string& argument) {
   }
 }
 
-// TODO(collections): the directory index page for the mask arrives with its own component;
-// until then no page is built and the list stays as it is.
-void BuildIndexPage(Program&, std::string_view) {}
+// The directory index page for the command line's mask ("*.htm" when it set none); added to
+// the list when a document matched.
+void BuildIndexPage(Program& program) {
+  collections::IndexPageContext context{
+      .files = program.files,
+      .console = program.console,
+      .messages = program.messages,
+      .settings = program.settings,
+      .utilities = program.utilities,
+      .documents = program.documents,
+      .documentServices = program.documentServices,
+      .startDirectory = program.shell.startDirectory.str(),
+      .reportProgress =
+          [&program](std::string_view text) {
+            program.ReportMessage(shell::ReportKind::Progress, text);
+          },
+      .askSelectionWords =
+          [&program] {
+            viewer::ViewerContext viewerContext = program.ViewerContext();
+            viewer::ShowKeyHelp(viewerContext, "P04");
+            viewer::DialogContext dialogs = viewerContext.Dialogs();
+            return viewer::Prompt(dialogs, "F01", "");
+          },
+  };
+  CommandLineState& state = program.commandLine;
+  collections::BuildIndexPage(context, {.wildcardMask = state.wildcardMask,
+                                        .selectIndexWords = state.selectIndexWords,
+                                        .saveIndexPage = state.saveIndexPage});
+}
 
 void AddProgramDocument(Program& program) {
   const std::string name = program.shell.programDirectory.str() + program.shell.programName.str();
@@ -159,14 +187,13 @@ void AddProgramDocument(Program& program) {
 
 void FindDocumentWhenNoneNamed(Program& program) {
   CommandLineState& state = program.commandLine;
-  if (!state.wildcardMask.empty()) BuildIndexPage(program, state.wildcardMask);
+  if (!state.wildcardMask.empty()) BuildIndexPage(program);
   bool indexFilledList = !program.documents.Empty();
   if (program.documents.Empty()) {
     if (program.OpenDocument(kIndexDocument, "") != nullptr) {
       indexFilledList = true;
     } else {
-      BuildIndexPage(program, state.wildcardMask.empty() ? std::string_view("*.htm")
-                                                         : std::string_view(state.wildcardMask));
+      BuildIndexPage(program);
       if (program.documents.Empty()) AddProgramDocument(program);
     }
   }
@@ -176,7 +203,7 @@ void FindDocumentWhenNoneNamed(Program& program) {
                                   program.utilities, program.viewerGlobals.keys};
     if (viewer::AskYesNo(dialogs, "F23", "")) {
       program.documents.Clear();
-      BuildIndexPage(program, state.wildcardMask);
+      BuildIndexPage(program);
     } else {
       state.saveIndexPage = false;
     }

@@ -12,6 +12,8 @@
 #include "shell/command_line.h"
 #include "support/program_exit.h"
 #include "support/text_utils.h"
+#include "viewer/bookmarks.h"
+#include "viewer/file_dialog.h"
 #include "viewer/view.h"
 
 namespace shell {
@@ -230,12 +232,13 @@ viewer::ViewerContext Program::ViewerContext() {
       .documentServices = documentServices,
       .globals = viewerGlobals,
       .formatToCache = [this](collections::DocumentRecord& document) { FormatIntoCache(document); },
-      // TODO(collections): the file selection dialog arrives with its own component.
-      .fileDialog = {},
+      .fileDialog = [](viewer::ViewerContext& context,
+                       viewer::ViewerState&) { viewer::FileSelectionDialog(context); },
       .logIsOpen = [this] { return log.open; },
       .largestFreeKb = {},
       .endOfDocumentText = shell.endOfDocumentText.str(),
       .version = std::string(kVersion),
+      .bookmarkFile = viewer::BookmarkFileName(shell.programDirectory, shell.programName),
   };
 }
 

@@ -160,26 +160,36 @@ TEST_F(CommandLine, StarArgumentsAreTheMask) {
   }
 }
 
-TEST_F(CommandLine, WithoutDocumentsIndexThenTheProgramsOwnDocument) {
-  // A mask alone names no document; no index page is built for it yet.
-  ASSERT_EQ(StartUp("*.htm"), 0);
-  EXPECT_EQ(Documents(), std::vector<std::string>{"HXV.HTM"});
+TEST_F(CommandLine, WithoutDocumentsTheIndexPageIndexOrTheProgramsOwnDocument) {
+  struct Case {
+    const char* tail;
+    const char* extraFile;  // written into the current directory first; "" for none
+    const char* document;
+  };
+  const Case cases[] = {
+      {"*.htm", "", "$$$LFL$$.HTM"},            // a mask lists the matching documents
+      {"*.xyz", "", "HXV.HTM"},                 // nothing matches: then the program's own
+      {"", "", "$$$LFL$$.HTM"},                 // no INDEX: the index page of *.htm
+      {"", "INDEX.HTM", "INDEX.HTM"},           // INDEX first
+      {"-SELECT", "INDEX.HTML", "INDEX.HTML"},  // CL9 is allowed without documents
+  };
+  // The own document lies beside the program.
+  ASSERT_EQ(StartUp("*.xyz"), 0);
   EXPECT_EQ(program->store.FetchString(program->documents.Head()->directory),
             support::UpperCase(fake.DosRoot()) + "\\PROG");
-
-  fake.files.ChangeDirectory(fake.Root());
-  fake.WriteFile("INDEX.HTM", "index");
-  ASSERT_EQ(StartUp(""), 0);
-  EXPECT_EQ(Documents(), std::vector<std::string>{"INDEX.HTM"});
-
-  fake.files.ChangeDirectory(fake.Root());
-  fake.WriteFile("INDEX.HTML", "index");
-  ASSERT_EQ(StartUp("-SELECT"), 0);  // CL9 without documents is allowed
-  EXPECT_EQ(Documents(), std::vector<std::string>{"INDEX.HTML"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    fake.files.ChangeDirectory(fake.Root());
+    if (*c.extraFile != '\0') fake.WriteFile(c.extraFile, "index");
+    ASSERT_EQ(StartUp(c.tail), 0);
+    EXPECT_EQ(Documents(), std::vector<std::string>{c.document});
+  }
 }
 
 TEST_F(CommandLine, MissingOwnDocumentShowsUsageWithS97) {
   std::filesystem::remove(fake.Root() + "/PROG/HXV.HTM");
+  fake.MakeDirectory("EMPTY");
+  fake.files.ChangeDirectory(fake.Root() + "/EMPTY");
   EXPECT_EQ(StartUp(""), 1);
   const std::string own = support::UpperCase(fake.DosRoot()) + "\\PROG\\HXV";
   const std::string shown = own.size() > 40 ? own.substr(0, 37) + "..." : own;
@@ -198,13 +208,13 @@ TEST_F(CommandLine, SaveIndexQuestionAfterAnIndexDocument) {
   EXPECT_EQ(Rows()[23], "");  // the question is cleared afterwards
   EXPECT_EQ(fake.sound.tones, std::vector<int>{2000});
 
-  // Yes empties the list for a new index page; until that page exists the program's own
-  // document takes its place.
+  // Yes replaces it by a new index page saved as INDEX.HTML in the current directory.
   fake.files.ChangeDirectory(fake.Root());
   fake.console.PushKeys("y");
   ASSERT_EQ(StartUp("-INDEX"), 0);
   EXPECT_TRUE(program->commandLine.saveIndexPage);
-  EXPECT_EQ(Documents(), std::vector<std::string>{"HXV.HTM"});
+  EXPECT_EQ(Documents(), std::vector<std::string>{"INDEX.HTML"});
+  EXPECT_NE(fake.ReadFile("INDEX.HTML").find("DOC.HTM"), std::string::npos);
 }
 
 TEST_F(CommandLine, UsageScreen) {

@@ -71,6 +71,13 @@ inline constexpr MessageText kMessages[] = {
     {"P12", "Cannot create %S1, error %S2"},
     {"P15", "Written: %S1"},
     {"I20", "Cannot create the log %S1"},
+    {"P04", "Enter the words"},
+    {"F01", "Words"},
+    {"F20", "Scanning %S1"},
+    {"F30", "Index"},
+    {"F31", "Documents"},
+    {"F32", "In %S1 matching %S2%S3"},
+    {"F34", "%S1 documents%S3"},
 };
 
 /// The settings section (may be empty), then every message of kMessages except `omit`.
