@@ -186,6 +186,23 @@ TEST_F(CommandLine, WithoutDocumentsTheIndexPageIndexOrTheProgramsOwnDocument) {
   }
 }
 
+TEST_F(CommandLine, SelectionWordsAreAskedForTheIndexPage) {
+  fake.WriteFile("WORDS.HTM", "alpha beta");
+  fake.console.PushKeys("ALPHA\r");
+  ASSERT_EQ(StartUp("-SELECT"), 0);
+  EXPECT_EQ(Documents(), std::vector<std::string>{"$$$LFL$$.HTM"});
+  const std::string page = fake.ReadFile("$$$LFL$$.HTM");
+  EXPECT_NE(page.find("WORDS.HTM"), std::string::npos) << page;
+  EXPECT_EQ(page.find("OTHER.HTM"), std::string::npos) << page;
+
+  // No answer switches the selection off.
+  fake.files.ChangeDirectory(fake.Root());
+  fake.console.PushKeys("\x1b");
+  ASSERT_EQ(StartUp("-SELECT"), 0);
+  EXPECT_FALSE(program->commandLine.selectIndexWords);
+  EXPECT_NE(fake.ReadFile("$$$LFL$$.HTM").find("OTHER.HTM"), std::string::npos);
+}
+
 TEST_F(CommandLine, MissingOwnDocumentShowsUsageWithS97) {
   std::filesystem::remove(fake.Root() + "/PROG/HXV.HTM");
   fake.MakeDirectory("EMPTY");
