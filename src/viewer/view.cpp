@@ -80,7 +80,10 @@ void Follow(ViewerContext& context, ViewerState& state) {
 
 void SaveBookmark(ViewerContext& context, ViewerState& state, bool final) {
 #ifdef HXV_HAS_BOOKMARKS
-  Bookmark(context, *state.viewedDocument, state.pageNo);
+  // The page on screen: after a failed load pageNo names a page that does not exist.
+  collections::DocumentRecord& document = *state.viewedDocument;
+  Bookmark(context, document,
+           HasCurrentPage(document) ? CurrentPage(document).thisPage : state.pageNo);
   if (final) state.viewedDocument->bookmarkSaved = true;
 #else
   (void)context;

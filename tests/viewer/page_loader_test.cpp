@@ -96,6 +96,24 @@ TEST_F(PageLoaderTest, PagesReadBeforeComeFromTheChainAfterTheFileWasReopened) {
   EXPECT_EQ(globals.pageRecordCount, 3);
 }
 
+TEST_F(PageLoaderTest, PageMissingFromAShorterFileLeavesTheChainAsItWas) {
+  auto& document = AddDocument("LINKS.HTM", ReadFixture("three_pages.thm"));
+  viewer::ViewerState state = StateOn(document);
+  ASSERT_TRUE(viewer::LoadPage(context, state, 1));
+  viewer::CloseCache(state);
+  fake.WriteFile("c0.thm", CacheText({"{:PAGE:%D:} 1", "only one page"}));
+  EXPECT_FALSE(viewer::LoadPage(context, state, 2));
+  EXPECT_EQ(viewer::CurrentPage(document).thisPage, 1);
+  EXPECT_EQ(document.currentPageHandle, document.lastPageHandle);
+
+  viewer::CloseCache(state);
+  fake.WriteFile("c0.thm", ReadFixture("three_pages.thm"));
+  ASSERT_TRUE(viewer::LoadPage(context, state, 2));
+  const PageRecord page = viewer::CurrentPage(document);
+  EXPECT_EQ(viewer::FetchPage(context, page.previousPage).thisPage, 1);
+  EXPECT_EQ(globals.pageRecordCount, 2);
+}
+
 TEST_F(PageLoaderTest, SelectionIsKeptWithThePage) {
   auto& document = AddDocument("LINKS.HTM", ReadFixture("three_pages.thm"));
   viewer::ViewerState state = StateOn(document);
