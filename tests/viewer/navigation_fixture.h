@@ -40,14 +40,6 @@ inline const std::vector<std::pair<std::string, std::string>>& NavigationMessage
   return messages;
 }
 
-inline std::string NavigationFixture(const std::string& name) {
-  std::ifstream in(std::string(HXV_SOURCE_DIR) + "/tests/fixtures/navigation/" + name,
-                   std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class NavigationFixtureTest : public ViewerFixture {
  protected:
   NavigationFixtureTest() {
@@ -89,7 +81,7 @@ class NavigationFixtureTest : public ViewerFixture {
     std::string base = support::LowerCase(store.FetchString(document.fileName));
     base.erase(base.find('.'));
     formattedIn.push_back(files.GetCurrentDirectory());
-    const std::string content = NavigationFixture(base + ".thm");
+    const std::string content = ReadFixture("../navigation/" + base + ".thm");
     const std::string cacheName = "cache" + std::to_string(documents.cacheCounter++) + ".thm";
     fake.WriteFile(cacheName, content);
     document.cacheFileName = store.StoreString(fake.DosRoot() + "\\" + cacheName);
