@@ -104,7 +104,7 @@ class LineEditor {
         ShowField();
         position_ = text_.size();
         break;
-      case kF9:
+      case functionKey::kF9:
         ShowInitial();
         break;
       case scan::kUp:
@@ -174,8 +174,6 @@ class LineEditor {
     console_.Write(text_);
     if (text_.size() < maxLength_) console_.Write(" ");
   }
-
-  static constexpr std::uint8_t kF9 = 0x43;
 
   DialogContext& context_;
   support::Console& console_;

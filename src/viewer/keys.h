@@ -8,6 +8,18 @@
 
 namespace viewer {
 
+/// Scan codes of the function keys F2 to F9, which platform/keyboard.h leaves out.
+namespace functionKey {
+inline constexpr std::uint8_t kF2 = 0x3C;
+inline constexpr std::uint8_t kF3 = 0x3D;
+inline constexpr std::uint8_t kF4 = 0x3E;
+inline constexpr std::uint8_t kF5 = 0x3F;
+inline constexpr std::uint8_t kF6 = 0x40;
+inline constexpr std::uint8_t kF7 = 0x41;
+inline constexpr std::uint8_t kF8 = 0x42;
+inline constexpr std::uint8_t kF9 = 0x43;
+}  // namespace functionKey
+
 /// The program-wide key globals; KeyState{} is their state at start-up.
 struct KeyState {
   bool closeRequested = false;    ///< `CloseRequested`: never cleared once set

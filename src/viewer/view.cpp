@@ -33,14 +33,6 @@ namespace {
 
 namespace scan = platform::scan;
 
-constexpr std::uint8_t kF2 = 0x3C;
-constexpr std::uint8_t kF3 = 0x3D;
-constexpr std::uint8_t kF4 = 0x3E;
-constexpr std::uint8_t kF5 = 0x3F;
-constexpr std::uint8_t kF6 = 0x40;
-constexpr std::uint8_t kF7 = 0x41;
-constexpr std::uint8_t kF8 = 0x42;
-constexpr std::uint8_t kF9 = 0x43;
 constexpr char kSpace = ' ';
 constexpr int kFreeKbWidth = 5;
 constexpr int kFigureWidth = 6;
@@ -389,29 +381,29 @@ class Level {
       case scan::kShiftF1:
         ShowInformation(context_, state_);
         break;
-      case kF2:
+      case functionKey::kF2:
       case scan::kShiftF2:
 #ifdef HXV_HAS_SEARCH
-        Search(context_, state_, code == kF2);
+        Search(context_, state_, code == functionKey::kF2);
 #else
         Refuse(context_);
 #endif
         break;
-      case kF3:
+      case functionKey::kF3:
 #ifdef HXV_HAS_SEARCH
         GoToPage(context_, state_);
 #else
         Refuse(context_);
 #endif
         break;
-      case kF4:
+      case functionKey::kF4:
 #ifdef HXV_HAS_NAVIGATION
         OpenByName(context_, state_);
 #else
         Refuse(context_);
 #endif
         break;
-      case kF5:
+      case functionKey::kF5:
         CloseCache(state_);
         if (context_.fileDialog) {
           context_.fileDialog(context_, state_);
@@ -419,28 +411,28 @@ class Level {
           Refuse(context_);
         }
         break;
-      case kF6:
+      case functionKey::kF6:
         if (globals_.viewerDepth > 1) {
           globals_.returnToTop = true;
         } else {
           Refuse(context_);
         }
         break;
-      case kF7:
+      case functionKey::kF7:
 #ifdef HXV_HAS_NAVIGATION
         PreviousDocument(context_, state_);
 #else
         Refuse(context_);
 #endif
         break;
-      case kF8:
+      case functionKey::kF8:
 #ifdef HXV_HAS_NAVIGATION
         NextDocument(context_, state_);
 #else
         Refuse(context_);
 #endif
         break;
-      case kF9:
+      case functionKey::kF9:
         ShowTarget();
         break;
       case scan::kF10:

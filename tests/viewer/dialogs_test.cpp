@@ -11,7 +11,7 @@ namespace viewer_test {
 namespace {
 
 namespace scan = platform::scan;
-constexpr std::uint8_t kF9 = 0x43;
+using viewer::functionKey::kF9;
 
 /// A key of a script: a character, or an extended key's scan code.
 struct Key {

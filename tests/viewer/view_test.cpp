@@ -12,9 +12,9 @@ namespace viewer_test {
 namespace {
 
 namespace scan = platform::scan;
-constexpr std::uint8_t kF5 = 0x3F;
-constexpr std::uint8_t kF6 = 0x40;
-constexpr std::uint8_t kF9 = 0x43;
+using viewer::functionKey::kF5;
+using viewer::functionKey::kF6;
+using viewer::functionKey::kF9;
 
 std::string Pad(std::string text, std::size_t width = 80) {
   text.resize(width, ' ');
