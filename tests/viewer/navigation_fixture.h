@@ -16,6 +16,14 @@
 
 namespace viewer_test {
 
+/// Scan codes of the function keys that platform::scan does not name.
+inline constexpr std::uint8_t kF2 = 0x3C;
+inline constexpr std::uint8_t kF3 = 0x3D;
+inline constexpr std::uint8_t kF4 = 0x3E;
+inline constexpr std::uint8_t kF6 = 0x40;
+inline constexpr std::uint8_t kF7 = 0x41;
+inline constexpr std::uint8_t kF8 = 0x42;
+
 /// The messages of links, search, page jump and blocks; the viewer tests may have some already.
 inline const std::vector<std::pair<std::string, std::string>>& NavigationMessages() {
   static const std::vector<std::pair<std::string, std::string>> messages = {

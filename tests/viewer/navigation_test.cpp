@@ -9,10 +9,6 @@ namespace viewer_test {
 namespace {
 
 namespace scan = platform::scan;
-constexpr std::uint8_t kF4 = 0x3E;
-constexpr std::uint8_t kF6 = 0x40;
-constexpr std::uint8_t kF7 = 0x41;
-constexpr std::uint8_t kF8 = 0x42;
 
 // MAIN.HTM (three pages, every kind of link) and OTHER.HTM (an anchor DEEP on page 2) in the
 // current directory, WEB/LOCAL.HTM below it.

@@ -9,9 +9,6 @@ namespace viewer_test {
 namespace {
 
 namespace scan = platform::scan;
-constexpr std::uint8_t kF2 = 0x3C;
-constexpr std::uint8_t kF3 = 0x3D;
-constexpr std::uint8_t kF8 = 0x42;
 
 // SEARCH.HTM: "Needle" on page 1, nothing on page 2, three lines with it on page 3 (one
 // after a colour marker), nothing on page 4. BLOCKS.HTM: one page for the block.
