@@ -3,7 +3,7 @@ BUILD ?= build
 SAN_BUILD ?= build-san
 JOBS ?= $(shell nproc)
 
-.PHONY: all build test test-plain test-san run bench clean
+.PHONY: all build test test-plain test-san run bench clean fuzz fuzz-smoke
 
 all: build
 
@@ -32,6 +32,24 @@ run: build
 bench: build
 	bench/batch/run.sh $(BUILD)/hxv
 	bench/viewer/run.sh $(BUILD)
+
+# libFuzzer targets under clang: FUZZ_SECONDS per target (default 60), FUZZ_JOBS in parallel.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+
+$(FUZZ_BUILD)/build.ninja:
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DHXV_FUZZ=ON -DHXV_TESTS=OFF
+
+fuzz: $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# The CI run: 25 seconds per target.
+fuzz-smoke: $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	tests/fuzz/run.sh $(FUZZ_BUILD) 25 1
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

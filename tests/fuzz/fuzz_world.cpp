@@ -1,0 +1,53 @@
+#include "fuzz/fuzz_world.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "support/text_utils.h"
+
+namespace fuzz {
+
+doubles::FakePlatform& SharedPlatform() {
+  // libFuzzer calls the target with no state of its own; one directory serves every input.
+  static doubles::FakePlatform platform;
+  return platform;
+}
+
+void ResetPlatform(doubles::FakePlatform& platform) {
+  platform.files.ChangeDirectory(platform.Root());
+  platform.closeRequest.requested = false;
+  while (platform.console.KeyPressed()) platform.console.ReadKeyCode();
+  // Only the last few screens matter; the output of option XB would otherwise pile up.
+  platform.console.standardOutput.clear();
+}
+
+std::string SourceFile(std::string_view relative) {
+  std::ifstream in(std::string(HXV_SOURCE_DIR) + "/" + std::string(relative), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+ConfiguredState::ConfiguredState(doubles::FakePlatform& fakePlatform)
+    : platform(fakePlatform), files(fakePlatform.Get()), store(fakePlatform.xms, runtime) {
+  settings.temporaryDirectory = support::UpperCase(platform.process.temp);
+  settings.log = "HXV.LOG";
+}
+
+ConfiguredState::~ConfiguredState() {
+  // The extended blocks belong to the process-wide XMS double; give them back.
+  store.ReleaseExtended(store::ReleasePass::FatalStop);
+}
+
+void ConfiguredState::Read(std::string_view name) {
+  config::ConfigContext context{settings, tables, store, files, runtime, "HXV", ""};
+  config::ReadConfiguration(context, name);
+}
+
+void ConfiguredState::Derive() {
+  settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
+  settings.screenLines = 20;
+  settings.matchString = "%S";
+}
+
+}  // namespace fuzz
