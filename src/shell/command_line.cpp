@@ -187,7 +187,14 @@ void AddProgramDocument(Program& program) {
 
 void FindDocumentWhenNoneNamed(Program& program) {
   CommandLineState& state = program.commandLine;
-  if (!state.wildcardMask.empty()) BuildIndexPage(program);
+  if (!state.wildcardMask.empty()) {
+    // Kept in the temporary directory until F23 is answered: an INDEX.HTML of the user's
+    // own must not be replaced before the question.
+    const bool save = state.saveIndexPage;
+    state.saveIndexPage = false;
+    BuildIndexPage(program);
+    state.saveIndexPage = save;
+  }
   bool indexFilledList = !program.documents.Empty();
   if (program.documents.Empty()) {
     if (program.OpenDocument(kIndexDocument, "") != nullptr) {
@@ -203,6 +210,8 @@ void FindDocumentWhenNoneNamed(Program& program) {
                                   program.utilities, program.viewerGlobals.keys};
     if (viewer::AskYesNo(dialogs, "F23", "")) {
       program.documents.Clear();
+      // The first page made its own directory current; the listing is of the start one.
+      collections::ChangeToDirectory(program.files, program.shell.startDirectory);
       BuildIndexPage(program);
     } else {
       state.saveIndexPage = false;

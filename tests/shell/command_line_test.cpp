@@ -234,6 +234,22 @@ TEST_F(CommandLine, SaveIndexQuestionAfterAnIndexDocument) {
   EXPECT_NE(fake.ReadFile("INDEX.HTML").find("DOC.HTM"), std::string::npos);
 }
 
+TEST_F(CommandLine, SaveIndexQuestionAfterAMaskKeepsTheOwnIndexUntilYes) {
+  fake.MakeDirectory("TMP");
+  fake.process.temp = fake.DosRoot() + "\\TMP";
+  fake.WriteFile("INDEX.HTML", "my own index");
+  fake.console.PushKeys("n");
+  ASSERT_EQ(StartUp("*.htm -INDEX"), 0);
+  EXPECT_EQ(Documents(), std::vector<std::string>{"$$$LFL$$.HTM"});
+  EXPECT_EQ(fake.ReadFile("INDEX.HTML"), "my own index");
+
+  fake.files.ChangeDirectory(fake.Root());
+  fake.console.PushKeys("y");
+  ASSERT_EQ(StartUp("*.htm -INDEX"), 0);
+  EXPECT_EQ(Documents(), std::vector<std::string>{"INDEX.HTML"});
+  EXPECT_NE(fake.ReadFile("INDEX.HTML").find("DOC.HTM"), std::string::npos);
+}
+
 TEST_F(CommandLine, UsageScreen) {
   EXPECT_EQ(StartUp("-?"), 1);
   const std::vector<std::string> rows = Rows();
