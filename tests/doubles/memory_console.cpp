@@ -11,6 +11,12 @@ void MemoryConsole::PushExtended(std::uint8_t scanCode) {
   keys_.push_back(scanCode);
 }
 
+bool MemoryConsole::KeyPressed() {
+  if (!keys_.empty()) return true;
+  closeRequest_.Request();
+  return false;
+}
+
 std::uint8_t MemoryConsole::ReadKeyCode() {
   if (keys_.empty()) {
     closeRequest_.Request();

@@ -23,7 +23,9 @@ class MemoryConsole : public platform::ConsoleDevice {
 
   platform::ScreenModel& Screen() override { return screen; }
   void Present() override { ++presentCount; }
-  bool KeyPressed() override { return !keys_.empty(); }
+  /// An empty queue is the end of input, as on a real console: it raises the close request, so a
+  /// key reader that polls while waiting ends instead of waiting for ever.
+  bool KeyPressed() override;
   /// An empty queue reads as the end of input: a close request, then Esc.
   std::uint8_t ReadKeyCode() override;
   void Delay(int milliseconds) override { delayedMs += milliseconds; }

@@ -1,0 +1,30 @@
+#include "viewer/keys.h"
+
+#include <gtest/gtest.h>
+
+#include "doubles/fake_platform.h"
+#include "platform/keyboard.h"
+#include "support/console.h"
+#include "support/file_services.h"
+
+namespace viewer {
+namespace {
+
+// A key script that runs dry must end the reader as a closed window would, never wait for ever.
+TEST(ReadKey, EndOfScriptedKeysReadsAsCloseRequest) {
+  doubles::FakePlatform fake;
+  support::Console console(fake.Get());
+  support::FileServices files(fake.Get());
+  fake.console.PushExtended(platform::scan::kF1);
+  KeyState keys;
+  ReadKey(keys, console, files);
+  EXPECT_EQ(keys.lastKey, 0);
+  EXPECT_EQ(keys.lastScanCode, platform::scan::kF1);
+  EXPECT_FALSE(keys.closeRequested);
+  ReadKey(keys, console, files);
+  EXPECT_EQ(keys.lastKey, platform::kEscape);
+  EXPECT_TRUE(keys.closeRequested);
+}
+
+}  // namespace
+}  // namespace viewer
