@@ -26,6 +26,13 @@ wait_for "Bake the apple pie slowly."
 keys Left
 wait_for "3 documents listed."
 
+# Del on the entry asks first and then deletes the document itself.
+keys DC
+wait_for "APPLE.HTML"
+keys y
+for _ in $(seq 50); do [ -e "$WORK/docs/apple.html" ] || break; sleep 0.1; done
+[ ! -e "$WORK/docs/apple.html" ] || fail "Del did not delete apple.html"
+
 # F5 opens the dialog on the page's directory; F5 again names another directory, where the
 # one document is chosen and shown.
 keys F5
