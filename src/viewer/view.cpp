@@ -7,25 +7,13 @@
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "support/text_utils.h"
+#include "viewer/bookmarks.h"
 #include "viewer/dialogs.h"
+#include "viewer/navigation.h"
 #include "viewer/page_loader.h"
 #include "viewer/screen.h"
-#include "viewer/selection.h"
-
-// The navigation, search and bookmark operations come from their own files; until those
-// exist, their keys beep.
-#if __has_include("viewer/navigation.h")
-#include "viewer/navigation.h"
-#define HXV_HAS_NAVIGATION 1
-#endif
-#if __has_include("viewer/search.h")
 #include "viewer/search.h"
-#define HXV_HAS_SEARCH 1
-#endif
-#if __has_include("viewer/bookmarks.h")
-#include "viewer/bookmarks.h"
-#define HXV_HAS_BOOKMARKS 1
-#endif
+#include "viewer/selection.h"
 
 namespace viewer {
 
@@ -60,28 +48,12 @@ constexpr std::array<KeypadKey, 9> kKeypad = {{
 
 std::uint8_t UpperKey(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
 
-// The operations of the other viewer files, or a beep while they are missing.
-void Follow(ViewerContext& context, ViewerState& state) {
-#ifdef HXV_HAS_NAVIGATION
-  FollowLink(context, state);
-#else
-  Refuse(context);
-  (void)state;
-#endif
-}
-
 void SaveBookmark(ViewerContext& context, ViewerState& state, bool final) {
-#ifdef HXV_HAS_BOOKMARKS
   // The page on screen: after a failed load pageNo names a page that does not exist.
   collections::DocumentRecord& document = *state.viewedDocument;
   Bookmark(context, document,
            HasCurrentPage(document) ? CurrentPage(document).thisPage : state.pageNo);
   if (final) state.viewedDocument->bookmarkSaved = true;
-#else
-  (void)context;
-  (void)state;
-  (void) final;
-#endif
 }
 
 class Level {
@@ -107,7 +79,7 @@ class Level {
         }
       }
       if (!keys_.closeRequested) Act();
-      if (state_.marking && !state_.quit) BlockPosition();
+      if (state_.marking && !state_.quit) ShowBlockPosition(context_, state_);
     }
   }
 
@@ -190,17 +162,13 @@ class Level {
     auto setY = [this](int y) { state_.cursorY = static_cast<std::uint8_t>(y); };
     switch (key) {
       case platform::kBackspace:
-#ifdef HXV_HAS_NAVIGATION
         JumpToSameTarget(context_, state_);
-#else
-        Refuse(context_);
-#endif
         break;
       case platform::kTab:
         WithRoamingOff(NextLink);
         break;
       case platform::kEnter:
-        Follow(context_, state_);
+        FollowLink(context_, state_);
         break;
       case platform::kEscape:
         if (context_.settings.saveBookmark) SaveBookmark(context_, state_, true);
@@ -306,18 +274,10 @@ class Level {
         }
         break;
       case '*':
-#ifdef HXV_HAS_SEARCH
         TakeBlock(context_, state_);
-#else
-        Refuse(context_);
-#endif
         break;
       case '=':
-#ifdef HXV_HAS_SEARCH
         PageCommand(context_, state_);
-#else
-        Refuse(context_);
-#endif
         break;
       case '+':
         globals_.cursorRoaming = true;
@@ -351,7 +311,7 @@ class Level {
         }
         break;
       case scan::kRight:
-        Follow(context_, state_);
+        FollowLink(context_, state_);
         break;
       case scan::kDown:
         NextLink(context_, state_);
@@ -383,25 +343,13 @@ class Level {
         break;
       case functionKey::kF2:
       case scan::kShiftF2:
-#ifdef HXV_HAS_SEARCH
         Search(context_, state_, code == functionKey::kF2);
-#else
-        Refuse(context_);
-#endif
         break;
       case functionKey::kF3:
-#ifdef HXV_HAS_SEARCH
         GoToPage(context_, state_);
-#else
-        Refuse(context_);
-#endif
         break;
       case functionKey::kF4:
-#ifdef HXV_HAS_NAVIGATION
         OpenByName(context_, state_);
-#else
-        Refuse(context_);
-#endif
         break;
       case functionKey::kF5:
         CloseCache(state_);
@@ -419,40 +367,26 @@ class Level {
         }
         break;
       case functionKey::kF7:
-#ifdef HXV_HAS_NAVIGATION
         PreviousDocument(context_, state_);
-#else
-        Refuse(context_);
-#endif
         break;
       case functionKey::kF8:
-#ifdef HXV_HAS_NAVIGATION
         NextDocument(context_, state_);
-#else
-        Refuse(context_);
-#endif
         break;
       case functionKey::kF9:
         ShowTarget();
         break;
       case scan::kF10:
-#ifdef HXV_HAS_BOOKMARKS
         if (context_.settings.saveBookmark) {
           SaveBookmark(context_, state_, true);
           break;
         }
-#endif
         Refuse(context_);
         break;
       case scan::kShiftF8:
         if (context_.tables.languageCount > 0) context_.tables.NextLanguage();
         break;
       case scan::kShiftF9:
-#ifdef HXV_HAS_SEARCH
         CollectLinkTarget(context_, state_);
-#else
-        ExternalLinkPrompt();
-#endif
         break;
       case scan::kDelete:
         DeleteIndexedFile();
@@ -489,23 +423,6 @@ class Level {
     ShowMessage(context_, "S76", context_.store.FetchString(selected->targetText));
   }
 
-#ifndef HXV_HAS_SEARCH
-  // Without the block and link file the answer is asked for and not kept.
-  void ExternalLinkPrompt() {
-    const LinkRecord* selected = Selected();
-    const bool external = selected != nullptr && selected->linkType >= LinkType::Ftp &&
-                          selected->linkType <= LinkType::Mail;
-    if (!external) {
-      Refuse(context_);
-      return;
-    }
-    DialogContext dialogs = context_.Dialogs();
-    Prompt(dialogs, "S71", "");
-    ShowMessage(context_, "S73");
-  }
-
-#endif
-
   void DeleteIndexedFile() {
     const std::string name = support::UpperCase(context_.store.FetchString(Document().fileName));
     const LinkRecord* selected = Selected();
@@ -519,12 +436,6 @@ class Level {
     const std::string target = context_.store.FetchString(selected->targetText);
     DialogContext dialogs = context_.Dialogs();
     if (AskYesNo(dialogs, "F36", target)) context_.files.DeleteFile(target, false, "");
-  }
-
-  void BlockPosition() {
-#ifdef HXV_HAS_SEARCH
-    ShowBlockPosition(context_, state_);
-#endif
   }
 
   ViewerContext& context_;
@@ -652,7 +563,6 @@ void View(ViewerContext& context, collections::DocumentRecord* document,
       ShowMessage(context, "S95");
       return;
     }
-#ifdef HXV_HAS_BOOKMARKS
     if (CurrentPage(*document).thisPage == 1 && context.settings.saveBookmark) {
       const int bookmark = Bookmark(context, *document, 0);
       while (state.pageNo < bookmark) {
@@ -664,7 +574,6 @@ void View(ViewerContext& context, collections::DocumentRecord* document,
         }
       }
     }
-#endif
   } else {
     if (HasCurrentPage(*document)) {
       context.store.OverwriteString(PageText(document->pageBuffer), document->currentPageHandle);
@@ -678,7 +587,7 @@ void View(ViewerContext& context, collections::DocumentRecord* document,
   }
   // Counted before the anchor's own level opens, so that F6 there leaves this level too.
   ++globals.viewerDepth;
-  if (!globals.pendingAnchor.empty()) Follow(context, state);
+  if (!globals.pendingAnchor.empty()) FollowLink(context, state);
   Level level(context, state);
   level.Run();
   CloseCache(state);

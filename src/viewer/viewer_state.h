@@ -170,18 +170,6 @@ struct ViewerGlobals {
   LinkTable links;
 };
 
-// The key dispatch (view.cpp) calls the navigation, search and bookmark operations through
-// viewer/navigation.h, viewer/search.h and viewer/bookmarks.h once they exist, with these
-// signatures; until then their keys beep:
-//   navigation.h: FollowLink, JumpToSameTarget, OpenByName, PreviousDocument, NextDocument,
-//                 each void(ViewerContext&, ViewerState&); FollowLink also takes a pending
-//                 anchor (View calls it when pendingAnchor is set).
-//   search.h:     void Search(ViewerContext&, ViewerState&, bool forward);
-//                 void GoToPage(ViewerContext&, ViewerState&);
-//                 void ShowBlockPosition(ViewerContext&, ViewerState&);
-//                 void TakeBlock(ViewerContext&, ViewerState&);
-//                 void PageCommand(ViewerContext&, ViewerState&);
-//   bookmarks.h:  int Bookmark(ViewerContext&, collections::DocumentRecord&, int page);
 struct ViewerContext;
 /// The file selection dialog (run by F5 after CloseCache); may run nested views.
 using FileDialog = std::function<void(ViewerContext&, ViewerState&)>;
