@@ -264,6 +264,11 @@ TEST_F(PageLoaderTest, LinkTargetsAreClassified) {
     EXPECT_EQ(record.linkType, c.type);
     EXPECT_EQ(store.FetchString(record.targetText), c.target);
   }
+  // Without a link name only the other rules apply.
+  document.linkName = {};
+  PageRecord page;
+  viewer::AddLinkRecord(context, document, "OTHER.HTM#PART-1", LinkKind::Link, page);
+  EXPECT_EQ(globals.links.At(page.links).linkType, LinkType::OtherDocumentAnchor);
 }
 
 TEST_F(PageLoaderTest, PageRecordIsEightySixBytesBothWays) {
