@@ -367,6 +367,38 @@ void AppendCharacter(FormatterRun& run, char c) {
   s.topOfPage = false;
 }
 
+// How many plain characters AppendCharacter would take before its next wrap check fires.
+int RoomBeforeWrap(const FormatterRun& run) {
+  const FormatterState& s = run.state;
+  const int length = static_cast<int>(s.line.size()) - s.invisibleCount;
+  if (!s.cellMode) {
+    const int indent = s.indentLevel == 0 ? 0 : IndentWidth(run);
+    return SettingsOf(run).lineWidth - indent - length;
+  }
+  const int columnWidth = ColumnWidth(run);
+  if (s.outMode == OutMode::Normal && columnWidth > 0) return columnWidth + 1 - length;
+  return SettingsOf(run).lineWidth - length;
+}
+
+// AppendCharacter for each of a run of plain characters, taking as many at once as can land
+// without a wrap check firing.
+void AppendPlainRun(FormatterRun& run, std::string_view text) {
+  FormatterState& s = run.state;
+  while (!text.empty()) {
+    const int room = RoomBeforeWrap(run);
+    if (room <= 0) {
+      AppendCharacter(run, text.front());
+      text.remove_prefix(1);
+      continue;
+    }
+    const std::size_t n = std::min(static_cast<std::size_t>(room), text.size());
+    s.line.append(text.substr(0, n));
+    s.lastWasSpace = false;
+    s.topOfPage = false;
+    text.remove_prefix(n);
+  }
+}
+
 void AppendToLine(FormatterState& s, std::string_view code) {
   s.line.append(code);
   s.invisibleCount = static_cast<std::int16_t>(s.invisibleCount + code.size());
@@ -408,6 +440,13 @@ namespace {
     removedBlanks = before - s.line.size();
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsPlainCharacter(text[i])) {
+      std::size_t end = i + 1;
+      while (end < text.size() && IsPlainCharacter(text[end])) ++end;
+      AppendPlainRun(run, text.substr(i, end - i));
+      i = end - 1;
+      continue;
+    }
     char c = text[i];
     if (s.preformatted && c == ' ') c = kHardBlank;
     const unsigned char b = Byte(c);
