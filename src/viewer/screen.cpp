@@ -90,11 +90,14 @@ void WriteColouredLine(support::Console& console, std::string_view line) {
     if (marker == std::string_view::npos) return;
     const char foreground = marker + 1 < line.size() ? line[marker + 1] : config::kResetLetter;
     const char background = marker + 2 < line.size() ? line[marker + 2] : config::kResetLetter;
+    // "Q" resets first; a colour letter beside it still applies, so a single colour name
+    // ({RED}: red, "Q") shows red on the normal background. A leading "Q" ends the colour.
     if (foreground == config::kResetLetter || background == config::kResetLetter) {
       console.NormalAttribute();
-    } else {
+    }
+    if (foreground != config::kResetLetter) {
       console.SetForeground(foreground - 'A');
-      console.SetBackground(background - 'A');
+      if (background != config::kResetLetter) console.SetBackground(background - 'A');
     }
     from = marker + 3;
     if (from >= line.size()) return;

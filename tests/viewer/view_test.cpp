@@ -96,6 +96,19 @@ TEST_F(ViewTest, PageIsDrawnWithHeaderMessageKeyHelpAndColours) {
   EXPECT_EQ(screen.Attribute(1, 4), platform::kDefaultNormalAttribute);
 }
 
+// A single colour name ({RED} gives red and "Q") is red on the normal background; a marker that
+// begins with "Q" ends the colour and ignores its second letter.
+TEST_F(ViewTest, ColourLetterBesideTheResetLetterStillApplies) {
+  collections::DocumentRecord* colours =
+      &AddDocument("COLOURS.HTM", "{:PAGE:%D:} 1\r\n\x10" "EQRed\x10" "QB plain\r\n");
+  Keys("\x1b");
+  viewer::View(context, colours);
+  EXPECT_EQ(Shot(0).Line(3), "Red plain");
+  EXPECT_EQ(screen.Attribute(1, 3), 0x04);
+  EXPECT_EQ(screen.Attribute(3, 3), 0x04);
+  EXPECT_EQ(screen.Attribute(4, 3), platform::kDefaultNormalAttribute);
+}
+
 TEST_F(ViewTest, DownAndUpStepThroughLinksAcrossPages) {
   for (int i = 0; i < 3; ++i) Extended(scan::kDown);
   Extended(scan::kUp);
