@@ -101,6 +101,14 @@ TEST_F(LineBuilder, MarkerWithoutPlaceholderGetsTheNumberAppended) {
   EXPECT_EQ(Readable(Format("<HTML>x", true)), "{:PAGE:%D:} 1\nx\n");
 }
 
+// Line counts pass 32767 in documents of a few megabytes; the page markers must go on.
+TEST_F(LineBuilder, PageMarkersGoOnPastThe16BitLineCount) {
+  settings.useColors = false;
+  const std::string text = Readable(Format("<HTML>" + NumberedLines(1, 40000), true));
+  EXPECT_NE(text.find("{:PAGE:2000:}\nL39981\n"), std::string::npos);
+  EXPECT_EQ(lastPage, 2000);
+}
+
 TEST_F(LineBuilder, ShowsEveryTenthPage) {
   settings.useColors = false;
   std::string document = "<HTML>";
