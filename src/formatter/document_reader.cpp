@@ -1,6 +1,7 @@
 #include "formatter/document_reader.h"
 
 #include <algorithm>
+#include <array>
 
 #include "formatter/element_dispatch.h"
 #include "formatter/formatted_text.h"
@@ -428,6 +429,50 @@ void ReadBlock(FormatterRun& run) {
   if (got < s.block.size()) s.endOfInput = true;
 }
 
+// Text bytes that the text state hands to the line builder unchanged, one by one.
+constexpr std::array<bool, 256> kStraightText = [] {
+  std::array<bool, 256> straight{};
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    straight[static_cast<std::size_t>(b)] = IsPlainCharacter(c) && c != '&' && c != '<';
+  }
+  return straight;
+}();
+
+bool IsStraightText(char c) { return kStraightText[Byte(c)]; }
+
+// Whether ScanCharacter would pass text bytes to the line builder as they are.
+bool TextGoesStraight(const FormatterState& s) {
+  return s.scanState == ScanState::Text && s.outMode != OutMode::CollectEntity &&
+         !(s.conversion != nullptr && *s.conversion) && !s.collectingHeading && !s.capsMode &&
+         !s.captureMode && !s.markerNext;
+}
+
+// ScanCharacter for each byte of the block, except that a run of text bytes the text state
+// would append one by one is appended in one go, and so are blanks between words.
+void ScanBlock(FormatterRun& run) {
+  FormatterState& s = run.state;
+  const std::string_view block(s.block.data(), s.block.size());
+  std::size_t i = 0;
+  while (i < block.size()) {
+    const char c = block[i];
+    if (IsStraightText(c) && TextGoesStraight(s)) {
+      std::size_t end = i + 1;
+      while (end < block.size() && IsStraightText(block[end])) ++end;
+      run.context.carry.headingJustEnded = false;
+      AppendPlainCharacters(run, block.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    if ((c == ' ' || c == kLineFeed) && !s.preformatted && TextGoesStraight(s)) {
+      AppendText(run, " ", AppendMode::Plain);
+    } else {
+      ScanCharacter(run, c);
+    }
+    ++i;
+  }
+}
+
 }  // namespace
 
 std::int16_t FormatDocument(FormatterContext& context, std::string_view fileName,
@@ -446,7 +491,7 @@ std::int16_t FormatDocument(FormatterContext& context, std::string_view fileName
   } closer{run};
   ReadBlock(run);
   while (true) {
-    for (const char c : s.block) ScanCharacter(run, c);
+    ScanBlock(run);
     if (s.endOfInput) break;
     ReadBlock(run);
   }

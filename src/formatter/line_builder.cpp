@@ -46,12 +46,6 @@ bool HasVisibleText(std::string_view text) {
   return false;
 }
 
-// A character that only ever lands in the line (no blank, control byte or hard blank).
-bool IsPlainCharacter(char c) {
-  const unsigned char b = Byte(c);
-  return b > ' ' && c != kHardBlank && c != kNonBreakingBlank;
-}
-
 std::string ColourCode(char foreground, char background) {
   return std::string{kColourMarker, foreground, background};
 }
@@ -380,9 +374,11 @@ int RoomBeforeWrap(const FormatterRun& run) {
   return SettingsOf(run).lineWidth - length;
 }
 
-// AppendCharacter for each of a run of plain characters, taking as many at once as can land
-// without a wrap check firing.
-void AppendPlainRun(FormatterRun& run, std::string_view text) {
+}  // namespace
+
+// AppendCharacter for each character, taking as many at once as can land without a wrap
+// check firing.
+void AppendPlainCharacters(FormatterRun& run, std::string_view text) {
   FormatterState& s = run.state;
   while (!text.empty()) {
     const int room = RoomBeforeWrap(run);
@@ -398,6 +394,8 @@ void AppendPlainRun(FormatterRun& run, std::string_view text) {
     text.remove_prefix(n);
   }
 }
+
+namespace {
 
 void AppendToLine(FormatterState& s, std::string_view code) {
   s.line.append(code);
@@ -443,7 +441,7 @@ namespace {
     if (IsPlainCharacter(text[i])) {
       std::size_t end = i + 1;
       while (end < text.size() && IsPlainCharacter(text[end])) ++end;
-      AppendPlainRun(run, text.substr(i, end - i));
+      AppendPlainCharacters(run, text.substr(i, end - i));
       i = end - 1;
       continue;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "formatter/formatted_text.h"
 #include "formatter/formatter_state.h"
 
 namespace formatter {
@@ -30,7 +31,15 @@ struct SplitRest {
   std::int16_t invisible = 0;
 };
 
+/// A character that only ever lands in the line (no blank, control byte or hard blank).
+constexpr bool IsPlainCharacter(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  return b > ' ' && c != kHardBlank && c != kNonBreakingBlank;
+}
+
 void AppendText(FormatterRun& run, std::string_view text, AppendMode mode);
+/// AppendText of each character in turn, plain mode; every one must be IsPlainCharacter.
+void AppendPlainCharacters(FormatterRun& run, std::string_view text);
 /// Writes `line` (to the output, or into the current cell) and empties it.
 void FlushLine(FormatterRun& run);
 /// Writes the part of `line` that fits and keeps the rest.
