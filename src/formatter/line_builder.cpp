@@ -139,20 +139,25 @@ std::string FormatLine(FormatterRun& run, std::string_view text, int invisible, 
                        std::uint8_t alignment, bool pad) {
   if (width == 0) return std::string(text);
   const int length = static_cast<int>(text.size());
-  std::string result;
+  std::size_t lead = 0;
   if (alignment == kAlignmentCentre) {
     const int blanks = (width - (length - invisible)) / 2;
-    if (blanks > 0) result.assign(static_cast<std::size_t>(blanks), ' ');
+    if (blanks > 0) lead = static_cast<std::size_t>(blanks);
   } else if (alignment == kAlignmentRight) {
-    if (length <= width + invisible) {
-      result.assign(static_cast<std::size_t>(width + invisible - length), ' ');
-    }
+    if (length <= width + invisible) lead = static_cast<std::size_t>(width + invisible - length);
   } else if (!text.empty() && !pad) {
-    result = IndentText(run);
+    lead = IndentText(run).size();
   }
-  result.append(text);
-  if (pad) return PadRight(result, width + invisible);
-  return support::Cut(result);
+  // One string built to its final size: a line is written for every few words.
+  const std::size_t size = pad ? static_cast<std::size_t>(std::max(width + invisible, 0))
+                               : std::min(lead + text.size(), support::kMaxText);
+  if (pad && (size == 0 || size > support::kMaxText)) return {};
+  std::string result;
+  result.reserve(size);
+  result.assign(std::min(lead, size), ' ');
+  result.append(text.substr(0, size - result.size()));
+  result.resize(size, ' ');
+  return result;
 }
 
 void WriteRawLine(FormatterRun& run, std::string_view text) {
@@ -188,7 +193,8 @@ void FlushLine(FormatterRun& run) {
   TableRecord* table = s.tables.currentTable;
   const bool intoCell = s.cellMode && table != nullptr;
   if (!intoCell) {
-    const std::string trimmed = TrimRight(s.line);
+    const std::string_view line = s.line;
+    const std::string_view trimmed = line.substr(0, line.find_last_not_of(' ') + 1);
     if (trimmed.empty() || trimmed == "\r") s.line.clear();
     if (s.line.empty() && (s.lastLineBlank || s.topOfPage)) return;
   }
@@ -299,7 +305,7 @@ void WrapLine(FormatterRun& run) {
 void BreakLine(FormatterRun& run, AppendMode mode) {
   FormatterState& s = run.state;
   if (!s.elementString.empty() && s.line.str() == s.elementString.str()) return;
-  s.line = TrimRight(s.line);
+  s.line.resize(std::string_view(s.line).find_last_not_of(' ') + 1);
   const TableRecord* table = CurrentTable(run);
   if (table != nullptr && SettingsOf(run).tableMode != config::TableMode::Alternate) {
     const int width = ColumnWidth(run);

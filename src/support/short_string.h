@@ -38,6 +38,10 @@ class ShortString {
     if (text_.size() < N) text_.push_back(c);
   }
   void pop_back() { text_.pop_back(); }
+  /// Shortens to n characters; a larger n changes nothing.
+  void resize(std::size_t n) {
+    if (n < text_.size()) text_.resize(n);
+  }
   void clear() { text_.clear(); }
   char back() const { return text_.back(); }
 
