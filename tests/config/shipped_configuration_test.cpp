@@ -446,3 +446,57 @@ TEST_F(ShippedManual, FormatsIntoPagesTheViewerAccepts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numeric references to common typographic code points read through the shipped table.
+TEST_F(ShippedManual, TypographicCodePointsReadWell) {
+  settings.useColors = false;
+  const struct {
+    const char* reference;
+    const char* text;
+  } cases[] = {
+      {"&#8364;", "EUR"}, {"&#8226;", "\xF9"}, {"&#8482;", "(TM)"}, {"&#8230;", "..."},
+      {"&#8211;", "-"},   {"&#8212;", "--"},   {"&#8216;", "'"},    {"&#8217;", "'"},
+      {"&#8218;", ","},   {"&#8220;", "\""},   {"&#8221;", "\""},   {"&#8222;", ",,"},
+      {"&#x20AC;", "EUR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    EXPECT_EQ(Format(std::string("<HTML>a") + c.reference + "b"),
+              std::string("a") + c.text + "b\r\n");
+  }
+}
+
+std::string StripColours(std::string_view line) {
+  std::string text;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\x10') {
+      i += 2;
+    } else {
+      text += line[i];
+    }
+  }
+  return text;
+}
+
+// A link inside a heading: its end tag goes back to the heading's colour, not the default.
+TEST_F(ShippedManual, LinkEndInAHeadingRestoresTheHeadingColour) {
+  for (const bool toc : {false, true}) {
+    SCOPED_TRACE(toc ? "contents on" : "contents off");
+    settings.generateToc = toc;
+    const std::vector<std::string> lines =
+        LinesOf(Format("<HTML><H2>a <A HREF=\"x.htm\">b</A> c</H2>d", true));
+    const auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return StripColours(line).find("b c") != std::string::npos;
+    });
+    ASSERT_NE(heading, lines.end()) << ::testing::PrintToString(lines);
+    const std::string& line = *heading;
+    const std::string green = "\x10KQ";  // LIGHTGREEN on RESET
+    const std::size_t afterLink = line.find("b\x10");
+    ASSERT_NE(afterLink, std::string::npos) << line;
+    EXPECT_EQ(line.substr(afterLink + 1, 3), green) << line;
+  }
+}
+
+}  // namespace
