@@ -234,6 +234,15 @@ TEST_F(ProgramBatch, EachDocumentIsReadFromItsOwnDirectory) {
   EXPECT_EQ(fake.ReadFile("TWO/HXV.out"), "first\r\n\f\r\nsecond\r\n");
 }
 
+// Colours, the contents page and new screens per heading are for the viewer: the batch
+// text of a configuration that turns them all on holds none of them.
+TEST_F(ProgramBatch, ScreenOnlySettingsAreSwitchedOff) {
+  UseShippedIni();
+  fake.WriteFile("A.HTM", "<HTML><H1>One</H1>a<H2>Two</H2><B>b</B></HTML>");
+  EXPECT_EQ(RunProgram("-BATCH -NEWSCREEN+ -TOC+ A.HTM"), 0);
+  EXPECT_EQ(fake.ReadFile("HXV.out"), "One\r\n\r\na\r\n\r\nTwo\r\n\r\nb\r\n");
+}
+
 TEST_F(ProgramBatch, OutputThatCannotBeCreatedStopsWithP12) {
   WriteIni();
   fake.WriteFile("A.HTM", "alpha");
