@@ -449,14 +449,17 @@ bool TextGoesStraight(const FormatterState& s) {
 }
 
 // ScanCharacter for each byte of the block, except that a run of text bytes the text state
-// would append one by one is appended in one go, and so are blanks between words.
+// would append one by one is appended in one go, and so are blanks between words. Only the
+// scanner and the element procedures it calls change what TextGoesStraight tests.
 void ScanBlock(FormatterRun& run) {
   FormatterState& s = run.state;
   const std::string_view block(s.block.data(), s.block.size());
+  bool straight = TextGoesStraight(s);
+  bool blanksStraight = straight && !s.preformatted;
   std::size_t i = 0;
   while (i < block.size()) {
     const char c = block[i];
-    if (IsStraightText(c) && TextGoesStraight(s)) {
+    if (straight && IsStraightText(c)) {
       std::size_t end = i + 1;
       while (end < block.size() && IsStraightText(block[end])) ++end;
       run.context.carry.headingJustEnded = false;
@@ -464,10 +467,12 @@ void ScanBlock(FormatterRun& run) {
       i = end;
       continue;
     }
-    if ((c == ' ' || c == kLineFeed) && !s.preformatted && TextGoesStraight(s)) {
+    if (blanksStraight && (c == ' ' || c == kLineFeed)) {
       AppendText(run, " ", AppendMode::Plain);
     } else {
       ScanCharacter(run, c);
+      straight = TextGoesStraight(s);
+      blanksStraight = straight && !s.preformatted;
     }
     ++i;
   }

@@ -330,20 +330,20 @@ void AppendWholeLine(FormatterRun& run, std::string_view text) {
     return;
   }
   if (!s.topOfPage) CheckPage(run, false);
-  const std::string trimmed = TrimRight(text);
+  const std::string_view trimmed = text.substr(0, text.find_last_not_of(' ') + 1);
   if (trimmed.empty()) {
     if (s.topOfPage || s.lastLineBlank) return;
     s.lastLineBlank = true;
   } else {
     s.lastLineBlank = false;
   }
-  std::string out(text);
   if (s.alignment == kAlignmentCentre) {
-    out = CentreText(text, SettingsOf(run).lineWidth + s.invisibleCount);
+    WriteTextLine(run, CentreText(text, SettingsOf(run).lineWidth + s.invisibleCount));
+  } else {
+    WriteTextLine(run, text);
   }
-  WriteTextLine(run, out);
   ++s.linesWritten;
-  if (!StripColourCodes(trimmed).empty()) s.topOfPage = false;
+  if (HasVisibleText(trimmed)) s.topOfPage = false;
 }
 
 // A character, or a blank that passed the blank rules, lands in the line; the line is
