@@ -7,13 +7,17 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <memory>
+#include <string>
 
 #include "platform/cp437.h"
+#include "platform/crash_restore.h"
 #include "platform/key_map.h"
 #include "platform/platform.h"
 
@@ -23,6 +27,8 @@ namespace {
 
 constexpr int kKeyStepMs = 10;
 constexpr int kEscapeDelayMs = 25;
+// The platform cannot read the configured messages, so this request is a fixed text.
+constexpr std::string_view kEnlargeWindowText = "Please enlarge the window to 80 x 25, it is ";
 constexpr int kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
@@ -135,8 +141,10 @@ class TerminalConsole : public ConsoleDevice {
   void Start() {
     std::setlocale(LC_CTYPE, "");
     set_escdelay(kEscapeDelayMs);
+    crashRestore_ = std::make_unique<CrashRestore>();
     terminal_ = newterm(nullptr, stdout, stdin);
     if (terminal_ == nullptr) {
+      crashRestore_.reset();
       usable_ = false;
       return;
     }
@@ -171,6 +179,7 @@ class TerminalConsole : public ConsoleDevice {
     endwin();
     delscreen(terminal_);
     terminal_ = nullptr;
+    crashRestore_.reset();
     started_ = false;
   }
 
@@ -178,9 +187,26 @@ class TerminalConsole : public ConsoleDevice {
     return 1 + (brightColours_ ? foreground : (foreground & 7)) * 8 + background;
   }
 
+  bool TooSmall() const { return COLS < kScreenColumns || LINES < kScreenRows; }
+
+  /// One line, cut to the terminal's width, in place of a screen that does not fit.
+  void DrawEnlargeRequest() {
+    const std::string text = std::string(kEnlargeWindowText) + std::to_string(COLS) + " x " +
+                             std::to_string(LINES) + ".";
+    const int shown = std::min(static_cast<int>(text.size()), std::max(COLS - 1, 0));
+    erase();
+    if (LINES > 0 && shown > 0) mvaddnstr(0, 0, text.c_str(), shown);
+    if (LINES > 0) move(0, shown);
+    refresh();
+  }
+
   void Draw() {
     if (screen_.Version() == drawnVersion_) return;
     drawnVersion_ = screen_.Version();
+    if (TooSmall()) {
+      DrawEnlargeRequest();
+      return;
+    }
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
         const Cell& cell = screen_.At(column, row);
@@ -280,6 +306,8 @@ class TerminalConsole : public ConsoleDevice {
       } else if (kind == OK) {
         codes = DosKeyCodesOfCharacter(static_cast<char32_t>(character));
       }
+      // Keys typed at a screen that cannot be seen are dropped; the program waits.
+      if (TooSmall()) return;
       queue_.insert(queue_.end(), codes.begin(), codes.end());
       return;
     }
@@ -308,6 +336,7 @@ class TerminalConsole : public ConsoleDevice {
   int outputFd_ = STDOUT_FILENO;
   bool ownsFiles_ = false;
   SCREEN* terminal_ = nullptr;
+  std::unique_ptr<CrashRestore> crashRestore_;
   std::uint64_t drawnVersion_ = 0;
   std::deque<std::uint8_t> queue_;
   std::vector<std::pair<int, TerminalKey>> extendedKeys_;

@@ -1,0 +1,111 @@
+# The terminal around the 80 x 25 screen: larger and smaller windows, resizing while the viewer
+# waits for a key, and the terminal given back on every way out, crash signals among them.
+source "$(dirname "$0")/lib.sh" "$@"
+
+cp "$SOURCE_DIR/tests/fixtures/e2e/guide.htm" "$WORK/"
+
+# start_sized COLUMNS ROWS DIR ARGS...: like start, in a window of that size; after hxv ends,
+# the shell prints [exit N] and the line mode of the terminal (icanon or -icanon, echo or -echo).
+start_sized() {
+  local columns=$1 rows=$2 dir=$3; shift 3
+  local args="" after
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  after="echo \"[exit \$?]\"; stty -a | grep -oE -- '(^| )-?(icanon|echo)( |\$)' | tr -d ' ' | tr '\n' ' '"
+  tmux -L "$SOCKET" -f /dev/null new-session -d -x "$columns" -y "$rows" -c "$dir" \
+    "ulimit -c 0; $(printf '%q' "$HXV")$args; $after; sleep 600"
+}
+resize() { tmux -L "$SOCKET" resize-window -x "$1" -y "$2"; }
+pane() { tmux -L "$SOCKET" display -p -t 0 "$1"; }
+stop() { tmux -L "$SOCKET" kill-server; }
+line() { screen_text | sed -n "$1p"; }
+longest() { screen_text | awk '{ if (length($0) > n) n = length($0) } END { print n + 0 }'; }
+hxv_pid() { ps -o pid= --ppid "$(pane '#{pane_pid}')" | tr -d ' '; }
+
+# A larger window: the screen sits at the top left, nothing beyond column 80 or row 25.
+start_sized 100 30 "$WORK" guide.htm
+wait_for "F1 Help"
+large=$(screen_text)
+line 1 | grep -q '^GUIDE.HTM' || fail "header not on the first line"
+line 25 | grep -q '^F1 Help' || fail "key help not on line 25"
+[ "$(longest)" -le 80 ] || fail "text beyond column 80"
+[ -z "$(screen_text | sed -n '26,$p' | tr -d ' \n')" ] || fail "text below line 25"
+
+# Resizing while the viewer waits for a key redraws the same screen.
+resize 80 25
+sleep 0.5
+[ "$(screen_text | sed -n 1,25p)" = "$(echo "$large" | sed -n 1,25p)" ] \
+  || fail "80 x 25 differs from the larger window"
+
+# Too small in either direction: one line asking for more room, the rest blank; keys wait.
+for size in "60 25" "80 24" "79 40"; do
+  set -- $size
+  resize "$1" "$2"
+  wait_for "Please enlarge the window to 80 x 25, it is $1 x $2."
+  [ "$(screen_text | grep -c .)" -eq 1 ] || fail "more than the request at $1 x $2"
+done
+keys PageDown
+resize 20 3
+wait_for "Please enlarge the"
+[ "$(line 1 | sed "s/ *$//")" = "Please enlarge the" ] || fail "request not cut to 19 columns: $(line 1)"
+[ "$(screen_text | grep -c .)" -eq 1 ] || fail "more than one line at 20 x 3"
+
+# Large enough again: the whole screen comes back, the key typed meanwhile had no effect.
+resize 90 28
+wait_for "F1 Help"
+[ "$(screen_text | sed -n 1,25p)" = "$(echo "$large" | sed -n 1,25p)" ] \
+  || fail "screen not redrawn in full"
+[ "$(longest)" -le 80 ] || fail "text beyond column 80 after enlarging"
+keys PageDown
+wait_for " 2/"
+keys Escape
+wait_for "[exit 0]"
+[ "$(pane '#{alternate_on}')" = 0 ] || fail "alternate screen still on after Esc"
+stop
+
+# Starting in a small window shows only the request, then the page once there is room.
+start_sized 70 20 "$WORK" guide.htm
+wait_for "Please enlarge the window to 80 x 25, it is 70 x 20."
+resize 80 25
+wait_for "F1 Help"
+line 1 | grep -q '^GUIDE.HTM' || fail "header missing after enlarging at start"
+stop
+
+# Every way out gives the terminal back: main screen, cursor shown, line mode with echo.
+# A crash signal still ends the program by that signal (exit status 128 + its number).
+restored() {
+  [ "$(pane '#{alternate_on}')" = 0 ] || fail "$1: alternate screen still on"
+  [ "$(pane '#{cursor_flag}')" = 1 ] || fail "$1: cursor hidden"
+  screen_text | grep -qE '(^| )icanon echo( |$)' || fail "$1: line mode not restored"
+}
+cases=(
+  "ABRT 134" "SEGV 139" "BUS 135" "FPE 136" "ILL 132"
+  "TERM 0" "HUP 0"
+)
+for entry in "${cases[@]}"; do
+  set -- $entry
+  start_sized 80 25 "$WORK" guide.htm
+  wait_for "F1 Help"
+  kill -"$1" "$(hxv_pid)"
+  wait_for "[exit $2]"
+  restored "SIG$1"
+  stop
+done
+
+# Ctrl-C ends the program with the terminal given back.
+start_sized 80 25 "$WORK" guide.htm
+wait_for "F1 Help"
+keys C-c
+wait_for "[exit "
+restored "Ctrl-C"
+stop
+
+# A fatal stop inside the viewer: terminal restored, banner and message kept, exit code 1.
+mkdir "$WORK/fatal"
+cp "$WORK/guide.htm" "$WORK/fatal/"
+grep -a -v -x 'MSG_ID=SR1' "$(dirname "$HXV")/hxv.ini" > "$WORK/fatal/HXV.INI"
+start_sized 80 25 "$WORK/fatal" guide.htm
+wait_for "[exit 1]"
+restored "fatal stop"
+screen_text | grep -qF "Message not found: SR" || fail "fatal text missing"
+stop
+echo PASS
