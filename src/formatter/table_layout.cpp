@@ -727,12 +727,16 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
       }
     }
     if (!took) {
+      bool any = false;
       for (int i = 1; i <= count; ++i) {
         if (TableColumn* column = table.Column(i)) {
           column->width = 3;
           column->fixed = false;
+          any = true;
         }
       }
+      // Without a column the sum stays 1, above a target of 0 or less, and nothing can shrink.
+      if (!any) break;
     }
     sum = SumColumnWidths(table);
   }

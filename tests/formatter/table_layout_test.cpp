@@ -213,6 +213,9 @@ std::vector<LimitCase> LimitCases() {
       {"ThirtyOneColumns", wide, {"a", "C", "D", "E"}},
       {"NoEndTags", "<TABLE><TR><TD>open<TD>never<TR><TD>closed", {"open", "never", "closed"}},
       {"RowsAfterCentreNtb", centred, {"x", "caption", "row1", "row10", "row11", "row12"}},
+      // A nested table without a cell in a column one wide once computed its widths forever.
+      {"EmptyTableInANarrowCell", "<TABLE><TR><TD WIDTH=11>a<TABLE><TR></TABLE>b</TABLE>",
+       {"a", "b"}},
   };
 }
 
