@@ -346,27 +346,6 @@ void AppendWholeLine(FormatterRun& run, std::string_view text) {
   if (HasVisibleText(trimmed)) s.topOfPage = false;
 }
 
-// A character, or a blank that passed the blank rules, lands in the line; the line is
-// wrapped first when it is full.
-void AppendCharacter(FormatterRun& run, char c) {
-  FormatterState& s = run.state;
-  const int length = static_cast<int>(s.line.size()) - s.invisibleCount;
-  if (!s.cellMode) {
-    const int indent = s.indentLevel == 0 ? 0 : IndentWidth(run);
-    if (length + indent >= SettingsOf(run).lineWidth) WrapLine(run);
-  } else {
-    const int columnWidth = ColumnWidth(run);
-    if (s.outMode == OutMode::Normal && columnWidth > 0) {
-      if (VisibleLength(run) > columnWidth) WrapLine(run);
-    } else if (VisibleLength(run) >= SettingsOf(run).lineWidth) {
-      WrapLine(run);
-    }
-  }
-  s.lastWasSpace = c == ' ';
-  s.line.push_back(c);
-  s.topOfPage = false;
-}
-
 // How many plain characters AppendCharacter would take before its next wrap check fires.
 int RoomBeforeWrap(const FormatterRun& run) {
   const FormatterState& s = run.state;
@@ -378,6 +357,21 @@ int RoomBeforeWrap(const FormatterRun& run) {
   const int columnWidth = ColumnWidth(run);
   if (s.outMode == OutMode::Normal && columnWidth > 0) return columnWidth + 1 - length;
   return SettingsOf(run).lineWidth - length;
+}
+
+// A character, or a blank that passed the blank rules, lands in the line; the line is
+// wrapped first when it is full.
+void AppendCharacter(FormatterRun& run, char c) {
+  FormatterState& s = run.state;
+  if (RoomBeforeWrap(run) <= 0) [[unlikely]] WrapLine(run);
+  s.lastWasSpace = c == ' ';
+  s.line.push_back(c);
+  s.topOfPage = false;
+}
+
+void AppendToLine(FormatterState& s, std::string_view code) {
+  s.line.append(code);
+  s.invisibleCount = static_cast<std::int16_t>(s.invisibleCount + code.size());
 }
 
 }  // namespace
@@ -400,15 +394,6 @@ void AppendPlainCharacters(FormatterRun& run, std::string_view text) {
     text.remove_prefix(n);
   }
 }
-
-namespace {
-
-void AppendToLine(FormatterState& s, std::string_view code) {
-  s.line.append(code);
-  s.invisibleCount = static_cast<std::int16_t>(s.invisibleCount + code.size());
-}
-
-}  // namespace
 
 namespace {
 
