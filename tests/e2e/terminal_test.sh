@@ -6,8 +6,14 @@ cp "$SOURCE_DIR/tests/fixtures/e2e/guide.htm" "$WORK/"
 
 # start_sized COLUMNS ROWS DIR ARGS...: like start, in a window of that size; after hxv ends,
 # the shell prints [exit N] and the line mode of the terminal (icanon or -icanon, echo or -echo).
+# Each session gets its own server: a new one on the socket of a server still shutting down
+# fails now and then.
+BASE_SOCKET=$SOCKET
+SESSIONS=0
 start_sized() {
   local columns=$1 rows=$2 dir=$3; shift 3
+  SESSIONS=$((SESSIONS + 1))
+  SOCKET="$BASE_SOCKET-$SESSIONS"
   local args="" after
   for a in "$@"; do args+=" $(printf '%q' "$a")"; done
   after="echo \"[exit \$?]\"; stty -a | grep -oE -- '(^| )-?(icanon|echo)( |\$)' | tr -d ' ' | tr '\n' ' '"
