@@ -20,8 +20,9 @@ class ConsoleDevice : public KeySource {
   virtual void Bell() = 0;
   /// The window title; only where a terminal is in use.
   virtual void SetTitle(std::string_view title) = 0;
-  /// Plain bytes to standard output (option XB), unbuffered as far as the caller can tell.
-  virtual void WriteStandardOutput(std::string_view bytes) = 0;
+  /// Plain bytes to standard output (option XB), unbuffered as far as the caller can tell;
+  /// false when the write failed.
+  virtual bool WriteStandardOutput(std::string_view bytes) = 0;
   /// Ends the presentation: restores the terminal, then prints the screen model's non-blank
   /// lines (trailing blanks removed) to standard output, unless clearFirst is set.
   virtual void Finish(bool clearFirst) = 0;

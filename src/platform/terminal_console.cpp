@@ -32,13 +32,14 @@ constexpr std::string_view kEnlargeWindowText = "Please enlarge the window to 80
 constexpr int kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-void WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t put = ::write(fd, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
+    if (put <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
+  return true;
 }
 
 bool TerminalUsable() {
@@ -122,7 +123,7 @@ class TerminalConsole : public ConsoleDevice {
     WriteAll(outputFd_, "\033]0;" + Cp437ToUtf8(title) + "\a");
   }
 
-  void WriteStandardOutput(std::string_view bytes) override { WriteAll(outputFd_, bytes); }
+  bool WriteStandardOutput(std::string_view bytes) override { return WriteAll(outputFd_, bytes); }
 
   void Finish(bool clearFirst) override {
     if (finished_) return;

@@ -1,5 +1,8 @@
 #include "support/console.h"
 
+#include "platform/host_files.h"
+#include "support/program_exit.h"
+
 namespace support {
 
 void Console::SetWindow(int left, int top, int right, int bottom) {
@@ -42,7 +45,7 @@ void Console::Finish(bool clearFirst) {
 
 void ConsoleStream::Write(std::string_view text) {
   if (standardOutput_) {
-    console_.Platform().console.WriteStandardOutput(text);
+    ToStandardOutput(text);
   } else {
     console_.Write(text);
   }
@@ -52,9 +55,16 @@ void ConsoleStream::WriteLine(std::string_view text) {
   if (standardOutput_) {
     std::string line(text);
     line.push_back('\n');
-    console_.Platform().console.WriteStandardOutput(line);
+    ToStandardOutput(line);
   } else {
     console_.WriteLine(text);
+  }
+}
+
+void ConsoleStream::ToStandardOutput(std::string_view bytes) {
+  // A console write the program does not handle ends it with the run-time error's number.
+  if (!console_.Platform().console.WriteStandardOutput(bytes)) {
+    throw ProgramExit{platform::dos_error::kDiskWriteFault};
   }
 }
 

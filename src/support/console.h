@@ -62,6 +62,8 @@ class ConsoleStream {
   bool OnStandardOutput() const { return standardOutput_; }
 
  private:
+  void ToStandardOutput(std::string_view bytes);
+
   Console& console_;
   bool standardOutput_ = false;
 };

@@ -31,7 +31,11 @@ class MemoryConsole : public platform::ConsoleDevice {
   void Delay(int milliseconds) override { delayedMs += milliseconds; }
   void Bell() override { ++bellCount; }
   void SetTitle(std::string_view text) override { title = std::string(text); }
-  void WriteStandardOutput(std::string_view bytes) override { standardOutput += bytes; }
+  bool WriteStandardOutput(std::string_view bytes) override {
+    if (standardOutputFails) return false;
+    standardOutput += bytes;
+    return true;
+  }
   void Finish(bool clearFirst) override;
 
   std::string RowText(int row) const { return screen.RowText(row); }
@@ -44,6 +48,7 @@ class MemoryConsole : public platform::ConsoleDevice {
   int bellCount = 0;
   std::string title;
   std::string standardOutput;  ///< option XB text and the lines printed by Finish
+  bool standardOutputFails = false;  ///< standard output as a full disk
   bool finished = false;
 
  private:

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "doubles/fake_platform.h"
+#include "platform/host_files.h"
+#include "support/program_exit.h"
 
 namespace support {
 namespace {
@@ -82,6 +84,28 @@ TEST(ConsoleStream, WritesAtTheCursorOrToStandardOutput) {
   stream.WriteLine("HXV.out");
   EXPECT_EQ(fake.console.standardOutput, "P15: HXV.out\n");
   EXPECT_EQ(fake.console.RowText(2), Padded(""));
+}
+
+TEST(ConsoleStream, AFailedWriteToStandardOutputEndsWithTheRunTimeErrorNumber) {
+  doubles::FakePlatform fake;
+  Console console(fake.Get());
+  ConsoleStream stream(console);
+  fake.console.standardOutputFails = true;
+  stream.WriteLine("on the screen");  // the screen itself cannot fail
+  stream.OpenOnStandardOutput();
+  for (const bool wholeLine : {false, true}) {
+    SCOPED_TRACE(wholeLine);
+    try {
+      if (wholeLine) {
+        stream.WriteLine("P15: HXV.out");
+      } else {
+        stream.Write("P15: ");
+      }
+      ADD_FAILURE() << "the write went on";
+    } catch (const ProgramExit& end) {
+      EXPECT_EQ(end.exitCode, platform::dos_error::kDiskWriteFault);
+    }
+  }
 }
 
 }  // namespace
