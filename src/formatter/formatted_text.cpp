@@ -10,13 +10,15 @@ bool FramedBy(std::string_view line, std::string_view prefix) {
          line.ends_with(kMarkerEnd);
 }
 
+// A name too long for the line loses its end rather than the line its number and ":}",
+// without which the reader would stop on it.
 std::string MarkerLine(std::string_view prefix, std::string_view name, char separator, int number) {
+  std::string tail(1, separator);
+  tail.append(std::to_string(number));
+  tail.append(kMarkerEnd);
   std::string text(prefix);
-  text.append(name);
-  text.push_back(separator);
-  text.append(std::to_string(number));
-  text.append(kMarkerEnd);
-  return text.substr(0, 255);
+  text.append(name.substr(0, support::kMaxText - prefix.size() - tail.size()));
+  return text + tail;
 }
 
 }  // namespace

@@ -33,6 +33,20 @@ TEST_F(LinksTest, ScriptLinkTakesNoNumber) {
             "{:PAGE:1:}\n{:AR:B.HTM.1:}\n=>:a =>{:AR:1:}b\n");
 }
 
+// A line holds 255 bytes: a target or name too long for its line loses its end, so that the
+// line still ends in its number and ":}" and the reader takes it for what it is.
+TEST_F(LinksTest, LongTargetIsCutToFitItsLine) {
+  const std::string target(250, 'T');
+  for (const char* attribute : {"HREF", "NAME"}) {
+    SCOPED_TRACE(attribute);
+    const std::vector<std::string> lines = testing::LinesOf(
+        Text(std::string("<HTML><A ") + attribute + "=\"" + target + "\">a</A></HTML>", true));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1].size(), 255u);
+    EXPECT_TRUE(lines[1].ends_with("T.1:}")) << lines[1];
+  }
+}
+
 // Every run counts its links and anchors from 1.
 TEST_F(LinksTest, SecondDocumentNumbersFromOne) {
   const std::string first = Text(Fixture("links.htm"), true);
