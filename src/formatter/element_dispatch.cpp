@@ -107,7 +107,7 @@ void DispatchElement(FormatterRun& run) {
     return;
   }
   const config::ElementDef& element = *s.currentElement;
-  s.elementString = ColoursAsSet(run, s.isEndTag ? lookup.endString : lookup.startString);
+  s.elementString = s.isEndTag ? lookup.endString : lookup.startString;
   if (!s.isEndTag) {
     if (StartProcedureOf(element) != 0) RunStartProcedure(run, StartProcedureOf(element));
     EmitElementString(run);

@@ -4,6 +4,7 @@
 
 #include "config/markup_tables.h"
 #include "config/messages.h"
+#include "formatter/line_builder.h"
 #include "store/string_store.h"
 
 namespace formatter {
@@ -25,8 +26,7 @@ void Remember(Map& map, Key&& key, Value&& value) {
 
 const LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name) {
   LookupCache& cache = run.state.lookups;
-  const std::string key(name);
-  if (const auto known = cache.elements.find(key); known != cache.elements.end()) {
+  if (const auto known = cache.elements.find(name); known != cache.elements.end()) {
     return known->second;
   }
   LookupCache::Element element;
@@ -38,9 +38,13 @@ const LookupCache::Element& LookupElement(FormatterRun& run, std::string_view na
     element.found = !element.isDefault || store.FetchString(element.record->name) == name;
     element.startString = store.FetchString(element.record->startString);
     element.endString = store.FetchString(element.record->endString);
+    if (!run.context.settings.useColors) {
+      element.startString = StripColourCodes(element.startString);
+      element.endString = StripColourCodes(element.endString);
+    }
   }
   if (cache.elements.size() < LookupCache::kLookupCacheLimit) {
-    return cache.elements.emplace(key, std::move(element)).first->second;
+    return cache.elements.emplace(std::string(name), std::move(element)).first->second;
   }
   // A document with that many names: the last lookup is kept in a slot of its own.
   cache.overflowElement = std::move(element);

@@ -3,8 +3,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "config/settings.h"
@@ -91,10 +93,18 @@ struct LookupCache {
     const config::ElementDef* record = nullptr;
     bool found = false;
     bool isDefault = false;
+    /// The configured strings, without their colour codes while USE_COLORS is off.
     std::string startString;
     std::string endString;
   };
-  std::unordered_map<std::string, Element> elements;
+  /// Lets a name be looked up without making a string of it first.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  std::unordered_map<std::string, Element, NameHash, std::equal_to<>> elements;
   /// Keyed by element name, a NUL and the attribute name.
   std::unordered_map<std::string, const config::ElementAttributeDef*> attributes;
   std::unordered_map<const config::ElementAttributeDef*, std::string> attributeStrings;
