@@ -11,24 +11,46 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$(dirname "$hxv")/hxv.ini" "$work/" 2>/dev/null || true
 
-# Prints "seconds peak-KB" of one command.
+# Prints "seconds peak-KB cpu-seconds" of a command: the shortest of $runs runs (the machine
+# may be busy with other work) timed to the microsecond, the largest peak memory, and the
+# user and system time of the shortest run.
 measure() {
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 </dev/null || true
-  cat "$work/time"
+  best=
+  peak=0
+  cpu=0
+  i=0
+  while [ "$i" -lt "$runs" ]; do
+    start=$(date +%s%N)
+    /usr/bin/time -f "%M %U %S" -o "$work/time" "$@" >/dev/null 2>&1 </dev/null || true
+    end=$(date +%s%N)
+    took=$(( (end - start) / 1000 ))
+    read -r kb user system <"$work/time" || true
+    if [ -z "$best" ] || [ "$took" -lt "$best" ]; then
+      best=$took
+      cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
+    fi
+    if [ "$kb" -gt "$peak" ]; then peak=$kb; fi
+    i=$((i + 1))
+  done
+  awk -v us="$best" -v kb="$peak" -v cpu="$cpu" 'BEGIN { printf "%.6f %d %s\n", us / 1e6, kb, cpu }'
 }
 
-rate() { awk -v mb="$1" -v s="$2" 'BEGIN { if (s <= 0) s = 0.001; printf "%.1f", mb / s }'; }
+rate() { awk -v mb="$1" -v s="$2" 'BEGIN { if (s <= 0) s = 0.000001; printf "%.1f", mb / s }'; }
 
-printf '%-6s %10s %10s %10s %10s %10s\n' size hxv-MB/s hxv-RSS-MB peer peer-MB/s ratio
+printf '%-6s %10s %10s %10s %10s %10s %10s\n' size hxv-MB/s hxv-RSS-MB hxv-CPU-s peer peer-MB/s ratio
 for size in $sizes; do
   doc="$work/bench$size.htm"
   python3 "$here/generate_html.py" "$size" >"$doc"
   mb=$(awk -v b="$(wc -c <"$doc")" 'BEGIN { printf "%.2f", b / 1048576 }')
+  runs=3
   set -- $(cd "$work" && measure "$hxv" -batch "bench$size.htm")
   hxv_rate=$(rate "$mb" "$1")
   hxv_rss=$(awk -v k="$2" 'BEGIN { printf "%.1f", k / 1024 }')
+  hxv_cpu=$3
   best_peer=-
   best_rate=0
+  # The peers take seconds per run and grow with the size; one run each.
+  runs=1
   for peer in links lynx; do
     command -v "$peer" >/dev/null 2>&1 || continue
     if [ "$peer" = links ]; then
@@ -37,7 +59,7 @@ for size in $sizes; do
       set -- $(measure lynx -dump -width=80 "$doc")
     fi
     peer_rate=$(rate "$mb" "$1")
-    printf '%-6s %10s %10s %10s %10s\n' "${size}MB" "" "" "$peer" "$peer_rate (RSS $(awk -v k="$2" 'BEGIN { printf "%.1f", k / 1024 }') MB)"
+    printf '%-6s %10s %10s %10s %10s %10s\n' "${size}MB" "" "" "" "$peer" "$peer_rate (RSS $(awk -v k="$2" 'BEGIN { printf "%.1f", k / 1024 }') MB, CPU $3 s)"
     if awk -v a="$peer_rate" -v b="$best_rate" 'BEGIN { exit !(a > b) }'; then
       best_rate=$peer_rate
       best_peer=$peer
@@ -45,5 +67,5 @@ for size in $sizes; do
   done
   ratio=-
   if [ "$best_peer" != - ]; then ratio=$(awk -v a="$hxv_rate" -v b="$best_rate" 'BEGIN { printf "%.1fx", a / b }'); fi
-  printf '%-6s %10s %10s %10s %10s %10s\n' "${size}MB" "$hxv_rate" "$hxv_rss" "$best_peer" "$best_rate" "$ratio"
+  printf '%-6s %10s %10s %10s %10s %10s %10s\n' "${size}MB" "$hxv_rate" "$hxv_rss" "$hxv_cpu" "$best_peer" "$best_rate" "$ratio"
 done
