@@ -372,7 +372,9 @@ void EndOfTag(FormatterRun& run) {
   s.attributeValue.clear();
   s.inDeclaration = false;
   s.scanState = ScanState::Text;
-  support::TraceLine(run.context.utilities, run.context.runtime, "", kTraceLog);
+  if (run.context.utilities.traceOn) {
+    support::TraceLine(run.context.utilities, run.context.runtime, "", kTraceLog);
+  }
 }
 
 namespace {

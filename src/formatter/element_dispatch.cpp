@@ -30,6 +30,7 @@ int HeadingLevel(int procedure) {
 
 // The element trace of option XE, by the kinds of TraceLine.
 void Trace(FormatterRun& run, std::string_view text, int kind) {
+  if (!run.context.utilities.traceOn) return;  // a call per tag and attribute otherwise
   support::TraceLine(run.context.utilities, run.context.runtime, text, kind);
 }
 constexpr int kTraceSet = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "formatter/element_dispatch.h"
 #include "formatter/formatted_text.h"
@@ -557,7 +558,10 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
         run.state.invisibleCount = 0;
       }
     }
-    if (more) WriteWholeLine(run, support::TrimRight(built), invisible);
+    if (more) {
+      built.resize(built.find_last_not_of(' ') + 1);
+      WriteWholeLine(run, built, invisible);
+    }
     run.state.line.clear();
     run.state.invisibleCount = 0;
   }
@@ -567,7 +571,7 @@ std::string TakeCellPiece(FormatterRun& run, TableRecord& table, std::int16_t& i
   TableCell& cell = *table.currentCell;
   const int width = table.currentColumn->width;
   CellLine& first = cell.lines.front();
-  support::Text s = first.text;
+  support::Text s = std::move(first.text);
   std::int16_t v = first.invisible;
   const std::uint8_t lineAlign = first.align;
   first.text.clear();
