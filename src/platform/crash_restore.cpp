@@ -16,9 +16,12 @@ namespace {
 
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-// A handler cannot reach the terminfo data safely, so it sends the common reset: attributes
-// off, cursor shown, keypad in normal mode, main screen back. Terminals that lack one ignore it.
-constexpr std::string_view kResetSequence = "\033[0m\033[?25h\033[?1l\033>\033[?1049l";
+// A handler cannot reach the terminfo data safely, so it sends the common reset, in the order
+// the curses end uses: whole-screen scrolling, cursor to the last line, attributes and
+// character set back, cursor shown, keypad in normal mode, main screen back. Terminals that
+// lack one of them ignore it.
+constexpr std::string_view kResetSequence =
+    "\033[r\033[999;1H\033[0m\017\033(B\033[?25h\033[?1l\033>\033[?1049l\r";
 
 // Large enough for the handler's few calls on a stack overflow.
 constexpr std::size_t kAlternateStackBytes = 64 * 1024;

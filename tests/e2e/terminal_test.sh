@@ -74,6 +74,10 @@ wait_for "Please enlarge the window to 80 x 25, it is 70 x 20."
 resize 80 25
 wait_for "F1 Help"
 line 1 | grep -q '^GUIDE.HTM' || fail "header missing after enlarging at start"
+# A crash now leaves the shell's screen as it was, with none of the viewer's text on it.
+kill -ABRT "$(hxv_pid)"
+wait_for "[exit 134]"
+screen_text | grep -qF "Guide" && fail "viewer text left on the shell's screen"
 stop
 
 # Every way out gives the terminal back: main screen, cursor shown, line mode with echo.
