@@ -355,6 +355,8 @@ class Level {
         CloseCache(state_);
         if (context_.fileDialog) {
           context_.fileDialog(context_, state_);
+          // Its entry line is wider than a message; one it showed itself is left to be read.
+          if (!globals_.messagePending) ShowMessage(context_, "");
         } else {
           Refuse(context_);
         }

@@ -4,6 +4,7 @@
 
 #include "platform/keyboard.h"
 #include "support/text_utils.h"
+#include "viewer/dialogs.h"
 #include "viewer/page_loader.h"
 #include "viewer/screen.h"
 #include "viewer/viewer_fixture.h"
@@ -167,6 +168,20 @@ TEST_F(ViewTest, LeftBeepsInTheFirstLevelAndReturnsFromANestedOne) {
   EXPECT_EQ(Beeps(), 1);
   EXPECT_EQ(depths, (std::vector<int>{1, 1}));
   EXPECT_EQ(globals.viewerDepth, 0);
+}
+
+// The dialog's entry fills 79 columns of line 24, a message only 78.
+TEST_F(ViewTest, LineLeftByTheFileDialogIsWipedBeforeTheLinkMessage) {
+  context.fileDialog = [](viewer::ViewerContext& c, viewer::ViewerState&) {
+    viewer::UseMessageLine(c.console);
+    c.console.GotoXY(1, 1);
+    c.console.Write(std::string(79, 'e'));
+    viewer::UseTextWindow(c.console);
+  };
+  Extended(kF5);
+  Keys("\x1b");
+  Run();
+  EXPECT_EQ(Shot(1).rows[24], Pad("Anchor here"));
 }
 
 TEST_F(ViewTest, F6LeavesEveryLevelDownToTheFirst) {
