@@ -7,11 +7,18 @@ namespace platform {
 std::uint32_t SimulatedXms::LargestFreeKb() { return totalKb_ - usedKb_; }
 
 std::uint16_t SimulatedXms::Allocate(std::uint32_t kb) {
-  if (kb == 0 || kb > LargestFreeKb() || nextHandle_ == 0) return 0;
-  const std::uint16_t handle = nextHandle_++;
-  blocks_[handle].assign(static_cast<std::size_t>(kb) * 1024, 0);
-  usedKb_ += kb;
-  return handle;
+  if (kb == 0 || kb > LargestFreeKb()) return 0;
+  // Freed handles come back into use, as a driver's do: a long run moves blocks out and back
+  // far more than 65535 times.
+  for (std::uint32_t tries = 0; tries < kHighestHandle; ++tries) {
+    const std::uint16_t handle = nextHandle_;
+    nextHandle_ = nextHandle_ == kHighestHandle ? 1 : static_cast<std::uint16_t>(nextHandle_ + 1);
+    if (blocks_.contains(handle)) continue;
+    blocks_[handle].assign(static_cast<std::size_t>(kb) * 1024, 0);
+    usedKb_ += kb;
+    return handle;
+  }
+  return 0;
 }
 
 bool SimulatedXms::Free(std::uint16_t handle) {

@@ -42,6 +42,8 @@ class SimulatedXms : public ExtendedMemory {
   std::size_t HandleCount() const { return blocks_.size(); }
 
  private:
+  static constexpr std::uint16_t kHighestHandle = 0xFFFF;
+
   std::uint32_t totalKb_;
   std::uint32_t usedKb_ = 0;
   std::uint16_t nextHandle_ = 1;

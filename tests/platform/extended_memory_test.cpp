@@ -54,6 +54,20 @@ TEST(SimulatedXms, RefusesWhatDoesNotFit) {
   EXPECT_FALSE(xms.MoveToExtended(999, block));
 }
 
+TEST(SimulatedXms, FreedHandlesAreUsedAgain) {
+  SimulatedXms xms;
+  const std::uint16_t kept = xms.Allocate(1);
+  ASSERT_NE(kept, 0);
+  // More moves out and back than a 16-bit handle counter holds.
+  for (int i = 0; i < 70000; ++i) {
+    const std::uint16_t handle = xms.Allocate(1);
+    ASSERT_NE(handle, 0) << "allocation " << i;
+    ASSERT_NE(handle, kept);
+    ASSERT_TRUE(xms.Free(handle));
+  }
+  EXPECT_EQ(xms.HandleCount(), 1u);
+}
+
 TEST(FakeXms, KindsAndFailuresOnRequest) {
   doubles::FakeXms absent(doubles::FakeXms::Kind::Absent);
   EXPECT_FALSE(absent.Detect());
