@@ -77,8 +77,12 @@ CommandTail BuildCommandTail(const std::vector<std::string>& arguments,
 std::string ChooseTemp(const std::optional<std::string>& environmentTemp,
                        const std::string& tmpdirBase, std::string& privateHost) {
   privateHost.clear();
-  if (environmentTemp && !environmentTemp->empty() && environmentTemp->size() <= kMaxTempText) {
-    return *environmentTemp;
+  if (environmentTemp && !environmentTemp->empty()) {
+    // A host path ("/tmp") is given in DOS form like every other path the program sees, or
+    // the names made from it would be taken relative to the current directory.
+    const std::string temp =
+        environmentTemp->front() == '/' ? DosPathOfHost(*environmentTemp) : *environmentTemp;
+    if (temp.size() <= kMaxTempText) return temp;
   }
   for (const std::string& base : {tmpdirBase, std::string("/tmp")}) {
     if (base.empty() || base[0] != '/') continue;

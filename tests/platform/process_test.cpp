@@ -66,6 +66,8 @@ TEST(Process, TempFromTheEnvironmentOrAPrivateDirectory) {
   EXPECT_TRUE(privateHost.empty());
   const std::string forty(40, 'T');
   EXPECT_EQ(ChooseTemp(forty, fake.Root(), privateHost), forty);
+  EXPECT_EQ(ChooseTemp(std::string("/var/tmp"), fake.Root(), privateHost), "C:\\var\\tmp");
+  EXPECT_TRUE(privateHost.empty());
 
   const std::optional<std::string> unsetCases[] = {std::nullopt, std::string(),
                                                    std::string(41, 'T')};
