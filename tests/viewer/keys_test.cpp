@@ -26,5 +26,27 @@ TEST(ReadKey, EndOfScriptedKeysReadsAsCloseRequest) {
   EXPECT_TRUE(keys.closeRequested);
 }
 
+// The close request is asked for only while no key waits, so keys typed before it still
+// count; once it is seen every key reads as Esc and nothing more is taken from the keyboard.
+TEST(ReadKey, CloseRequestIsPolledWhileNoKeyWaitsAndThenHolds) {
+  doubles::FakePlatform fake;
+  support::Console console(fake.Get());
+  support::FileServices files(fake.Get());
+  fake.console.PushExtended(platform::scan::kF1);
+  fake.closeRequest.Request();
+  KeyState keys;
+  ReadKey(keys, console, files);
+  EXPECT_EQ(keys.lastScanCode, platform::scan::kF1);
+  EXPECT_FALSE(keys.closeRequested);
+  ReadKey(keys, console, files);
+  EXPECT_EQ(keys.lastKey, platform::kEscape);
+  EXPECT_TRUE(keys.closeRequested);
+  fake.console.PushExtended(platform::scan::kF1);
+  ReadKey(keys, console, files);
+  EXPECT_EQ(keys.lastKey, platform::kEscape);
+  EXPECT_EQ(keys.lastScanCode, 0);
+  EXPECT_EQ(fake.console.PendingKeys(), 2u);
+}
+
 }  // namespace
 }  // namespace viewer
