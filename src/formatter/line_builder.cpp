@@ -24,8 +24,11 @@ void Write(FormatterRun& run, std::string_view text) { run.context.output.WriteL
 
 // A text line that the reader would take for a link or anchor line gets a blank after it;
 // its markers keep their columns.
+static_assert(kLinkPrefix.front() == kAnchorPrefix.front());
+
 void WriteTextLine(FormatterRun& run, std::string_view text) {
-  if (LooksLikeLinkLine(text) || LooksLikeAnchorLine(text)) {
+  const bool framed = text.starts_with(kLinkPrefix.front());
+  if (framed && (LooksLikeLinkLine(text) || LooksLikeAnchorLine(text))) {
     Write(run, std::string(text) + ' ');
   } else {
     Write(run, text);
@@ -215,8 +218,15 @@ void FlushLine(FormatterRun& run) {
     CheckPage(run, false);
     const bool visible = HasVisibleText(s.line);
     if (!s.topOfPage || visible) {
-      WriteTextLine(run, FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth,
-                                    s.alignment, false));
+      const bool asItIs = s.alignment != kAlignmentCentre && s.alignment != kAlignmentRight &&
+                          (s.indentLevel == 0 || s.preformatted);
+      if (asItIs) {
+        // FormatLine would only copy it: no alignment, no indentation, never over 255.
+        WriteTextLine(run, s.line);
+      } else {
+        WriteTextLine(run, FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth,
+                                      s.alignment, false));
+      }
       ++s.linesWritten;
       // Text has followed the page marker now, so empty lines count again.
       if (visible) s.topOfPage = false;
