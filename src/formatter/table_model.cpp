@@ -76,7 +76,11 @@ void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisib
     return;
   }
   CellLine added;
-  added.text = support::TrimRight(table.pendingText) + std::string(line);
+  const std::string_view pending = table.pendingText;
+  const std::string_view kept = pending.substr(0, pending.find_last_not_of(' ') + 1);
+  added.text.reserve(kept.size() + line.size());
+  added.text.assign(kept);
+  added.text.append(line);
   added.invisible = static_cast<std::int16_t>(table.pendingInvisible + invisible);
   added.align = cell->align;
   if (added.align == kAlignNone && table.currentColumn != nullptr) {
