@@ -373,7 +373,7 @@ int RoomBeforeWrap(const FormatterRun& run) {
 // wrapped first when it is full.
 void AppendCharacter(FormatterRun& run, char c) {
   FormatterState& s = run.state;
-  if (RoomBeforeWrap(run) <= 0) [[unlikely]] WrapLine(run);
+  if (RoomBeforeWrap(run) <= 0) WrapLine(run);
   s.lastWasSpace = c == ' ';
   s.line.push_back(c);
   s.topOfPage = false;
