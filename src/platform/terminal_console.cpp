@@ -190,7 +190,8 @@ class TerminalConsole : public ConsoleDevice {
 
   bool TooSmall() const { return COLS < kScreenColumns || LINES < kScreenRows; }
 
-  /// One line, cut to the terminal's width, in place of a screen that does not fit.
+  /// One line in place of a screen that does not fit; the last column stays free, so the
+  /// cursor after the text never wraps.
   void DrawEnlargeRequest() {
     const std::string text = std::string(kEnlargeWindowText) + std::to_string(COLS) + " x " +
                              std::to_string(LINES) + ".";
