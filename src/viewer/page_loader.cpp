@@ -224,7 +224,11 @@ bool LoadPage(ViewerContext& context, ViewerState& state, int n) {
     if (pendingLine.str() == marker && !state.cache.AtEnd()) break;
     if (state.cache.AtEnd()) {
       // An empty document shows one empty last page; a missing later page does not exist.
-      if (n == 1 && !HasCurrentPage(document)) break;
+      if (n == 1 && !HasCurrentPage(document)) {
+        // The formatter counted no page; the header and F3 count the one shown.
+        document.pageCount = std::max<std::int16_t>(document.pageCount, 1);
+        break;
+      }
       document.currentPageHandle = walkedFrom;
       if (HasCurrentPage(document) && !IsEmpty(walkedFrom)) {
         document.pageBuffer = FetchBytes(context, walkedFrom);

@@ -153,6 +153,19 @@ INSTANTIATE_TEST_SUITE_P(
                       JumpCase{"Empty", "", "", "1/4", "2/4"}),
     [](const ::testing::TestParamInfo<JumpCase>& param) { return std::string(param.param.name); });
 
+// The formatter counts no page for an empty document, but the viewer shows one.
+TEST_F(SearchTest, EmptyDocumentIsPageOneOfOne) {
+  collections::DocumentRecord& empty = AddDocument("EMPTY.HTM", "");
+  empty.pageCount = 0;
+  Extended(kF3);
+  Keys("1\r\x1b");
+  Run(&empty);
+  EXPECT_EQ(PageFigure(Shot(0)), "1/1");
+  EXPECT_EQ(Shot(0).Line(3), "--End of document");
+  EXPECT_EQ(Shot(3).Line(24), "");
+  EXPECT_EQ(PageFigure(Shot(3)), "1/1");
+}
+
 // From the parked cursor: "7" to row 1, down to row 5, right to column 10, "/", then up to
 // row 2 and left to column 3.
 constexpr std::string_view kMarkFromRow5Column10ToRow2Column3 = "72222666666666/8884444444";
