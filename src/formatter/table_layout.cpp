@@ -541,7 +541,17 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
           built.push_back(ColumnSeparator(table));
         } else {
           more = true;
-          built += TakeCellPiece(run, table, invisible);
+          std::int16_t pieceInvisible = 0;
+          const std::string piece = TakeCellPiece(run, table, pieceInvisible);
+          // Markers take bytes but no columns: a line that would pass 255 bytes goes out first.
+          if (built.size() > 1 && built.size() + piece.size() + 1 > support::kMaxText) {
+            WriteWholeLine(run, built, invisible);
+            built.clear();
+            invisible = 0;
+            run.state.invisibleCount = 0;
+          }
+          built += piece;
+          invisible = static_cast<std::int16_t>(invisible + pieceInvisible);
           built.push_back(ColumnSeparator(table));
           if (slot->lines.empty() ||
               (slot->lines.size() == 1 && slot->lines.front().text.empty())) {

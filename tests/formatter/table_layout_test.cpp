@@ -284,3 +284,24 @@ TEST_F(TableDocumentTest, LinkLinesStandWithinAPageOfTheirMarkers) {
 
 }  // namespace
 }  // namespace formatter
+
+namespace formatter {
+namespace {
+
+// Link markers take no column but do take bytes: a row of short links in two cells must still
+// go out in lines of at most 255 bytes, none of its markers lost.
+TEST_F(TableDocumentTest, RowOfManyLinksStaysWithinTheLineLimit) {
+  LoadTables("framed.ini");
+  std::string cell;
+  for (int i = 0; i < 30; ++i) cell += "<A HREF=x.htm>a</A> ";
+  const std::string text =
+      FormatText("<HTML><TABLE><TR><TD>" + cell + "<TD>" + cell + "</TABLE></HTML>", false, true);
+  const LinkPages pages = FindLinkPages(text);
+  EXPECT_EQ(pages.lines.size(), 60u);
+  EXPECT_EQ(pages.markers.size(), 60u);
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) EXPECT_LE(line.size(), 255u) << line;
+}
+
+}  // namespace
+}  // namespace formatter
