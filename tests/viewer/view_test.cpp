@@ -138,18 +138,29 @@ TEST_F(ViewTest, DownAndUpStepThroughLinksAcrossPages) {
   EXPECT_EQ(Beeps(), 1);
 }
 
-TEST_F(ViewTest, TabAndShiftTabRepeatOverPagesWithoutLinks) {
-  Keys("\t\t");
-  Extended(scan::kShiftTab);
-  Keys("\x1b");
-  viewer::View(context, sparse);
-  ASSERT_EQ(screen.snapshots.size(), 4u);
-  EXPECT_EQ(Shot(0).Line(3), "Page one, nothing to select");
-  EXPECT_EQ(Shot(1).Line(3), "Page two link");
-  EXPECT_EQ(Shot(2).Line(3), "Page four, nothing");  // page 3 passed without waiting
-  EXPECT_EQ(Shot(2).cursorRow, 3 + 20);              // parked
-  EXPECT_EQ(Shot(3).Line(3), "Page two link");
-  EXPECT_EQ(Beeps(), 0);
+// ">" and "<" go on like Tab and Shift-Tab: the pages hold no anchor to stop at.
+TEST_F(ViewTest, TabShiftTabAndAnchorStepsRepeatOverPagesWithoutLinks) {
+  for (const bool anchorKeys : {false, true}) {
+    SCOPED_TRACE(anchorKeys ? "> <" : "Tab Shift-Tab");
+    Reset();
+    collections::DocumentRecord* fresh =
+        &AddDocument("SPARSE.HTM", ReadFixture("sparse_links.thm"), "Sparse");
+    if (anchorKeys) {
+      Keys(">><");
+    } else {
+      Keys("\t\t");
+      Extended(scan::kShiftTab);
+    }
+    Keys("\x1b");
+    viewer::View(context, fresh);
+    ASSERT_EQ(screen.snapshots.size(), 4u);
+    EXPECT_EQ(Shot(0).Line(3), "Page one, nothing to select");
+    EXPECT_EQ(Shot(1).Line(3), "Page two link");
+    EXPECT_EQ(Shot(2).Line(3), "Page four, nothing");  // page 3 passed without waiting
+    EXPECT_EQ(Shot(2).cursorRow, 3 + 20);              // parked
+    EXPECT_EQ(Shot(3).Line(3), "Page two link");
+    EXPECT_EQ(Beeps(), 0);
+  }
 }
 
 TEST_F(ViewTest, LeftBeepsInTheFirstLevelAndReturnsFromANestedOne) {
