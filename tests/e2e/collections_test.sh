@@ -46,7 +46,7 @@ wait_for "STRIPES.HTM"
 wait_for "Stripes on every zebra."
 keys Escape
 wait_for "[exit 0]"
-tmux -L "$SOCKET" kill-server
+stop
 
 # With bookmarks on, a document left on page 3 opens on page 3 the next time.
 start "$WORK/docs" -BOOKMARK+ long.htm
@@ -56,7 +56,7 @@ keys PageDown PageDown
 wait_for " 3/"
 keys Escape
 wait_for "[exit 0]"
-tmux -L "$SOCKET" kill-server
+stop
 grep -qF "PAGE = 3" "$WORK/bin/HXV.PAG" || fail "bookmark file: $(cat "$WORK/bin/HXV.PAG")"
 start "$WORK/docs" -BOOKMARK+ long.htm
 wait_for " 3/"

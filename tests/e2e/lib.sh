@@ -3,9 +3,26 @@
 set -euo pipefail
 HXV=$1
 SOURCE_DIR=$2
-SOCKET="hxv-e2e-$$-$RANDOM"
+SOCKET_BASE="hxv-e2e-$$-$RANDOM"
+SESSION_COUNT=0
+SOCKET="$SOCKET_BASE-0"
 WORK=$(mktemp -d)
-trap 'tmux -L "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
+cleanup() {
+  local i
+  for ((i = 0; i <= SESSION_COUNT; i++)); do
+    tmux -L "$SOCKET_BASE-$i" kill-server 2>/dev/null || true
+  done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# stop: ends the session; the next start gets a fresh server, so a server still shutting down
+# cannot take the new session with it.
+stop() {
+  tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  SESSION_COUNT=$((SESSION_COUNT + 1))
+  SOCKET="$SOCKET_BASE-$SESSION_COUNT"
+}
 
 fail() { echo "FAIL: $*"; echo "--- screen ---"; screen_text || true; exit 1; }
 

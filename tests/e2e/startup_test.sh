@@ -7,7 +7,7 @@ start "$WORK/empty" -?
 wait_for "[exit 1]"
 screen_text | grep -qF "HTML/XML viewer" || fail "banner missing after usage screen"
 screen_text | grep -qF -- "-BATCH" || fail "usage lines missing"
-tmux -L "$SOCKET" kill-server
+stop
 
 # A bad HXV.INI in the current directory is preferred and stops the program.
 mkdir "$WORK/bad"

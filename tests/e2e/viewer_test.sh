@@ -39,7 +39,7 @@ keys Escape
 wait_for "[exit 0]"
 # A viewer left normally clears the screen: only the shell's line is left.
 [ "$(screen_text | grep -c .)" -eq 1 ] || fail "screen not cleared after leaving"
-tmux -L "$SOCKET" kill-server
+stop
 
 # A fatal stop inside the viewer: the configuration lacks the message that describes the first
 # link, which the viewer shows as soon as the page is up.

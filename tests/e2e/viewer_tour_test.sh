@@ -35,7 +35,7 @@ wait_for "Start here."
 keys Escape
 wait_for "[exit 0]"
 screen_text | grep -qF "Start here." && fail "the viewer's screen was left on the terminal"
-tmux -L "$SOCKET" kill-server
+stop
 
 mkdir "$WORK/big"
 awk 'BEGIN {
