@@ -246,6 +246,64 @@ class TerminalConsole : public ConsoleDevice {
       const int code = key_defined(sequence);
       if (code > 0) extendedKeys_.push_back({code, named.key});
     }
+    DefineCommonSequences();
+  }
+
+  /// The sequences of xterm-like terminals, known even when TERM names a terminal that sends
+  /// others (a pane inside tmux or screen with another TERM): a key must never read as Esc.
+  void DefineCommonSequences() {
+    struct Common {
+      const char* sequence;
+      int code;
+    };
+    static constexpr Common kCommon[] = {
+        {"\033[A", KEY_UP},         {"\033OA", KEY_UP},          {"\033[B", KEY_DOWN},
+        {"\033OB", KEY_DOWN},       {"\033[C", KEY_RIGHT},       {"\033OC", KEY_RIGHT},
+        {"\033[D", KEY_LEFT},       {"\033OD", KEY_LEFT},        {"\033[H", KEY_HOME},
+        {"\033OH", KEY_HOME},       {"\033[1~", KEY_HOME},       {"\033[7~", KEY_HOME},
+        {"\033[F", KEY_END},        {"\033OF", KEY_END},         {"\033[4~", KEY_END},
+        {"\033[8~", KEY_END},       {"\033[2~", KEY_IC},         {"\033[3~", KEY_DC},
+        {"\033[5~", KEY_PPAGE},     {"\033[6~", KEY_NPAGE},      {"\033[Z", KEY_BTAB},
+        {"\033OP", KEY_F(1)},       {"\033OQ", KEY_F(2)},        {"\033OR", KEY_F(3)},
+        {"\033OS", KEY_F(4)},       {"\033[11~", KEY_F(1)},      {"\033[12~", KEY_F(2)},
+        {"\033[13~", KEY_F(3)},     {"\033[14~", KEY_F(4)},      {"\033[15~", KEY_F(5)},
+        {"\033[17~", KEY_F(6)},     {"\033[18~", KEY_F(7)},      {"\033[19~", KEY_F(8)},
+        {"\033[20~", KEY_F(9)},     {"\033[21~", KEY_F(10)},     {"\033[1;2P", KEY_F(13)},
+        {"\033[1;2Q", KEY_F(14)},   {"\033[19;2~", KEY_F(20)},   {"\033[20;2~", KEY_F(21)}};
+    for (const Common& common : kCommon) {
+      if (key_defined(common.sequence) == 0) define_key(common.sequence, common.code);
+    }
+    struct CommonExtended {
+      const char* sequence;
+      TerminalKey key;
+    };
+    static constexpr CommonExtended kExtended[] = {{"\033[1;5H", TerminalKey::CtrlHome},
+                                                   {"\033[1;5F", TerminalKey::CtrlEnd}};
+    int nextCode = KEY_MAX + 1;
+    for (const CommonExtended& common : kExtended) {
+      if (key_defined(common.sequence) != 0) continue;
+      while (keybound(nextCode, 0) != nullptr) ++nextCode;
+      if (define_key(common.sequence, nextCode) == OK) extendedKeys_.push_back({nextCode, common.key});
+      ++nextCode;
+    }
+  }
+
+  /// After an Esc: true when more input follows at once, which makes it the start of a
+  /// sequence no table knows; the sequence is taken and dropped rather than read as Esc.
+  bool DropUnknownSequence() {
+    nodelay(stdscr, TRUE);
+    wint_t next = 0;
+    int kind = get_wch(&next);
+    bool dropped = kind != ERR;
+    if (kind == OK && (next == '[' || next == 'O')) {
+      // Parameters and intermediates, up to the final byte.
+      for (int i = 0; i < 32; ++i) {
+        kind = get_wch(&next);
+        if (kind == ERR || (kind == OK && next >= 0x40 && next <= 0x7E)) break;
+      }
+    }
+    nodelay(stdscr, FALSE);
+    return dropped;
   }
 
   std::vector<std::uint8_t> CodesOfCursesKey(int code) const {
@@ -306,6 +364,7 @@ class TerminalConsole : public ConsoleDevice {
         }
         codes = CodesOfCursesKey(static_cast<int>(character));
       } else if (kind == OK) {
+        if (character == kEscape && DropUnknownSequence()) return;
         codes = DosKeyCodesOfCharacter(static_cast<char32_t>(character));
       }
       // Keys typed at a screen that cannot be seen are dropped; the program waits.
