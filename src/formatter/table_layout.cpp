@@ -591,8 +591,15 @@ std::string TakeCellPiece(FormatterRun& run, TableRecord& table, std::int16_t& i
     s = text.substr(0, static_cast<std::size_t>(std::max(width, 0)));
   } else {
     if (PaddedInFront(first)) s = Trimmed(s);
-    while (visible() > width && !s.empty() && s.back() == ' ') s.pop_back();
-    while (visible() > width && !s.empty() && s[0] == ' ') s = std::string_view(s).substr(1);
+    // Blanks go from the end, then from the front, while the text is wider than the column;
+    // counted first, so the text is cut once at each end.
+    const std::string_view kept = s;
+    std::size_t end = kept.size();
+    while (end > 0 && static_cast<int>(end) - v > width && kept[end - 1] == ' ') --end;
+    std::size_t begin = 0;
+    while (end > begin && static_cast<int>(end - begin) - v > width && kept[begin] == ' ') ++begin;
+    s.resize(end);
+    if (begin > 0) s = std::string(kept.substr(begin, end - begin));
   }
   if (visible() > width) {
     // Cut as a cell line is, so that an open colour ends with the piece and resumes after it
