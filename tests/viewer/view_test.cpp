@@ -210,6 +210,21 @@ TEST_F(ViewTest, F6LeavesEveryLevelDownToTheFirst) {
   EXPECT_FALSE(globals.returnToTop);
 }
 
+TEST_F(ViewTest, BackInTheFirstLevelCursorRoamingIsOff) {
+  NestWith({sparse});
+  Keys("+z");  // "z" is read by the link message that waits behind P07
+  Extended(kF5);
+  Extended(kF6);  // Left would move the roaming cursor
+  Keys("\x1b");
+  Run();
+  ASSERT_EQ(screen.snapshots.size(), 5u);
+  EXPECT_EQ(Shot(3).Line(1).substr(0, 10), "SPARSE.HTM");
+  EXPECT_EQ(Shot(3).Line(25), "Cursor roaming");
+  EXPECT_EQ(Shot(4).Line(1).substr(0, 9), "LINKS.HTM");
+  EXPECT_EQ(Shot(4).Line(25), "F1 Help  Tab Link  PgDn Page");
+  EXPECT_FALSE(globals.cursorRoaming);
+}
+
 TEST_F(ViewTest, EscInANestedLevelAndTheCloseRequestEndEveryLevel) {
   struct Case {
     const char* name;
