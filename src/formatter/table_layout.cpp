@@ -37,8 +37,10 @@ bool PaddedInFront(const CellLine& line) {
 
 int VisibleFirstLine(const TableCell& cell) {
   const CellLine& first = cell.lines.front();
-  std::string text = support::TrimRight(first.text);
-  if (PaddedInFront(first)) text = support::TrimLeft(text);
+  // Measured in place: this runs for every buffered cell while widths are computed.
+  std::string_view text = first.text;
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  if (PaddedInFront(first)) text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
   return static_cast<int>(text.size()) - first.invisible;
 }
 
@@ -413,7 +415,9 @@ void CelColsp(FormatterRun& run, std::string_view value) {
   TableRecord& table = *Current(run);
   if (!support::IsNumber(*v) || table.currentColumn == nullptr) Stop(run, "H13", *v);
   table.spanCount = static_cast<std::int16_t>(std::max(Number(*v), 1) - 1);
-  const int first = table.currentColumnNo;
+  // Before the row's first cell the number is 0; selecting it gives column 1, so the span
+  // starts there.
+  const int first = std::max<int>(table.currentColumnNo, 1);
   const int last = std::min(first + table.spanCount, kMaxColumns);
   bool anyFixed = false;
   for (int i = first; i <= last; ++i) {
