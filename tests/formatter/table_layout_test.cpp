@@ -205,6 +205,8 @@ std::vector<LimitCase> LimitCases() {
   std::string wide = "<TABLE><TR>";
   for (char letter : letters) wide += std::string("<TD>") + letter;
   wide += "</TABLE>";
+  std::string eleven = "<TABLE>";
+  for (int row = 1; row <= 11; ++row) eleven += "<TR><TD>r" + std::to_string(row);
   std::string centred = "<TABLE><TR><TD>x <CAPTION>caption";
   for (int row = 1; row <= 12; ++row) centred += "<TR><TD>row" + std::to_string(row);
   centred += "</TABLE></TABLE>";
@@ -216,6 +218,8 @@ std::vector<LimitCase> LimitCases() {
       // A nested table without a cell in a column one wide once computed its widths forever.
       {"EmptyTableInANarrowCell", "<TABLE><TR><TD WIDTH=11>a<TABLE><TR></TABLE>b</TABLE>",
        {"a", "b"}},
+      // A COLSPAN before the row's first cell, once rows stream, joined from column 0.
+      {"ColspanOnAStreamingRow", eleven + "<TR COLSPAN=2><TD>last</TABLE>", {"r1", "last"}},
   };
 }
 
