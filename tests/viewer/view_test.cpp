@@ -399,6 +399,14 @@ TEST_F(ViewTest, F9ShowsTheTargetAndOtherKeysBeep) {
   EXPECT_EQ(Beeps(), 2);
 }
 
+TEST_F(ViewTest, EqualsShowsThePageCommandMessage) {
+  Keys("=x\x1b");  // "x" is read by the link message that waits behind S77
+  Run();
+  EXPECT_EQ(Shot(1).Line(24), "Page command");
+  EXPECT_EQ(Shot(2).Line(24), "Anchor here");
+  EXPECT_EQ(Beeps(), 0);
+}
+
 TEST_F(ViewTest, DelInTheIndexPageDeletesTheLinkedFileOnYes) {
   for (const char answer : {'n', 'y'}) {
     SCOPED_TRACE(answer);
