@@ -51,7 +51,11 @@ for size in "60 25" "80 24" "79 40"; do
 done
 keys PageDown
 resize 20 3
-wait_for "Please enlarge the"
+# tmux first shows the old request wrapped to the new width; wait for the program's own line.
+for ((i = 0; i < 200; i++)); do
+  [ "$(line 1 | sed "s/ *$//")" = "Please enlarge the" ] && [ "$(screen_text | grep -c .)" -eq 1 ] && break
+  sleep 0.1
+done
 [ "$(line 1 | sed "s/ *$//")" = "Please enlarge the" ] || fail "request not cut to 19 columns: $(line 1)"
 [ "$(screen_text | grep -c .)" -eq 1 ] || fail "more than one line at 20 x 3"
 
