@@ -415,8 +415,9 @@ void EmitText(FormatterRun& run, std::string_view text, std::uint8_t mode) {
 namespace {
 
 // Reads the next block, opening the document on first use; the rest of a short block stays
-// blank, so the scanner sees the end of every document followed by blanks.
-void ReadBlock(FormatterRun& run) {
+// blank, so the scanner sees the end of every document followed by blanks. Gives the number
+// of the document's own bytes in the block.
+std::size_t ReadBlock(FormatterRun& run) {
   FormatterState& s = run.state;
   if (!s.inputOpen) {
     if (!run.context.input.Open(s.fileName)) {
@@ -429,6 +430,7 @@ void ReadBlock(FormatterRun& run) {
   s.block.fill(' ');
   const std::size_t got = run.context.input.Read(s.block);
   if (got < s.block.size()) s.endOfInput = true;
+  return got;
 }
 
 // Text bytes that the text state hands to the line builder unchanged, one by one.
@@ -453,9 +455,8 @@ bool TextGoesStraight(const FormatterState& s) {
 // ScanCharacter for each byte of the block, except that a run of text bytes the text state
 // would append one by one is appended in one go, and so are blanks between words. Only the
 // scanner and the element procedures it calls change what TextGoesStraight tests.
-void ScanBlock(FormatterRun& run) {
+void ScanBlock(FormatterRun& run, std::string_view block) {
   FormatterState& s = run.state;
-  const std::string_view block(s.block.data(), s.block.size());
   bool straight = TextGoesStraight(s);
   bool blanksStraight = straight && !s.preformatted;
   std::size_t i = 0;
@@ -496,11 +497,17 @@ std::int16_t FormatDocument(FormatterContext& context, std::string_view fileName
       if (run.state.inputOpen) run.context.input.Close();
     }
   } closer{run};
-  ReadBlock(run);
+  std::size_t got = ReadBlock(run);
   while (true) {
-    ScanBlock(run);
+    const std::string_view block(s.block.data(), s.block.size());
+    ScanBlock(run, block.substr(0, got));
+    // A quoted value still open at the end of the document cannot close in the blanks after
+    // it; they would only make it too long.
+    const bool openQuote = s.scanState == ScanState::DoubleQuotedValue ||
+                           s.scanState == ScanState::SingleQuotedValue;
+    if (!openQuote) ScanBlock(run, block.substr(got));
     if (s.endOfInput) break;
-    ReadBlock(run);
+    got = ReadBlock(run);
   }
   // The last block's blank padding is not part of the last line.
   s.line = TrimRight(s.line);

@@ -71,6 +71,10 @@ TEST_F(DocumentReader, ScansDocumentsIntoText) {
               4096, "c"),
        "a\nb\n"},
       {"size a multiple of 4096", Padded("<HTML>end", 4096), "end\n"},
+      // The blank padding of the last block once made an open quoted value too long.
+      {"quoted value open at the end", "<HTML>kept <IMG ALT=\"open", "kept [IMG:\n"},
+      {"quoted value open at a block's end", Padded("<HTML>kept", 4086, "<IMG ALT='"),
+       "kept [IMG:\n"},
       {"second block", Padded("<HTML>one", 4096, "two"), "one two\n"},
   };
   for (const ScanCase& c : cases) {
