@@ -7,42 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "formatter/document_reader.h"
-#include "formatter/file_document_input.h"
-#include "formatter/formatted_text.h"
-#include "formatter/toc.h"
 #include "fuzz/fuzz_world.h"
 #include "support/text_utils.h"
-
-namespace {
-
-class QuietHost : public formatter::FormatterHost {
- public:
-  void ReportProgress(std::string_view) override {}
-  void ClearConsoleLine() override {}
-  void ShowPageProgress(int) override {}
-};
-
-void FormatProbe(fuzz::ConfiguredState& state, bool viewer) {
-  formatter::FileDocumentInput input{state.files};
-  formatter::MemoryTextSink output;
-  QuietHost host;
-  formatter::FormatterCarry carry;
-  formatter::FormatterContext context{state.settings, state.tables,    state.messages,
-                                      state.store,    state.runtime,   state.utilities,
-                                      input,          output,          host,
-                                      carry,          {.viewerMode = viewer}};
-  bool conversion = false;
-  fuzz::RunToProgramEnd([&] {
-    if (viewer) {
-      formatter::FormatWithTableOfContents(context, state.files, "PROBE.HTM", conversion);
-    } else {
-      formatter::FormatDocument(context, "PROBE.HTM", 0, conversion);
-    }
-  });
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -67,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!overShipped) state.Derive();
   // Generated pages stay in the fuzz directory whatever TEMP_DIRECTORY the file named.
   state.settings.temporaryDirectory = support::UpperCase(platform.process.temp);
-  FormatProbe(state, false);
-  FormatProbe(state, true);
+  state.Format("PROBE.HTM", false);
+  state.Format("PROBE.HTM", true);
   return 0;
 }

@@ -28,12 +28,7 @@ constexpr std::array<std::string_view, 8> kSetups = {
 
 void WriteConfigurations(doubles::FakePlatform& platform) {
   platform.WriteFile("HXV.INI", fuzz::SourceFile("data/hxv.ini"));
-  for (const char* name : {"narrow", "alternate", "wide"}) {
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
-    platform.WriteFile(upper + ".INI", fuzz::SourceFile(std::string("tests/fuzz/setups/") +
-                                                         name + ".ini"));
-  }
+  for (const char* name : {"narrow", "alternate", "wide"}) fuzz::WriteSetup(platform, name);
 }
 
 }  // namespace
@@ -60,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::filesystem::remove(platform.Root() + "/HXV.PAG", ignored);
 
   if (!batch) {
-    for (std::uint8_t scan : {platform::scan::kEnd, platform::scan::kPageUp,
-                              platform::scan::kHome, platform::scan::kDown}) {
+    for (std::uint8_t scan : {platform::scan::kEnd, platform::scan::kPageUp, platform::scan::kHome,
+                              platform::scan::kDown}) {
       platform.console.PushExtended(scan);
     }
     // The viewer waits for keys as long as none come; Esc leaves every level.

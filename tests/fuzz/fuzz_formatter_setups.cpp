@@ -9,10 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "formatter/document_reader.h"
-#include "formatter/file_document_input.h"
-#include "formatter/formatted_text.h"
-#include "formatter/toc.h"
 #include "fuzz/fuzz_world.h"
 
 namespace {
@@ -20,28 +16,16 @@ namespace {
 constexpr std::array<const char*, 4> kOverlays = {nullptr, "NARROW.INI", "ALTERNATE.INI",
                                                   "WIDE.INI"};
 
-class QuietHost : public formatter::FormatterHost {
- public:
-  void ReportProgress(std::string_view) override {}
-  void ClearConsoleLine() override {}
-  void ShowPageProgress(int) override {}
-};
-
-void WriteSetups(doubles::FakePlatform& platform) {
-  for (const char* name : {"base", "narrow", "alternate", "wide"}) {
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
-    platform.WriteFile(upper + ".INI", fuzz::SourceFile(std::string("tests/fuzz/setups/") +
-                                                         name + ".ini"));
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   doubles::FakePlatform& platform = fuzz::SharedPlatform();
-  static const bool written = (WriteSetups(platform), true);
+  static const bool written = [&] {
+    for (const char* name : {"base", "narrow", "alternate", "wide"})
+      fuzz::WriteSetup(platform, name);
+    return true;
+  }();
   (void)written;
   fuzz::ResetPlatform(platform);
   const std::uint8_t run = data[0];
@@ -53,21 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.Derive();
   if (const char* overlay = kOverlays[(run >> 1) & 3]) state.Read(overlay);
 
-  formatter::FileDocumentInput input{state.files};
-  formatter::MemoryTextSink output;
-  QuietHost host;
-  formatter::FormatterCarry carry;
-  formatter::FormatterContext context{
-      state.settings, state.tables, state.messages, state.store, state.runtime,
-      state.utilities, input, output, host, carry,
-      {.viewerMode = viewer, .tableDiagnostics = (run & 8) != 0}};
-  bool conversion = state.settings.adobeConversion == config::AdobeMode::On;
-  fuzz::RunToProgramEnd([&] {
-    if (viewer) {
-      formatter::FormatWithTableOfContents(context, state.files, "DOC.HTM", conversion);
-    } else {
-      formatter::FormatDocument(context, "DOC.HTM", 0, conversion);
-    }
-  });
+  state.Format("DOC.HTM", viewer, (run & 8) != 0);
   return 0;
 }

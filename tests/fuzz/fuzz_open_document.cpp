@@ -17,8 +17,8 @@ constexpr std::size_t kMostTargets = 16;
 void MakeTree(doubles::FakePlatform& platform) {
   for (const char* file :
        {"TREE/A.HTM", "TREE/INDEX.HTM", "TREE/A#B.HTM", "TREE/LONG NAME.HTML",
-        "TREE/DOCS/PAGE.HTML", "TREE/DOCS/PAGE.HTM", "TREE/DOCS/NOTES.TXT",
-        "TREE/DOCS/SUB/X.HTM", "TREE/DOCS/SUB/INDEX.HTML", "TREE/DOCS/SUB/DEEP/LAST.HTM"}) {
+        "TREE/DOCS/PAGE.HTML", "TREE/DOCS/PAGE.HTM", "TREE/DOCS/NOTES.TXT", "TREE/DOCS/SUB/X.HTM",
+        "TREE/DOCS/SUB/INDEX.HTML", "TREE/DOCS/SUB/DEEP/LAST.HTM"}) {
     platform.WriteFile(file, "<P>text");
   }
   platform.MakeDirectory("TREE/EMPTY");
@@ -33,9 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)made;
   fuzz::ResetPlatform(platform);
   const std::string root = platform.DosRoot();
-  const std::array<std::string, 7> bases = {
-      "", root + "\\TREE", root + "\\TREE\\DOCS", root + "\\TREE\\DOCS\\SUB",
-      root + "\\TREE\\EMPTY", root + "\\TREE\\MISSING", "C:"};
+  const std::array<std::string, 7> bases = {"",
+                                            root + "\\TREE",
+                                            root + "\\TREE\\DOCS",
+                                            root + "\\TREE\\DOCS\\SUB",
+                                            root + "\\TREE\\EMPTY",
+                                            root + "\\TREE\\MISSING",
+                                            "C:"};
 
   fuzz::ConfiguredState state(platform);
   collections::DocumentList list;

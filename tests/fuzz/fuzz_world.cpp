@@ -3,9 +3,24 @@
 #include <fstream>
 #include <sstream>
 
+#include "formatter/document_reader.h"
+#include "formatter/file_document_input.h"
+#include "formatter/formatted_text.h"
+#include "formatter/toc.h"
 #include "support/text_utils.h"
 
 namespace fuzz {
+
+namespace {
+
+class QuietHost : public formatter::FormatterHost {
+ public:
+  void ReportProgress(std::string_view) override {}
+  void ClearConsoleLine() override {}
+  void ShowPageProgress(int) override {}
+};
+
+}  // namespace
 
 doubles::FakePlatform& SharedPlatform() {
   // libFuzzer calls the target with no state of its own; one directory serves every input.
@@ -28,6 +43,11 @@ std::string SourceFile(std::string_view relative) {
   return text.str();
 }
 
+void WriteSetup(doubles::FakePlatform& platform, std::string_view name) {
+  const std::string source = SourceFile("tests/fuzz/setups/" + std::string(name) + ".ini");
+  platform.WriteFile(support::UpperCase(name) + ".INI", source);
+}
+
 ConfiguredState::ConfiguredState(doubles::FakePlatform& fakePlatform)
     : platform(fakePlatform), files(fakePlatform.Get()), store(fakePlatform.xms, runtime) {
   settings.temporaryDirectory = support::UpperCase(platform.process.temp);
@@ -48,6 +68,32 @@ void ConfiguredState::Derive() {
   settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
   settings.screenLines = 20;
   settings.matchString = "%S";
+}
+
+void ConfiguredState::Format(std::string_view name, bool viewer, bool tableDiagnostics) {
+  formatter::FileDocumentInput input{files};
+  formatter::MemoryTextSink output;
+  QuietHost host;
+  formatter::FormatterCarry carry;
+  formatter::FormatterContext context{settings,
+                                      tables,
+                                      messages,
+                                      store,
+                                      runtime,
+                                      utilities,
+                                      input,
+                                      output,
+                                      host,
+                                      carry,
+                                      {.viewerMode = viewer, .tableDiagnostics = tableDiagnostics}};
+  bool conversion = settings.adobeConversion == config::AdobeMode::On;
+  RunToProgramEnd([&] {
+    if (viewer) {
+      formatter::FormatWithTableOfContents(context, files, name, conversion);
+    } else {
+      formatter::FormatDocument(context, name, 0, conversion);
+    }
+  });
 }
 
 }  // namespace fuzz

@@ -29,6 +29,9 @@ void ResetPlatform(doubles::FakePlatform& platform);
 /// A file of the source tree by its relative path; empty when it cannot be read.
 std::string SourceFile(std::string_view relative);
 
+/// tests/fuzz/setups/<name>.ini written into Root() as its upper-case name, "<NAME>.INI".
+void WriteSetup(doubles::FakePlatform& platform, std::string_view name);
+
 /// The fuzz input as a text.
 inline std::string_view InputText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
@@ -55,6 +58,10 @@ struct ConfiguredState {
   void Read(std::string_view name);
   /// What start-up derives after the main configuration file.
   void Derive();
+
+  /// Formats the file of Root() as the viewer's cache file is made (with the table of
+  /// contents after the document) or as in batch mode; a fatal stop ends it quietly.
+  void Format(std::string_view name, bool viewer, bool tableDiagnostics = false);
 
   doubles::FakePlatform& platform;
   doubles::FakeRuntime runtime;

@@ -76,8 +76,8 @@ TEST_F(HostileDocumentTest, HundredThousandOpenElementsOfEveryKind) {
     if (!config::IsSet(element.name) || id == ProcedureId::TABLE || !seen.insert(id).second) {
       continue;
     }
-    const bool hides = id == ProcedureId::COMMENT || id == ProcedureId::TITLE ||
-                       id == ProcedureId::ENTITY;
+    const bool hides =
+        id == ProcedureId::COMMENT || id == ProcedureId::TITLE || id == ProcedureId::ENTITY;
     (hides ? hiding : shown).push_back(store.FetchString(element.name));
   }
   ASSERT_GE(shown.size(), 19u);
