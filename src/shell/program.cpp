@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include "viewer/page_loader.h"
+
 #include <string>
 
 #include "collections/format_to_cache.h"
@@ -14,6 +16,7 @@
 #include "support/text_utils.h"
 #include "viewer/bookmarks.h"
 #include "viewer/file_dialog.h"
+#include "viewer/page_loader.h"
 #include "viewer/view.h"
 
 namespace shell {
@@ -258,6 +261,8 @@ int RunProgram(int argc, char** argv) {
     leftViewer = program.shell.runMode == RunMode::ViewerMode;
   } catch (const support::ProgramExit& end) {
     exitCode = end.exitCode;
+    // An unreadable cache file ends without a message: the viewer's page is not left behind.
+    leftViewer = exitCode == viewer::kCacheOpenFailed;
   }
   // Only an empty private temporary directory goes; files a stop left behind keep it.
   linuxPlatform.EndNormally();

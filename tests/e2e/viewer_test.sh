@@ -41,6 +41,22 @@ wait_for "[exit 0]"
 [ "$(screen_text | grep -c .)" -eq 1 ] || fail "screen not cleared after leaving"
 stop
 
+# A cache file that can no longer be opened ends the program at once with exit code 4, without a
+# message and without leaving the page on the terminal.
+mkdir "$WORK/gone" "$WORK/gone/temp"
+cp "$WORK/guide.htm" "$WORK/gone/"
+tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 -c "$WORK/gone" \
+  "env TEMP=$(printf '%q' "$WORK/gone/temp") $(printf '%q' "$HXV") guide.htm; echo \"[exit \$?]\"; sleep 600"
+wait_for "Jump to the"
+rm -f "$WORK"/gone/temp/*.THM
+# F5 closes the cache file before the dialog; the next page must open it again.
+keys F5
+wait_for "Esc Leave"
+keys Escape PageDown
+wait_for "[exit 4]"
+[ "$(screen_text | grep -c .)" -eq 1 ] || fail "the page was left on the terminal after exit code 4"
+stop
+
 # A fatal stop inside the viewer: the configuration lacks the message that describes the first
 # link, which the viewer shows as soon as the page is up.
 mkdir "$WORK/fatal"
