@@ -66,14 +66,6 @@ class NavigationFixtureTest : public ViewerFixture {
     return collections::OpenDocument(documents, documentServices, target, "");
   }
 
-  const Snapshot& Shot(std::size_t i) const {
-    static const Snapshot none{std::vector<std::string>(26), 0, 0};
-    if (i >= screen.snapshots.size()) {
-      ADD_FAILURE() << "only " << screen.snapshots.size() << " keys were read";
-      return none;
-    }
-    return screen.snapshots[i];
-  }
 
   /// "n/m" at the end of header line 2.
   static std::string PageFigure(const Snapshot& shot) {

@@ -42,14 +42,6 @@ class ViewTest : public ViewerFixture {
     depths.clear();
     links = &AddDocument("LINKS.HTM", ReadFixture("three_pages.thm"));
   }
-  const Snapshot& Shot(std::size_t i) const {
-    static const Snapshot none{std::vector<std::string>(26), 0, 0};
-    if (i >= screen.snapshots.size()) {
-      ADD_FAILURE() << "only " << screen.snapshots.size() << " keys were read";
-      return none;
-    }
-    return screen.snapshots[i];
-  }
   /// F5 opens the next of these documents in a nested level.
   void NestWith(std::vector<collections::DocumentRecord*> order) {
     nested = std::move(order);

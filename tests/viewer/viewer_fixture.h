@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "viewer/viewer_rig.h"
 
@@ -20,6 +21,17 @@ inline std::string ReadFixture(const std::string& name) {
   return text.str();
 }
 
-class ViewerFixture : public ::testing::Test, public ViewerRig {};
+class ViewerFixture : public ::testing::Test, public ViewerRig {
+ protected:
+  /// The screen as the i-th key was read.
+  const Snapshot& Shot(std::size_t i) const {
+    static const Snapshot none{std::vector<std::string>(26), 0, 0};
+    if (i >= screen.snapshots.size()) {
+      ADD_FAILURE() << "only " << screen.snapshots.size() << " keys were read";
+      return none;
+    }
+    return screen.snapshots[i];
+  }
+};
 
 }  // namespace viewer_test
