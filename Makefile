@@ -48,10 +48,10 @@ fuzz: $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
-# The CI run: 25 seconds per target.
+# The CI run: 25 seconds per target from the seeds alone.
 fuzz-smoke: $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	tests/fuzz/run.sh $(FUZZ_BUILD) 25 1
+	tests/fuzz/run.sh $(FUZZ_BUILD) 25 1 seeds
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

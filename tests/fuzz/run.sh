@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for a bounded time: run.sh BUILD_DIR SECONDS_PER_TARGET [JOBS].
-# The seeds of tests/fuzz/corpus grow into BUILD_DIR/fuzz-corpus; a crash, sanitizer report,
-# hang (over 10 s for one input) or memory past 2 GB leaves its input in
-# BUILD_DIR/fuzz-findings/<target>/ and makes the run fail.
+# Runs every fuzz target for a bounded time: run.sh BUILD_DIR SECONDS_PER_TARGET [JOBS] [seeds].
+# The seeds of tests/fuzz/corpus grow into BUILD_DIR/fuzz-corpus; with "seeds" they grow in a
+# fresh directory removed at the end, so a short run does not first replay a grown corpus.
+# A crash, sanitizer report, hang (over 10 s for one input) or memory past 2 GB leaves its
+# input in BUILD_DIR/fuzz-findings/<target>/ and makes the run fail.
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 seconds=${2:?seconds per target}
 jobs=${3:-1}
+corpora="$build/fuzz-corpus"
+if [ "${4:-}" = seeds ]; then
+  corpora=$(mktemp -d)
+  trap 'rm -rf "$corpora"' EXIT
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 bin="$build/tests/fuzz"
 
@@ -21,7 +27,7 @@ targets=(
 failed=0
 for entry in "${targets[@]}"; do
   IFS=: read -r target seeds dict maxlen <<<"$entry"
-  corpus="$build/fuzz-corpus/$target"
+  corpus="$corpora/$target"
   findings="$build/fuzz-findings/$target"
   mkdir -p "$corpus" "$findings"
   args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$maxlen"
