@@ -503,8 +503,8 @@ std::int16_t FormatDocument(FormatterContext& context, std::string_view fileName
     ScanBlock(run, block.substr(0, got));
     // A quoted value still open at the end of the document cannot close in the blanks after
     // it; they would only make it too long.
-    const bool openQuote = s.scanState == ScanState::DoubleQuotedValue ||
-                           s.scanState == ScanState::SingleQuotedValue;
+    const bool openQuote =
+        s.scanState == ScanState::DoubleQuotedValue || s.scanState == ScanState::SingleQuotedValue;
     if (!openQuote) ScanBlock(run, block.substr(got));
     if (s.endOfInput) break;
     got = ReadBlock(run);

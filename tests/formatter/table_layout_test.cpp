@@ -216,7 +216,8 @@ std::vector<LimitCase> LimitCases() {
       {"NoEndTags", "<TABLE><TR><TD>open<TD>never<TR><TD>closed", {"open", "never", "closed"}},
       {"RowsAfterCentreNtb", centred, {"x", "caption", "row1", "row10", "row11", "row12"}},
       // A nested table without a cell in a column one wide once computed its widths forever.
-      {"EmptyTableInANarrowCell", "<TABLE><TR><TD WIDTH=11>a<TABLE><TR></TABLE>b</TABLE>",
+      {"EmptyTableInANarrowCell",
+       "<TABLE><TR><TD WIDTH=11>a<TABLE><TR></TABLE>b</TABLE>",
        {"a", "b"}},
       // A COLSPAN before the row's first cell, once rows stream, joined from column 0.
       {"ColspanOnAStreamingRow", eleven + "<TR COLSPAN=2><TD>last</TABLE>", {"r1", "last"}},
