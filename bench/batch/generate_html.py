@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes a large HTML document of about the given size in megabytes: paragraphs with
-entities and emphasis, lists, headings, links and small tables."""
+entities and emphasis, lists, headings, links and small tables; with "tables" as the second
+argument, mostly framed tables of several rows with aligned, spanning and nested cells."""
 import random
 import sys
 
@@ -29,8 +30,22 @@ def section(rng, number):
     return "".join(parts)
 
 
+def table_section(rng, number):
+    rows = ["<TABLE BORDER=1 WIDTH=\"90%%\"><CAPTION>Table %d</CAPTION>"
+            "<TR><TH>Name<TH>Value<TH>Note<TH>More</TR>\n" % number]
+    for row in range(8):
+        rows.append("<TR><TD>%s<TD ALIGN=RIGHT>%d<TD>%s<TD ALIGN=CENTER>%s</TR>\n"
+                    % (paragraph(rng, 2), number * 10 + row, paragraph(rng, 10),
+                       paragraph(rng, 3)))
+    rows.append("<TR><TD COLSPAN=2>%s<TD COLSPAN=2><TABLE BORDER=1><TR><TD>%s<TD>%s</TR>"
+                "</TABLE></TR></TABLE>\n" % (paragraph(rng, 6), paragraph(rng, 2),
+                                               paragraph(rng, 2)))
+    return "<H2>Section %d</H2>\n" % number + "".join(rows)
+
+
 def main():
     megabytes = float(sys.argv[1])
+    make = table_section if len(sys.argv) > 2 and sys.argv[2] == "tables" else section
     target = int(megabytes * 1024 * 1024)
     rng = random.Random(1)
     out = sys.stdout
@@ -39,7 +54,7 @@ def main():
     number = 0
     while written < target:
         number += 1
-        text = section(rng, number)
+        text = make(rng, number)
         out.write(text)
         written += len(text)
     out.write("</BODY></HTML>\n")

@@ -69,3 +69,16 @@ for size in $sizes; do
   if [ "$best_peer" != - ]; then ratio=$(awk -v a="$hxv_rate" -v b="$best_rate" 'BEGIN { printf "%.1fx", a / b }'); fi
   printf '%-6s %10s %10s %10s %10s %10s %10s\n' "${size}MB" "$hxv_rate" "$hxv_rss" "$hxv_cpu" "$best_peer" "$best_rate" "$ratio"
 done
+
+# Table-heavy documents: hxv alone (the peers' figures above are the ones to beat).
+printf '\n%-12s %10s %10s %10s\n' tables hxv-MB/s hxv-RSS-MB hxv-CPU-s
+runs=3
+for size in $sizes; do
+  [ "$size" -le 16 ] || continue
+  doc="$work/tables$size.htm"
+  python3 "$here/generate_html.py" "$size" tables >"$doc"
+  mb=$(awk -v b="$(wc -c <"$doc")" 'BEGIN { printf "%.2f", b / 1048576 }')
+  set -- $(cd "$work" && measure "$hxv" -batch "tables$size.htm")
+  printf '%-12s %10s %10s %10s\n' "${size}MB" "$(rate "$mb" "$1")" \
+    "$(awk -v k="$2" 'BEGIN { printf "%.1f", k / 1024 }')" "$3"
+done
