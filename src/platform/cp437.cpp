@@ -60,7 +60,9 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   out.reserve(bytes.size());
   for (char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    AppendUtf8(out, byte < 32 ? byte : Cp437ToUnicode(byte));
+    // Control bytes show as their glyphs: text from documents or the command line must not
+    // reach the terminal as escape sequences. Only the line end stays itself.
+    AppendUtf8(out, byte == '\n' ? byte : Cp437ToUnicode(byte));
   }
   return out;
 }

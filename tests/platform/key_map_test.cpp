@@ -58,6 +58,9 @@ TEST(Cp437, EveryUpperByteRoundTripsThroughUnicode) {
     EXPECT_EQ(*back, byte);
   }
   EXPECT_EQ(Cp437ToUtf8("a\x84\xC4\xDB\n"), "a\u00e4\u2500\u2588\n");
+  // An escape byte from a document or a file name is shown, never sent as a sequence.
+  EXPECT_EQ(Cp437ToUtf8("\x1B[2J\a").find('\x1B'), std::string::npos);
+  EXPECT_EQ(Cp437ToUtf8("\a").find('\a'), std::string::npos);
   EXPECT_EQ(Cp437ToUnicode(0x10), U'\u25BA');
 }
 
