@@ -459,9 +459,14 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
   FormatterState& s = run.state;
   bool straight = TextGoesStraight(s);
   bool blanksStraight = straight && !s.preformatted;
+  bool wordsStraight = blanksStraight && !s.cellMode;
   std::size_t i = 0;
   while (i < block.size()) {
     const char c = block[i];
+    if (wordsStraight && (IsStraightText(c) || c == ' ' || c == kLineFeed)) {
+      i += AppendWords(run, block.substr(i), kStraightText);
+      continue;
+    }
     if (straight && IsStraightText(c)) {
       std::size_t end = i + 1;
       while (end < block.size() && IsStraightText(block[end])) ++end;
@@ -476,6 +481,7 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
       ScanCharacter(run, c);
       straight = TextGoesStraight(s);
       blanksStraight = straight && !s.preformatted;
+      wordsStraight = blanksStraight && !s.cellMode;
     }
     ++i;
   }

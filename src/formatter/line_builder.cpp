@@ -405,6 +405,71 @@ void AppendPlainCharacters(FormatterRun& run, std::string_view text) {
   }
 }
 
+std::size_t AppendWords(FormatterRun& run, std::string_view text,
+                        const std::array<bool, 256>& plain) {
+  FormatterState& s = run.state;
+  const config::Settings& settings = SettingsOf(run);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const int indent = s.indentLevel == 0 ? 0 : IndentWidth(run);
+    const int length = static_cast<int>(s.line.size()) - s.invisibleCount;
+    // While every rule would only add the byte, bytes are copied without asking them: before
+    // each one the line stays short of LINE_WIDTH, of LINE_BREAK and of the long-line limit.
+    const int room = std::min({settings.lineWidth - indent - length,
+                               settings.lineBreak - indent - length,
+                               static_cast<int>(kLongLine + 1 - s.line.size())});
+    if (room > 0) {
+      std::array<char, support::kMaxText> taken;
+      int k = 0;
+      bool lastWasSpace = s.lastWasSpace;
+      bool empty = s.line.empty();
+      bool plainSeen = false;
+      while (i < text.size() && k < room) {
+        const char c = text[i];
+        if (plain[Byte(c)]) {
+          taken[static_cast<std::size_t>(k++)] = c;
+          lastWasSpace = false;
+          empty = false;
+          plainSeen = true;
+        } else if (c == ' ' || c == '\n') {
+          if (!lastWasSpace && !empty) {
+            taken[static_cast<std::size_t>(k++)] = ' ';
+            lastWasSpace = true;
+          }
+        } else if (c != '\r') {
+          break;
+        }
+        ++i;
+      }
+      if (plainSeen) run.context.carry.headingJustEnded = false;
+      if (k > 0) {
+        s.line.append(std::string_view(taken.data(), static_cast<std::size_t>(k)));
+        s.lastWasSpace = lastWasSpace;
+        s.topOfPage = false;
+      }
+      if (k < room) break;  // a byte the words do not take, or the end of the text
+      continue;
+    }
+    // One byte by the full rules.
+    const char c = text[i];
+    if (plain[Byte(c)]) {
+      run.context.carry.headingJustEnded = false;
+      AppendCharacter(run, c);
+    } else if (c == ' ' || c == '\n') {
+      if (s.lastWasSpace || s.line.empty()) {
+      } else if (length + indent >= settings.lineBreak || s.line.size() > kLongLine) {
+        FlushLine(run);
+      } else {
+        AppendCharacter(run, ' ');
+      }
+    } else if (c != '\r') {
+      break;
+    }
+    ++i;
+  }
+  return i;
+}
+
 namespace {
 
 // Everything but the single characters that AppendText takes on its short path.
