@@ -192,7 +192,8 @@ void ScanCharacter(FormatterRun& run, char c) {
       } else if (c == '-') {
         s.scanState = ScanState::CommentDash;
       } else {
-        s.elementName = std::string_view(&c, 1);
+        s.elementName.clear();
+        s.elementName.push_back(c);
         s.scanState = ScanState::ElementName;
       }
       break;
@@ -360,13 +361,16 @@ void ScanCharacter(FormatterRun& run, char c) {
   }
 }
 
+void WritePendingTagText(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (s.pendingTagText.empty()) return;
+  AppendText(run, s.pendingTagText, AppendMode::Insert);  // the line builder never changes it
+  s.pendingTagText.clear();
+}
+
 void EndOfTag(FormatterRun& run) {
   FormatterState& s = run.state;
-  if (!s.pendingTagText.empty()) {
-    const std::string pending = s.pendingTagText.str();
-    AppendText(run, pending, AppendMode::Insert);
-    s.pendingTagText.clear();
-  }
+  WritePendingTagText(run);
   s.elementName.clear();
   s.attributeName.clear();
   s.attributeValue.clear();
@@ -452,6 +456,70 @@ bool TextGoesStraight(const FormatterState& s) {
          !s.captureMode && !s.markerNext;
 }
 
+// Bytes that end a run which a tag state only collects or skips ('\r' included: the scanner
+// drops it, so a run stops there and ScanCharacter takes it).
+constexpr std::array<bool, 256> StopsAt(std::string_view stops) {
+  std::array<bool, 256> table{};
+  table[static_cast<unsigned char>('\r')] = true;
+  for (const char c : stops) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kNameStops = StopsAt("\n /<>");
+constexpr std::array<bool, 256> kAttributeStops = StopsAt("\n /<>=");
+constexpr std::array<bool, 256> kDoubleQuoteStops = StopsAt("\"\n");
+constexpr std::array<bool, 256> kSingleQuoteStops = StopsAt("'\n");
+constexpr std::array<bool, 256> kCommentStops = StopsAt("-");
+constexpr std::array<bool, 256> kTagEndStops = StopsAt(">");
+
+std::size_t RunLength(std::string_view block, std::size_t i, const std::array<bool, 256>& stops) {
+  std::size_t end = i;
+  while (end < block.size() && !stops[Byte(block[end])]) ++end;
+  return end - i;
+}
+
+// The bytes from i on that the current tag state would only collect or skip, taken at once;
+// 0 when the byte at i needs ScanCharacter. Limits are left to ScanCharacter: a value is
+// taken in a run only while it stays within its limit.
+std::size_t ScanTagRun(FormatterRun& run, std::string_view block, std::size_t i) {
+  FormatterState& s = run.state;
+  std::size_t n = 0;
+  switch (s.scanState) {
+    case ScanState::ElementName:
+      n = RunLength(block, i, kNameStops);
+      s.elementName.append(block.substr(i, n));
+      break;
+    case ScanState::AttributeName:
+      if (s.attributeName.empty() && block[i] == '-') return 0;
+      n = RunLength(block, i, kAttributeStops);
+      s.attributeName.append(block.substr(i, n));
+      break;
+    case ScanState::UnquotedValue:
+      n = RunLength(block, i, kNameStops);
+      if (s.attributeValue.size() + n > kUnquotedValueLimit + 1) return 0;
+      s.attributeValue.append(block.substr(i, n));
+      break;
+    case ScanState::DoubleQuotedValue:
+    case ScanState::SingleQuotedValue:
+      if (s.outMode == OutMode::DirectData) return 0;
+      n = RunLength(block, i,
+                    s.scanState == ScanState::DoubleQuotedValue ? kDoubleQuoteStops
+                                                                : kSingleQuoteStops);
+      if (!s.valueWanted) break;
+      if (s.attributeValue.size() + n > kQuotedValueLimit + 1) return 0;
+      s.attributeValue.append(block.substr(i, n));
+      break;
+    case ScanState::CommentText:
+      n = RunLength(block, i, kCommentStops);
+      break;
+    case ScanState::SkipToTagEnd:
+      n = RunLength(block, i, kTagEndStops);
+      break;
+    default:
+      break;
+  }
+  return n;
+}
+
 // ScanCharacter for each byte of the block, except that a run of text bytes the text state
 // would append one by one is appended in one go, and so are blanks between words. Only the
 // scanner and the element procedures it calls change what TextGoesStraight tests.
@@ -477,6 +545,10 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
     }
     if (blanksStraight && (c == ' ' || c == kLineFeed)) {
       AppendText(run, " ", AppendMode::Plain);
+    } else if (const std::size_t n = s.scanState != ScanState::Text ? ScanTagRun(run, block, i) : 0;
+               n > 0) {
+      i += n;
+      continue;
     } else {
       ScanCharacter(run, c);
       straight = TextGoesStraight(s);

@@ -43,6 +43,8 @@ std::int16_t FormatDocument(FormatterContext& context, std::string_view fileName
 void ScanCharacter(FormatterRun& run, char c);
 /// Finishes the current tag: pending tag text, names cleared, state 0, trace line.
 void EndOfTag(FormatterRun& run);
+/// Appends what the tag's start string left after "%S" (Insert mode) and empties it.
+void WritePendingTagText(FormatterRun& run);
 /// Document text to the line builder, collecting heading text and upper-casing on the way.
 void EmitText(FormatterRun& run, std::string_view text, std::uint8_t mode);
 /// The text for the entity named in entityName; empties entityName.

@@ -93,10 +93,10 @@ std::string Unquote(std::string_view text) {
 
 void DispatchElement(FormatterRun& run) {
   FormatterState& s = run.state;
-  s.elementName = UpperCase(s.elementName);
+  s.elementName.make_upper();
   Trace(run, s.elementName, kTraceSet);
   s.isEndTag = !s.elementName.empty() && s.elementName[0] == '/';
-  if (s.isEndTag) s.elementName = s.elementName.str().substr(1);
+  if (s.isEndTag) s.elementName.erase_front(1);
   const LookupCache::Element& lookup = LookupElement(run, s.elementName);
   s.currentElement = lookup.record;
   if (lookup.found) Trace(run, "", kTraceStar);
@@ -121,14 +121,14 @@ void DispatchElement(FormatterRun& run) {
 void EmitElementString(FormatterRun& run) {
   FormatterState& s = run.state;
   if (s.elementString.empty()) return;
-  const std::string text = s.elementString.str();
+  const std::string_view text = s.elementString;
   const std::size_t split = text.find("%S");
-  if (split != std::string::npos) {
+  if (split != std::string_view::npos) {
     s.pendingTagText = text.substr(split + 2);
-    s.elementString = text.substr(0, split);
+    s.elementString.resize(split);
   }
-  const std::string shown = s.elementString.str();
-  AppendText(run, shown, s.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
+  // The line builder only reads elementString, so it is appended in place.
+  AppendText(run, s.elementString, s.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
 }
 
 void MatchAttribute(FormatterRun& run) {

@@ -1,5 +1,7 @@
 #include "formatter/formatter_services.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "config/markup_tables.h"
@@ -73,15 +75,20 @@ const config::ElementAttributeDef* LookupElementAttribute(FormatterRun& run,
                                                           std::string_view elementName,
                                                           std::string_view attributeName) {
   LookupCache& cache = run.state.lookups;
-  std::string key(elementName);
-  key.push_back('\0');
-  key.append(attributeName);
+  // Both names are bounded, so the key is made on the stack for the search.
+  std::array<char, 2 * support::kMaxText + 1> buffer;
+  const std::size_t elementSize = std::min(elementName.size(), support::kMaxText);
+  const std::size_t attributeSize = std::min(attributeName.size(), support::kMaxText);
+  std::copy_n(elementName.data(), elementSize, buffer.data());
+  buffer[elementSize] = '\0';
+  std::copy_n(attributeName.data(), attributeSize, buffer.data() + elementSize + 1);
+  const std::string_view key(buffer.data(), elementSize + 1 + attributeSize);
   if (const auto known = cache.attributes.find(key); known != cache.attributes.end()) {
     return known->second;
   }
   const config::ElementAttributeDef* record = run.context.tables.FindElementAttribute(
       run.context.store, &element, elementName, attributeName);
-  Remember(cache.attributes, std::move(key), record);
+  Remember(cache.attributes, std::string(key), record);
   return record;
 }
 
@@ -130,12 +137,11 @@ std::optional<std::string> LookupEntity(FormatterRun& run, std::uint32_t code,
     Remember(cache.entityCodes, code, text);
     return text;
   }
-  const std::string key(name);
-  if (const auto known = cache.entityNames.find(key); known != cache.entityNames.end()) {
+  if (const auto known = cache.entityNames.find(name); known != cache.entityNames.end()) {
     return known->second;
   }
   std::optional<std::string> text = SearchEntity(run, code, name);
-  Remember(cache.entityNames, key, text);
+  Remember(cache.entityNames, std::string(name), text);
   return text;
 }
 

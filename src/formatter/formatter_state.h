@@ -97,19 +97,26 @@ struct LookupCache {
     std::string startString;
     std::string endString;
   };
-  /// Lets a name be looked up without making a string of it first.
+  /// Lets a name be looked up without making a string of it first; names are short, so a
+  /// byte-wise hash (FNV-1a) beats the library's.
   struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const {
-      return std::hash<std::string_view>{}(name);
+      std::uint64_t hash = 14695981039346656037ull;
+      for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      }
+      return static_cast<std::size_t>(hash);
     }
   };
-  std::unordered_map<std::string, Element, NameHash, std::equal_to<>> elements;
+  template <typename Value>
+  using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
+  NameMap<Element> elements;
   /// Keyed by element name, a NUL and the attribute name.
-  std::unordered_map<std::string, const config::ElementAttributeDef*> attributes;
+  NameMap<const config::ElementAttributeDef*> attributes;
   std::unordered_map<const config::ElementAttributeDef*, std::string> attributeStrings;
   /// Emptied when the document declares an entity.
-  std::unordered_map<std::string, std::optional<std::string>> entityNames;
+  NameMap<std::optional<std::string>> entityNames;
   std::unordered_map<std::uint32_t, std::optional<std::string>> entityCodes;
   Element overflowElement;  ///< the last element looked up once the map is full
 };

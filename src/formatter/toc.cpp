@@ -97,13 +97,7 @@ void RestoreTag(FormatterRun& run, const DispatchedTag& tag) {
 
 // The generated start tag ends here: what its start string left after "%S" follows the
 // attributes' text, as at the end of a scanned tag.
-void EndGeneratedTag(FormatterRun& run) {
-  FormatterState& s = run.state;
-  if (s.pendingTagText.empty()) return;
-  const std::string pending = s.pendingTagText.str();
-  s.pendingTagText.clear();
-  AppendText(run, pending, AppendMode::Insert);
-}
+void EndGeneratedTag(FormatterRun& run) { WritePendingTagText(run); }
 
 }  // namespace
 

@@ -43,6 +43,14 @@ class ShortString {
     if (n < text_.size()) text_.resize(n);
   }
   void clear() { text_.clear(); }
+  /// Removes the first n characters (all of them when n is larger).
+  void erase_front(std::size_t n) { text_.erase(0, n); }
+  /// ASCII letters to upper case, in place.
+  void make_upper() {
+    for (char& c : text_) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
   char back() const { return text_.back(); }
 
   const std::string& str() const { return text_; }
