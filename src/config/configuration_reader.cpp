@@ -37,12 +37,19 @@ std::optional<FrameMode> FrameValue(std::string_view value) {
   return std::nullopt;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 class Reader {
  public:
   explicit Reader(ConfigContext& context)
       : context_(context),
         settings_(context.settings),
-        settingsHeader_("[" + support::UpperCase(context.programName) + "-SETUP]") {}
+        settingsHeader_("[" + support::UpperCase(context.programName) + "-SETUP]"),
+        index_(context.tables, context.store) {}
 
   void Read(std::string_view name) {
     support::TextFileReader file = Open(name);
@@ -75,22 +82,25 @@ class Reader {
       section_ = Section::Settings;
       return;
     }
-    for (const Section section : kTableSections) {
-      if (line == SectionHeader(section)) {
-        section_ = section;
-        StartTableRecord(context_, section);
+    if (line.front() == '[') {
+      for (const Section section : kTableSections) {
+        if (line == SectionHeader(section)) {
+          section_ = section;
+          StartTableRecord(context_, section);
+          return;
+        }
+      }
+      if (section_ != Section::None) {
+        section_ = Section::None;
         return;
       }
     }
-    if (line.front() == '[' && section_ != Section::None) {
-      section_ = Section::None;
-      return;
-    }
-    const KeyValue entry = SplitKeyValue(line);
+    if (section_ == Section::None) return;
+    SplitKeyValue(line, entry_);
     if (section_ == Section::Settings) {
-      SettingsEntry(entry);
-    } else if (section_ != Section::None) {
-      HandleTableEntry(context_, section_, entry);
+      SettingsEntry(entry_);
+    } else {
+      HandleTableEntry(context_, index_, section_, entry_);
     }
   }
 
@@ -189,19 +199,34 @@ class Reader {
   ConfigContext& context_;
   Settings& settings_;
   const std::string settingsHeader_;
+  TableIndex index_;
   Section section_ = Section::None;
+  KeyValue entry_;  // one for every line, so that its texts keep their room
 };
 
 }  // namespace
 
 KeyValue SplitKeyValue(std::string_view line) {
-  const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos || equals == 0) return {};
   KeyValue entry;
-  entry.key = support::TrimLeft(support::TrimRight(support::UpperCase(line.substr(0, equals))));
-  entry.value = support::TrimLeft(support::TrimRight(line.substr(equals + 1)));
-  entry.kind = support::IsNumber(entry.value) ? EntryKind::Number : EntryKind::Text;
+  SplitKeyValue(line, entry);
   return entry;
+}
+
+void SplitKeyValue(std::string_view line, KeyValue& entry) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos || equals == 0) {
+    entry.kind = EntryKind::None;
+    entry.key.clear();
+    entry.value.clear();
+    return;
+  }
+  // Upper-casing leaves blanks as they are, so the key may be trimmed first.
+  entry.key.assign(TrimBlanks(line.substr(0, equals)));
+  for (char& c : entry.key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  entry.value.assign(TrimBlanks(line.substr(equals + 1)));
+  entry.kind = support::IsNumber(entry.value) ? EntryKind::Number : EntryKind::Text;
 }
 
 std::int16_t NumberValue(std::string_view digits) {

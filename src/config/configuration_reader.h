@@ -38,6 +38,8 @@ struct KeyValue {
 
 /// Splits at the first "="; only the blank counts as white space (not the tab).
 KeyValue SplitKeyValue(std::string_view line);
+/// The same into an entry whose texts are reused.
+void SplitKeyValue(std::string_view line, KeyValue& entry);
 
 /// A number value as a 16-bit signed integer: values above 32767 are stored as 32767.
 std::int16_t NumberValue(std::string_view digits);

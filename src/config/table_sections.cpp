@@ -54,19 +54,27 @@ std::string ConfiguredString(ConfigContext& context, std::string_view value, boo
   return colours ? ColourEscapes(text, context.settings.useColors) : text;
 }
 
-void ElementEntry(ConfigContext& context, const KeyValue& entry) {
+/// The holders of a key before the current record (at last) that pass the check, handed to
+/// clear; afterwards the current record is the key's only holder.
+template <typename Holds, typename Clear>
+void ClearEarlier(TableIndex::Positions& holders, std::size_t last, Holds holds, Clear clear) {
+  for (const std::size_t i : holders) {
+    if (i < last && holds(i)) clear(i);
+  }
+  holders.assign(1, last);
+}
+
+void ElementEntry(ConfigContext& context, TableIndex& index, const KeyValue& entry) {
   auto& elements = context.tables.elements;
   ElementDef& current = elements.back();
-  store::StringStore& store = context.store;
   if (entry.key == "ELEMENT") {
     const std::string name = support::UpperCase(entry.value);
     StoreOnce(context, current.name, entry, name);
     if (name.empty()) return;
-    for (std::size_t i = 0; i + 1 < elements.size(); ++i) {
-      if (IsSet(elements[i].name) && store.FetchString(elements[i].name) == name) {
-        elements[i].name = {};
-      }
-    }
+    ClearEarlier(
+        index.elementsByName[name], elements.size() - 1,
+        [&](std::size_t i) { return IsSet(elements[i].name); },
+        [&](std::size_t i) { elements[i].name = {}; });
   } else if (entry.key == "START_PROCEDURE") {
     current.startProcedure = ResolveProcedure(context, entry.value, ProcedureKind::Element);
   } else if (entry.key == "END_PROCEDURE") {
@@ -85,18 +93,20 @@ void ElementEntry(ConfigContext& context, const KeyValue& entry) {
   }
 }
 
-void EntityEntry(ConfigContext& context, const KeyValue& entry) {
+void EntityEntry(ConfigContext& context, TableIndex& index, const KeyValue& entry) {
   auto& entities = context.tables.entities;
   EntityDef& current = entities.back();
-  store::StringStore& store = context.store;
+  const std::size_t last = entities.size() - 1;
+  const auto clear = [&](std::size_t i) { entities[i] = EntityDef{{}, 0, entities[i].string}; };
   if (entry.kind == EntryKind::Number) {
     if (entry.key != "ENTITY_VALUE") UnknownKey(context, Section::Entity, entry);
-    current.value = static_cast<std::uint16_t>(NumberValue(entry.value));
+    const auto value = static_cast<std::uint16_t>(NumberValue(entry.value));
+    current.value = value;
     // 0 means "no value": it must not take the names of every entity that has none.
-    if (current.value == 0) return;
-    for (std::size_t i = 0; i + 1 < entities.size(); ++i) {
-      if (entities[i].value == current.value) entities[i] = EntityDef{{}, 0, entities[i].string};
-    }
+    if (value == 0) return;
+    ClearEarlier(
+        index.entitiesByValue[value], last,
+        [&](std::size_t i) { return entities[i].value == value; }, clear);
     return;
   }
   if (entry.key == "ENTITY") {
@@ -104,50 +114,51 @@ void EntityEntry(ConfigContext& context, const KeyValue& entry) {
     if (!name.empty() && name.front() == '&') name.remove_prefix(1);
     StoreOnce(context, current.name, entry, name);
     if (name.empty()) return;
-    for (std::size_t i = 0; i + 1 < entities.size(); ++i) {
-      if (IsSet(entities[i].name) && store.FetchString(entities[i].name) == name) {
-        entities[i] = EntityDef{{}, 0, entities[i].string};
-      }
-    }
+    ClearEarlier(
+        index.entitiesByName[std::string(name)], last,
+        [&](std::size_t i) { return IsSet(entities[i].name); }, clear);
   } else if (entry.key == "STRING") {
     const std::uint16_t code = CharCode(entry.value);
     const std::string text =
         code != 0 ? std::string(1, static_cast<char>(code & 0xFF)) : entry.value;
     StoreOnce(context, current.string, entry, text);
   } else if (entry.key == "ENTITY_VALUE") {
+    // No duplicate rule for a value given as a code, but a later number takes it.
     current.value = CharCode(entry.value);
+    if (current.value != 0) index.entitiesByValue[current.value].push_back(last);
   } else {
     UnknownKey(context, Section::Entity, entry);
   }
 }
 
 /// Once both element and attribute are set, earlier records of the same pair lose both.
-void ClearEarlierPairs(ConfigContext& context) {
+void ClearEarlierPairs(ConfigContext& context, TableIndex& index, std::string_view element,
+                       std::string_view attribute) {
   auto& records = context.tables.elementAttributes;
-  const ElementAttributeDef& current = records.back();
-  if (!IsSet(current.element) || !IsSet(current.attribute)) return;
-  store::StringStore& store = context.store;
-  const std::string element = store.FetchString(current.element);
-  const std::string attribute = store.FetchString(current.attribute);
-  for (std::size_t i = 0; i + 1 < records.size(); ++i) {
-    ElementAttributeDef& earlier = records[i];
-    if (IsSet(earlier.element) && IsSet(earlier.attribute) &&
-        store.FetchString(earlier.element) == element &&
-        store.FetchString(earlier.attribute) == attribute) {
-      earlier.element = {};
-      earlier.attribute = {};
-    }
-  }
+  ClearEarlier(
+      index.pairs[TableIndex::PairKey(element, attribute)], records.size() - 1,
+      [&](std::size_t i) { return IsSet(records[i].element) && IsSet(records[i].attribute); },
+      [&](std::size_t i) {
+        records[i].element = {};
+        records[i].attribute = {};
+      });
 }
 
-void ElementAttributeEntry(ConfigContext& context, const KeyValue& entry) {
+void ElementAttributeEntry(ConfigContext& context, TableIndex& index, const KeyValue& entry) {
   ElementAttributeDef& current = context.tables.elementAttributes.back();
+  store::StringStore& store = context.store;
   if (entry.key == "ELEMENT") {
-    StoreOnce(context, current.element, entry, support::UpperCase(entry.value));
-    ClearEarlierPairs(context);
+    const std::string element = support::UpperCase(entry.value);
+    StoreOnce(context, current.element, entry, element);
+    if (IsSet(current.element) && IsSet(current.attribute)) {
+      ClearEarlierPairs(context, index, element, store.FetchString(current.attribute));
+    }
   } else if (entry.key == "ATTRIBUTE") {
-    StoreOnce(context, current.attribute, entry, support::UpperCase(entry.value));
-    ClearEarlierPairs(context);
+    const std::string attribute = support::UpperCase(entry.value);
+    StoreOnce(context, current.attribute, entry, attribute);
+    if (IsSet(current.element) && IsSet(current.attribute)) {
+      ClearEarlierPairs(context, index, store.FetchString(current.element), attribute);
+    }
   } else if (entry.key == "PROCEDURE") {
     current.procedure = ResolveProcedure(context, entry.value, ProcedureKind::Attribute);
   } else if (entry.key == "STRING") {
@@ -157,15 +168,17 @@ void ElementAttributeEntry(ConfigContext& context, const KeyValue& entry) {
   }
 }
 
-void MessageEntry(ConfigContext& context, const KeyValue& entry) {
+void MessageEntry(ConfigContext& context, TableIndex& index, const KeyValue& entry) {
   auto& messages = context.tables.CurrentMessages();
   MessageDef& current = messages.back();
   if (entry.key == "MSG_ID") {
     current.id = support::UpperCase(entry.value);
     if (current.id.empty()) return;
-    for (std::size_t i = 0; i + 1 < messages.size(); ++i) {
-      if (messages[i].id == current.id) messages[i].id.clear();
-    }
+    const support::ShortString<kMessageIdLength> id = current.id;
+    ClearEarlier(
+        index.messages[TableIndex::MessageKey(context.tables.currentLanguage, id)],
+        messages.size() - 1, [&](std::size_t i) { return messages[i].id == id; },
+        [&](std::size_t i) { messages[i].id.clear(); });
   } else if (entry.key == "STRING") {
     StoreOnce(context, current.text, entry, ConfiguredString(context, entry.value, false));
   } else {
@@ -186,6 +199,44 @@ void InterfaceEntry(ConfigContext& context, const KeyValue& entry) {
 }
 
 }  // namespace
+
+TableIndex::TableIndex(const MarkupTables& tables, store::StringStore& store) {
+  for (std::size_t i = 0; i < tables.elements.size(); ++i) {
+    const ElementDef& element = tables.elements[i];
+    if (IsSet(element.name)) elementsByName[store.FetchString(element.name)].push_back(i);
+  }
+  for (std::size_t i = 0; i < tables.entities.size(); ++i) {
+    const EntityDef& entity = tables.entities[i];
+    if (IsSet(entity.name)) entitiesByName[store.FetchString(entity.name)].push_back(i);
+    if (entity.value != 0) entitiesByValue[entity.value].push_back(i);
+  }
+  for (std::size_t i = 0; i < tables.elementAttributes.size(); ++i) {
+    const ElementAttributeDef& record = tables.elementAttributes[i];
+    if (IsSet(record.element) && IsSet(record.attribute)) {
+      pairs[PairKey(store.FetchString(record.element), store.FetchString(record.attribute))]
+          .push_back(i);
+    }
+  }
+  for (std::size_t slot = 0; slot < tables.languages.size(); ++slot) {
+    const std::vector<MessageDef>& list = tables.languages[slot].messages;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (!list[i].id.empty()) messages[MessageKey(static_cast<int>(slot), list[i].id)].push_back(i);
+    }
+  }
+}
+
+std::string TableIndex::PairKey(std::string_view element, std::string_view attribute) {
+  std::string key(1, static_cast<char>(element.size()));
+  key.append(element);
+  key.append(attribute);
+  return key;
+}
+
+std::string TableIndex::MessageKey(int slot, std::string_view id) {
+  std::string key(1, static_cast<char>('0' + slot));
+  key.append(id);
+  return key;
+}
 
 void UnknownKeyStop(ConfigContext& context, std::string_view header, const KeyValue& entry) {
   Stop(context, entry.kind == EntryKind::Number ? "C13" : "C14", header, entry.key, entry.value);
@@ -238,21 +289,22 @@ void StartTableRecord(ConfigContext& context, Section section) {
   }
 }
 
-void HandleTableEntry(ConfigContext& context, Section section, const KeyValue& entry) {
+void HandleTableEntry(ConfigContext& context, TableIndex& index, Section section,
+                      const KeyValue& entry) {
   if (entry.kind == EntryKind::None) return;
   if (entry.kind == EntryKind::Number && section != Section::Entity) return;
   switch (section) {
     case Section::Element:
-      ElementEntry(context, entry);
+      ElementEntry(context, index, entry);
       break;
     case Section::Entity:
-      EntityEntry(context, entry);
+      EntityEntry(context, index, entry);
       break;
     case Section::ElementAttribute:
-      ElementAttributeEntry(context, entry);
+      ElementAttributeEntry(context, index, entry);
       break;
     case Section::Message:
-      MessageEntry(context, entry);
+      MessageEntry(context, index, entry);
       break;
     case Section::Interface:
       InterfaceEntry(context, entry);

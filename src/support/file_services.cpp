@@ -1,6 +1,7 @@
 #include "support/file_services.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace support {
 
@@ -56,7 +57,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 
 bool TextFileReader::Fill() {
   if (atEnd_ || !file_) return false;
-  filled_ = file_->Read(buffer_);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+  filled_ = file_->Read(std::span<char>(buffer_.get(), kBufferBytes));
   position_ = 0;
   if (filled_ == 0) atEnd_ = true;
   return filled_ > 0;
@@ -65,18 +67,20 @@ bool TextFileReader::Fill() {
 bool TextFileReader::ReadLine(std::string& line) {
   line.clear();
   if (!file_) return false;
+  // One byte is kept past the limit, so that a CR in that place can still be dropped.
+  constexpr std::size_t kKept = kMaxText + 1;
   bool any = false;
-  for (;;) {
-    if (position_ >= filled_ && !Fill()) break;
+  bool ended = false;
+  while (!ended && (position_ < filled_ || Fill())) {
     any = true;
-    const char c = buffer_[position_++];
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.size() > kMaxText) line.resize(kMaxText);
-      return true;
-    }
-    // One extra byte is kept past the limit, so a CR in that place can still be dropped.
-    if (line.size() <= kMaxText) line.push_back(c);
+    const char* start = buffer_.get() + position_;
+    const std::size_t available = filled_ - position_;
+    const void* newline = std::memchr(start, '\n', available);
+    const std::size_t length =
+        newline == nullptr ? available : static_cast<std::size_t>(static_cast<const char*>(newline) - start);
+    line.append(start, std::min(length, kKept - std::min(kKept, line.size())));
+    ended = newline != nullptr;
+    position_ += ended ? length + 1 : length;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > kMaxText) line.resize(kMaxText);

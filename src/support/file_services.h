@@ -68,7 +68,10 @@ class TextFileReader {
  private:
   bool Fill();
   std::unique_ptr<platform::InputFile> file_;
-  std::vector<char> buffer_ = std::vector<char>(kDocumentBlockBytes);
+  /// Large enough to take a configuration file in one read.
+  static constexpr std::size_t kBufferBytes = 65536;
+  std::unique_ptr<char[]> buffer_;  // on the first read
+
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool atEnd_ = false;
