@@ -420,34 +420,46 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text,
                                static_cast<int>(kLongLine + 1 - s.line.size())});
     if (room > 0) {
       std::array<char, support::kMaxText> taken;
-      int k = 0;
-      bool lastWasSpace = s.lastWasSpace;
-      bool empty = s.line.empty();
+      const std::size_t limit = static_cast<std::size_t>(room);
+      std::size_t k = 0;
+      bool blankWanted = !s.lastWasSpace && !s.line.empty();
       bool plainSeen = false;
-      while (i < text.size() && k < room) {
-        const char c = text[i];
-        if (plain[Byte(c)]) {
-          taken[static_cast<std::size_t>(k++)] = c;
-          lastWasSpace = false;
-          empty = false;
+      while (k < limit && i < text.size()) {
+        // A word, copied as it is scanned.
+        const std::size_t most = std::min(text.size() - i, limit - k);
+        std::size_t w = 0;
+        while (w < most) {
+          const char b = text[i + w];
+          if (!plain[Byte(b)]) break;
+          taken[k + w] = b;
+          ++w;
+        }
+        if (w > 0) {
+          k += w;
+          i += w;
+          blankWanted = true;
           plainSeen = true;
-        } else if (c == ' ' || c == '\n') {
-          if (!lastWasSpace && !empty) {
-            taken[static_cast<std::size_t>(k++)] = ' ';
-            lastWasSpace = true;
+          if (k == limit || i == text.size()) break;
+        }
+        const char c = text[i];
+        if (c == ' ' || c == '\n') {
+          if (blankWanted) {
+            taken[k++] = ' ';
+            blankWanted = false;
           }
         } else if (c != '\r') {
           break;
         }
         ++i;
       }
+      const bool lastWasSpace = k > 0 ? taken[k - 1] == ' ' : s.lastWasSpace;
       if (plainSeen) run.context.carry.headingJustEnded = false;
       if (k > 0) {
-        s.line.append(std::string_view(taken.data(), static_cast<std::size_t>(k)));
+        s.line.append(std::string_view(taken.data(), k));
         s.lastWasSpace = lastWasSpace;
         s.topOfPage = false;
       }
-      if (k < room) break;  // a byte the words do not take, or the end of the text
+      if (k < limit) break;  // a byte the words do not take, or the end of the text
       continue;
     }
     // One byte by the full rules.
