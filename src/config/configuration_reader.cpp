@@ -53,7 +53,7 @@ class Reader {
 
   void Read(std::string_view name) {
     support::TextFileReader file = Open(name);
-    std::string line;
+    std::string_view line;
     while (file.ReadLine(line)) Line(line);
     file.Close();
     FinishRead();

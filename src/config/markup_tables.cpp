@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/holder_index.h"
 #include "support/text_utils.h"
 
 namespace config {
@@ -52,20 +53,22 @@ void MarkupTables::DeclareDocumentEntity(store::StringStore& store, std::string_
 
 void MarkupTables::AddImplicitElements(store::StringStore& store) {
   if (elements.empty()) return;
+  HolderIndex names;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (IsSet(elements[i].name)) names.Add(KeyHash(store.FetchString(elements[i].name)), i);
+  }
   for (const ElementAttributeDef& record : elementAttributes) {
     if (!IsSet(record.element)) continue;
     const std::string wanted = store.FetchString(record.element);
-    bool found = false;
-    for (const ElementDef& element : elements) {
-      if (IsSet(element.name) && store.FetchString(element.name) == wanted) {
-        found = true;
-        break;
-      }
-    }
+    const std::uint64_t hash = KeyHash(wanted);
+    const bool found = names.Any(hash, [&](std::size_t i) {
+      return IsSet(elements[i].name) && store.FetchString(elements[i].name) == wanted;
+    });
     if (!found) {
       ElementDef element;
       element.name = record.element;
       elements.push_back(element);
+      names.Add(hash, elements.size() - 1);
     }
   }
 }

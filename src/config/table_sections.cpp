@@ -1,6 +1,9 @@
 #include "config/table_sections.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include "config/messages.h"
 #include "support/text_utils.h"
@@ -38,42 +41,101 @@ std::uint16_t CharCode(std::string_view value) {
   return support::ParseCharCode(text);
 }
 
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+/// Whether text holds upperPattern at position at, letters compared without regard to case.
+bool MatchesAt(std::string_view text, std::size_t at, std::string_view upperPattern) {
+  if (text.size() - at < upperPattern.size()) return false;
+  for (std::size_t k = 0; k < upperPattern.size(); ++k) {
+    if (Upper(text[at + k]) != upperPattern[k]) return false;
+  }
+  return true;
+}
+
 std::string ReplaceCarriageReturns(std::string_view text) {
   static constexpr std::string_view kPattern = "CR_";
-  std::string result(text);
-  std::size_t at = 0;
-  while ((at = support::UpperCase(result).find(kPattern, at)) != std::string::npos) {
-    result.replace(at, kPattern.size(), 1, '\r');
-    ++at;
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (MatchesAt(text, at, kPattern)) {
+      result.push_back('\r');
+      at += kPattern.size();
+    } else {
+      result.push_back(text[at++]);
+    }
   }
   return result;
 }
 
-std::string ConfiguredString(ConfigContext& context, std::string_view value, bool colours) {
-  std::string text = NormaliseMatchString(value, context.settings.matchString);
-  return colours ? ColourEscapes(text, context.settings.useColors) : text;
+void NormaliseInPlace(std::string& text, std::string_view matchString) {
+  if (matchString.empty()) return;
+  const std::string pattern = support::UpperCase(matchString);
+  const char first = pattern.front();
+  const bool letter = first >= 'A' && first <= 'Z';
+  // The setting and its upper case have one length: each occurrence is written over in place.
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!letter) {
+      at = text.find(first, at);  // a quick search where the case does not matter
+      if (at == std::string::npos) break;
+    }
+    if (MatchesAt(text, at, pattern)) {
+      std::copy(matchString.begin(), matchString.end(), text.begin() + static_cast<std::ptrdiff_t>(at));
+      at += matchString.size() - 1;
+    }
+  }
 }
 
-/// The holders of a key before the current record (at last) that pass the check, handed to
-/// clear; afterwards the current record is the key's only holder.
-template <typename Holds, typename Clear>
-void ClearEarlier(TableIndex::Positions& holders, std::size_t last, Holds holds, Clear clear) {
-  for (const std::size_t i : holders) {
-    if (i < last && holds(i)) clear(i);
+void ColourEscapesInPlace(std::string& text, bool useColors) {
+  std::size_t scan = 0;  // 0-based scan position
+  while (scan < text.size()) {
+    const std::size_t open = text.find('{', scan);
+    if (open == std::string::npos) break;
+    const std::size_t close = text.find('}', scan);
+    if (close != std::string::npos && close > open) {
+      const std::string_view inner = std::string_view(text).substr(open + 1, close - open - 1);
+      std::string marker;
+      bool colour = false;
+      if (const std::size_t colon = inner.find(':'); colon != std::string_view::npos) {
+        const ColourInfo* foreground = FindColour(inner.substr(0, colon));
+        const ColourInfo* background = FindColour(inner.substr(colon + 1));
+        if (foreground != nullptr && background != nullptr && background->background) {
+          colour = true;
+          marker = {kColourMarker, foreground->letter, background->letter};
+        }
+      } else if (const ColourInfo* single = FindColour(inner); single != nullptr) {
+        colour = true;
+        marker = {kColourMarker, single->letter, kResetLetter};
+      }
+      if (colour) text.replace(open, close - open + 1, useColors ? marker : std::string());
+      // Without a marker the next character now stands at the group's place: scan it too,
+      // so that a second group right behind the first is not left in the text.
+      scan = colour && !useColors ? open : open + 1;
+    } else {
+      scan = open + 2;
+    }
   }
-  holders.assign(1, last);
+  if (text.size() > support::kMaxText) text.resize(support::kMaxText);
+}
+
+std::string ConfiguredString(ConfigContext& context, std::string text, bool colours) {
+  NormaliseInPlace(text, context.settings.matchString);
+  if (colours) ColourEscapesInPlace(text, context.settings.useColors);
+  return text;
 }
 
 void ElementEntry(ConfigContext& context, TableIndex& index, const KeyValue& entry) {
   auto& elements = context.tables.elements;
   ElementDef& current = elements.back();
+  store::StringStore& store = context.store;
   if (entry.key == "ELEMENT") {
     const std::string name = support::UpperCase(entry.value);
     StoreOnce(context, current.name, entry, name);
     if (name.empty()) return;
-    ClearEarlier(
-        index.elementsByName[name], elements.size() - 1,
-        [&](std::size_t i) { return IsSet(elements[i].name); },
+    index.elementNames.Replace(
+        KeyHash(name), elements.size() - 1,
+        [&](std::size_t i) {
+          return IsSet(elements[i].name) && store.FetchString(elements[i].name) == name;
+        },
         [&](std::size_t i) { elements[i].name = {}; });
   } else if (entry.key == "START_PROCEDURE") {
     current.startProcedure = ResolveProcedure(context, entry.value, ProcedureKind::Element);
@@ -84,7 +146,8 @@ void ElementEntry(ConfigContext& context, TableIndex& index, const KeyValue& ent
     for (char& c : text) {
       if (c == '\x7f') c = '\xa0';
     }
-    StoreOnce(context, current.startString, entry, ConfiguredString(context, text, true));
+    StoreOnce(context, current.startString, entry,
+              ConfiguredString(context, std::move(text), true));
   } else if (entry.key == "END_STRING") {
     StoreOnce(context, current.endString, entry,
               ConfiguredString(context, ReplaceCarriageReturns(entry.value), true));
@@ -96,6 +159,7 @@ void ElementEntry(ConfigContext& context, TableIndex& index, const KeyValue& ent
 void EntityEntry(ConfigContext& context, TableIndex& index, const KeyValue& entry) {
   auto& entities = context.tables.entities;
   EntityDef& current = entities.back();
+  store::StringStore& store = context.store;
   const std::size_t last = entities.size() - 1;
   const auto clear = [&](std::size_t i) { entities[i] = EntityDef{{}, 0, entities[i].string}; };
   if (entry.kind == EntryKind::Number) {
@@ -104,9 +168,8 @@ void EntityEntry(ConfigContext& context, TableIndex& index, const KeyValue& entr
     current.value = value;
     // 0 means "no value": it must not take the names of every entity that has none.
     if (value == 0) return;
-    ClearEarlier(
-        index.entitiesByValue[value], last,
-        [&](std::size_t i) { return entities[i].value == value; }, clear);
+    index.entityValues.Replace(
+        value, last, [&](std::size_t i) { return entities[i].value == value; }, clear);
     return;
   }
   if (entry.key == "ENTITY") {
@@ -114,9 +177,12 @@ void EntityEntry(ConfigContext& context, TableIndex& index, const KeyValue& entr
     if (!name.empty() && name.front() == '&') name.remove_prefix(1);
     StoreOnce(context, current.name, entry, name);
     if (name.empty()) return;
-    ClearEarlier(
-        index.entitiesByName[std::string(name)], last,
-        [&](std::size_t i) { return IsSet(entities[i].name); }, clear);
+    index.entityNames.Replace(
+        KeyHash(name), last,
+        [&](std::size_t i) {
+          return IsSet(entities[i].name) && store.FetchString(entities[i].name) == name;
+        },
+        clear);
   } else if (entry.key == "STRING") {
     const std::uint16_t code = CharCode(entry.value);
     const std::string text =
@@ -125,7 +191,7 @@ void EntityEntry(ConfigContext& context, TableIndex& index, const KeyValue& entr
   } else if (entry.key == "ENTITY_VALUE") {
     // No duplicate rule for a value given as a code, but a later number takes it.
     current.value = CharCode(entry.value);
-    if (current.value != 0) index.entitiesByValue[current.value].push_back(last);
+    if (current.value != 0) index.entityValues.Add(current.value, last);
   } else {
     UnknownKey(context, Section::Entity, entry);
   }
@@ -135,9 +201,14 @@ void EntityEntry(ConfigContext& context, TableIndex& index, const KeyValue& entr
 void ClearEarlierPairs(ConfigContext& context, TableIndex& index, std::string_view element,
                        std::string_view attribute) {
   auto& records = context.tables.elementAttributes;
-  ClearEarlier(
-      index.pairs[TableIndex::PairKey(element, attribute)], records.size() - 1,
-      [&](std::size_t i) { return IsSet(records[i].element) && IsSet(records[i].attribute); },
+  store::StringStore& store = context.store;
+  index.pairs.Replace(
+      TableIndex::PairHash(element, attribute), records.size() - 1,
+      [&](std::size_t i) {
+        return IsSet(records[i].element) && IsSet(records[i].attribute) &&
+               store.FetchString(records[i].element) == element &&
+               store.FetchString(records[i].attribute) == attribute;
+      },
       [&](std::size_t i) {
         records[i].element = {};
         records[i].attribute = {};
@@ -162,7 +233,8 @@ void ElementAttributeEntry(ConfigContext& context, TableIndex& index, const KeyV
   } else if (entry.key == "PROCEDURE") {
     current.procedure = ResolveProcedure(context, entry.value, ProcedureKind::Attribute);
   } else if (entry.key == "STRING") {
-    StoreOnce(context, current.string, entry, ConfiguredString(context, entry.value, true));
+    StoreOnce(context, current.string, entry,
+              ConfiguredString(context, std::string(entry.value), true));
   } else {
     UnknownKey(context, Section::ElementAttribute, entry);
   }
@@ -175,12 +247,13 @@ void MessageEntry(ConfigContext& context, TableIndex& index, const KeyValue& ent
     current.id = support::UpperCase(entry.value);
     if (current.id.empty()) return;
     const support::ShortString<kMessageIdLength> id = current.id;
-    ClearEarlier(
-        index.messages[TableIndex::MessageKey(context.tables.currentLanguage, id)],
-        messages.size() - 1, [&](std::size_t i) { return messages[i].id == id; },
+    index.messageIds.Replace(
+        TableIndex::MessageHash(context.tables.currentLanguage, id), messages.size() - 1,
+        [&](std::size_t i) { return messages[i].id == id; },
         [&](std::size_t i) { messages[i].id.clear(); });
   } else if (entry.key == "STRING") {
-    StoreOnce(context, current.text, entry, ConfiguredString(context, entry.value, false));
+    StoreOnce(context, current.text, entry,
+              ConfiguredString(context, std::string(entry.value), false));
   } else {
     UnknownKey(context, Section::Message, entry);
   }
@@ -203,39 +276,34 @@ void InterfaceEntry(ConfigContext& context, const KeyValue& entry) {
 TableIndex::TableIndex(const MarkupTables& tables, store::StringStore& store) {
   for (std::size_t i = 0; i < tables.elements.size(); ++i) {
     const ElementDef& element = tables.elements[i];
-    if (IsSet(element.name)) elementsByName[store.FetchString(element.name)].push_back(i);
+    if (IsSet(element.name)) elementNames.Add(KeyHash(store.FetchString(element.name)), i);
   }
   for (std::size_t i = 0; i < tables.entities.size(); ++i) {
     const EntityDef& entity = tables.entities[i];
-    if (IsSet(entity.name)) entitiesByName[store.FetchString(entity.name)].push_back(i);
-    if (entity.value != 0) entitiesByValue[entity.value].push_back(i);
+    if (IsSet(entity.name)) entityNames.Add(KeyHash(store.FetchString(entity.name)), i);
+    if (entity.value != 0) entityValues.Add(entity.value, i);
   }
   for (std::size_t i = 0; i < tables.elementAttributes.size(); ++i) {
     const ElementAttributeDef& record = tables.elementAttributes[i];
     if (IsSet(record.element) && IsSet(record.attribute)) {
-      pairs[PairKey(store.FetchString(record.element), store.FetchString(record.attribute))]
-          .push_back(i);
+      pairs.Add(PairHash(store.FetchString(record.element), store.FetchString(record.attribute)),
+                i);
     }
   }
   for (std::size_t slot = 0; slot < tables.languages.size(); ++slot) {
     const std::vector<MessageDef>& list = tables.languages[slot].messages;
     for (std::size_t i = 0; i < list.size(); ++i) {
-      if (!list[i].id.empty()) messages[MessageKey(static_cast<int>(slot), list[i].id)].push_back(i);
+      if (!list[i].id.empty()) messageIds.Add(MessageHash(static_cast<int>(slot), list[i].id), i);
     }
   }
 }
 
-std::string TableIndex::PairKey(std::string_view element, std::string_view attribute) {
-  std::string key(1, static_cast<char>(element.size()));
-  key.append(element);
-  key.append(attribute);
-  return key;
+std::uint64_t TableIndex::PairHash(std::string_view element, std::string_view attribute) {
+  return KeyHash(attribute, KeyHash("=", KeyHash(element)));
 }
 
-std::string TableIndex::MessageKey(int slot, std::string_view id) {
-  std::string key(1, static_cast<char>('0' + slot));
-  key.append(id);
-  return key;
+std::uint64_t TableIndex::MessageHash(int slot, std::string_view id) {
+  return KeyHash(id, KeyHash(std::string_view(), static_cast<std::uint64_t>(slot) + 1));
 }
 
 void UnknownKeyStop(ConfigContext& context, std::string_view header, const KeyValue& entry) {
@@ -325,48 +393,14 @@ ProcedureId ResolveProcedure(ConfigContext& context, std::string_view name, Proc
 
 std::string NormaliseMatchString(std::string_view text, std::string_view matchString) {
   std::string result(text);
-  if (matchString.empty()) return result;
-  const std::string pattern = support::UpperCase(matchString);
-  std::size_t at = 0;
-  while ((at = support::UpperCase(result).find(pattern, at)) != std::string::npos) {
-    result.replace(at, matchString.size(), matchString);
-    at += matchString.size();
-  }
+  NormaliseInPlace(result, matchString);
   return result;
 }
 
 std::string ColourEscapes(std::string_view text, bool useColors) {
   std::string result(text);
-  std::size_t scan = 0;  // 0-based scan position
-  while (scan < result.size()) {
-    const std::size_t open = result.find('{', scan);
-    const std::size_t close = result.find('}', scan);
-    if (open != std::string::npos && close != std::string::npos && close > open) {
-      const std::string_view inner = std::string_view(result).substr(open + 1, close - open - 1);
-      std::string marker;
-      bool colour = false;
-      if (const std::size_t colon = inner.find(':'); colon != std::string_view::npos) {
-        const ColourInfo* foreground = FindColour(inner.substr(0, colon));
-        const ColourInfo* background = FindColour(inner.substr(colon + 1));
-        if (foreground != nullptr && background != nullptr && background->background) {
-          colour = true;
-          marker = {kColourMarker, foreground->letter, background->letter};
-        }
-      } else if (const ColourInfo* single = FindColour(inner); single != nullptr) {
-        colour = true;
-        marker = {kColourMarker, single->letter, kResetLetter};
-      }
-      if (colour) result.replace(open, close - open + 1, useColors ? marker : std::string());
-      // Without a marker the next character now stands at the group's place: scan it too,
-      // so that a second group right behind the first is not left in the text.
-      scan = colour && !useColors ? open : open + 1;
-    } else if (open != std::string::npos) {
-      scan = open + 2;
-    } else {
-      break;
-    }
-  }
-  return support::Cut(result);
+  ColourEscapesInPlace(result, useColors);
+  return result;
 }
 
 }  // namespace config

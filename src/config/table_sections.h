@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "config/configuration_reader.h"
+#include "config/holder_index.h"
 #include "config/markup_tables.h"
 
 namespace config {
@@ -27,26 +26,20 @@ enum class Section : std::uint8_t {
 /// "[ELEMENT]" and the like; empty for None and Settings.
 std::string_view SectionHeader(Section section);
 
-/// Which records hold which name, value or message id, so that a duplicate finds the earlier
-/// holders without fetching every earlier record's text. One per read: it starts from what
-/// earlier reads left in the tables. An entry may outlive its holder's name; every use checks
-/// the record, so only the set of holders must be complete.
-class TableIndex {
- public:
+/// Who holds which element name, entity name or value, element-attribute pair and message
+/// id, so that a duplicate finds the earlier holders without fetching every earlier record's
+/// text. One per read; it starts from what earlier reads left in the tables.
+struct TableIndex {
   TableIndex(const MarkupTables& tables, store::StringStore& store);
 
-  /// The element's length first, so that no two pairs share a key.
-  static std::string PairKey(std::string_view element, std::string_view attribute);
-  static std::string MessageKey(int slot, std::string_view id);
+  static std::uint64_t PairHash(std::string_view element, std::string_view attribute);
+  static std::uint64_t MessageHash(int slot, std::string_view id);
 
-  using Positions = std::vector<std::size_t>;
-  std::unordered_map<std::string, Positions> elementsByName;
-  std::unordered_map<std::string, Positions> entitiesByName;
-  std::unordered_map<std::uint16_t, Positions> entitiesByValue;
-  /// Key: PairKey of element and attribute.
-  std::unordered_map<std::string, Positions> pairs;
-  /// Key: the language slot's number, then the id.
-  std::unordered_map<std::string, Positions> messages;
+  HolderIndex elementNames;
+  HolderIndex entityNames;
+  HolderIndex entityValues;  ///< hashed by the value itself
+  HolderIndex pairs;
+  HolderIndex messageIds;  ///< one index for every list: the list's slot is in the hash
 };
 
 /// A table header was read: a new record (or language) for that section.

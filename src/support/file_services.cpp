@@ -65,25 +65,42 @@ bool TextFileReader::Fill() {
 }
 
 bool TextFileReader::ReadLine(std::string& line) {
-  line.clear();
+  std::string_view view;
+  const bool any = ReadLine(view);
+  line.assign(view);
+  return any;
+}
+
+bool TextFileReader::ReadLine(std::string_view& line) {
+  line = {};
   if (!file_) return false;
   // One byte is kept past the limit, so that a CR in that place can still be dropped.
   constexpr std::size_t kKept = kMaxText + 1;
   bool any = false;
   bool ended = false;
+  bool spilled = false;
   while (!ended && (position_ < filled_ || Fill())) {
     any = true;
     const char* start = buffer_.get() + position_;
     const std::size_t available = filled_ - position_;
     const void* newline = std::memchr(start, '\n', available);
-    const std::size_t length =
-        newline == nullptr ? available : static_cast<std::size_t>(static_cast<const char*>(newline) - start);
-    line.append(start, std::min(length, kKept - std::min(kKept, line.size())));
+    const std::size_t length = newline == nullptr
+                                   ? available
+                                   : static_cast<std::size_t>(static_cast<const char*>(newline) - start);
     ended = newline != nullptr;
     position_ += ended ? length + 1 : length;
+    if (ended && !spilled) {
+      line = std::string_view(start, std::min(length, kKept));
+    } else {
+      // The buffer is filled again before the line ends: what was read must be kept.
+      if (!spilled) spill_.clear();
+      spilled = true;
+      spill_.append(start, std::min(length, kKept - std::min(kKept, spill_.size())));
+      line = spill_;
+    }
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > kMaxText) line.resize(kMaxText);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.size() > kMaxText) line = line.substr(0, kMaxText);
   return any;
 }
 

@@ -63,6 +63,8 @@ class TextFileReader {
   bool IsOpen() const { return file_ != nullptr; }
   /// The next line without CR LF or LF, cut to 255; false at the end of the file.
   bool ReadLine(std::string& line);
+  /// The same as a view, valid until the next read: most lines are not copied at all.
+  bool ReadLine(std::string_view& line);
   void Close() { file_.reset(); }
 
  private:
@@ -71,6 +73,7 @@ class TextFileReader {
   /// Large enough to take a configuration file in one read.
   static constexpr std::size_t kBufferBytes = 65536;
   std::unique_ptr<char[]> buffer_;  // on the first read
+  std::string spill_;  // a line that runs over the end of the buffer
 
   std::size_t position_ = 0;
   std::size_t filled_ = 0;

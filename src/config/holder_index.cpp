@@ -1,0 +1,44 @@
+#include "config/holder_index.h"
+
+#include <utility>
+
+namespace config {
+
+namespace {
+
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+constexpr std::size_t kFirstSize = 1024;  // the shipped tables fit without growing
+
+}  // namespace
+
+std::uint64_t KeyHash(std::string_view text, std::uint64_t seed) {
+  std::uint64_t hash = seed;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= kFnvPrime;
+  }
+  return hash;
+}
+
+void HolderIndex::Add(std::uint64_t hash, std::size_t position) {
+  if ((used_ + 1) * 2 > slots_.size()) Grow();
+  std::size_t at = Home(hash);
+  while (slots_[at].position != kFree) at = Next(at);
+  slots_[at] = {hash, position};
+  ++used_;
+}
+
+void HolderIndex::Grow() {
+  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(
+                                                    slots_.empty() ? kFirstSize : slots_.size() * 2));
+  used_ = 0;
+  for (const Slot& slot : old) {
+    if (slot.position == kFree || slot.position == kGone) continue;
+    std::size_t at = Home(slot.hash);
+    while (slots_[at].position != kFree) at = Next(at);
+    slots_[at] = slot;
+    ++used_;
+  }
+}
+
+}  // namespace config

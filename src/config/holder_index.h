@@ -1,0 +1,66 @@
+// Which records hold a key (a name, a value, a message id): open addressing over the keys'
+// hashes, so that a duplicate rule reaches the earlier holders without visiting every record.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace config {
+
+/// FNV-1a; seed chains several parts into one hash.
+std::uint64_t KeyHash(std::string_view text, std::uint64_t seed = 14695981039346656037ull);
+
+class HolderIndex {
+ public:
+  /// Notes that the record at position took the key of that hash.
+  void Add(std::uint64_t hash, std::size_t position);
+
+  /// Whether a noted holder of that hash passes holds (which checks the record itself).
+  template <typename Holds>
+  bool Any(std::uint64_t hash, Holds holds) const {
+    if (slots_.empty()) return false;
+    for (std::size_t at = Home(hash); slots_[at].position != kFree; at = Next(at)) {
+      const Slot& slot = slots_[at];
+      if (slot.hash == hash && slot.position != kGone && holds(slot.position)) return true;
+    }
+    return false;
+  }
+
+  /// The duplicate rule: every record before last that holds the key (holds(i) checks the
+  /// record itself, since a hash and a stale entry prove nothing) is handed to clear; then
+  /// last is noted as a holder.
+  template <typename Holds, typename Clear>
+  void Replace(std::uint64_t hash, std::size_t last, Holds holds, Clear clear) {
+    if (!slots_.empty()) {
+      for (std::size_t at = Home(hash); slots_[at].position != kFree; at = Next(at)) {
+        Slot& slot = slots_[at];
+        if (slot.hash != hash || slot.position == kGone) continue;
+        if (slot.position < last && holds(slot.position)) {
+          clear(slot.position);
+          slot.position = kGone;
+        }
+      }
+    }
+    Add(hash, last);
+  }
+
+ private:
+  static constexpr std::size_t kFree = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kGone = static_cast<std::size_t>(-2);  // its holder lost the key
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::size_t position = kFree;
+  };
+  // FNV's low bits depend on the low bits of the characters alone: mix the high ones in.
+  std::size_t Home(std::uint64_t hash) const {
+    return (hash ^ (hash >> 29) ^ (hash >> 47)) & (slots_.size() - 1);
+  }
+  std::size_t Next(std::size_t at) const { return (at + 1) & (slots_.size() - 1); }
+  void Grow();
+
+  std::vector<Slot> slots_;  // a power of two in size, at most half full
+  std::size_t used_ = 0;
+};
+
+}  // namespace config
