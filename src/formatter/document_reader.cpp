@@ -9,6 +9,7 @@
 #include "formatter/line_builder.h"
 #include "formatter/table_layout.h"
 #include "formatter/text_helpers.h"
+#include "formatter/text_scan.h"
 #include "support/runtime.h"
 #include "support/utilities.h"
 
@@ -138,10 +139,47 @@ void QuotedValue(FormatterRun& run, char c, char quote) {
 
 bool IsSeparator(char c) { return c == kLineFeed || c == ' ' || c == '/'; }
 
+// Bytes that end a run which a tag state only collects or skips ('\r' included: the scanner
+// drops it, so a run stops there and the byte is taken on its own).
+constexpr std::array<bool, 256> StopsAt(std::string_view stops) {
+  std::array<bool, 256> table{};
+  table[static_cast<unsigned char>('\r')] = true;
+  for (const char c : stops) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kNameStops = StopsAt("\n /<>");
+constexpr std::array<bool, 256> kAttributeStops = StopsAt("\n /<>=");
+constexpr std::array<bool, 256> kDoubleQuoteStops = StopsAt("\"\n");
+constexpr std::array<bool, 256> kSingleQuoteStops = StopsAt("'\n");
+constexpr std::array<bool, 256> kCommentStops = StopsAt("-");
+constexpr std::array<bool, 256> kTagEndStops = StopsAt(">");
+
+std::size_t RunLength(std::string_view bytes, const std::array<bool, 256>& stops) {
+  std::size_t end = 0;
+  while (end < bytes.size() && !stops[Byte(bytes[end])]) ++end;
+  return end;
+}
+
+// Bytes of a quoted value before its closing quote, a line feed or a carriage return, taken at
+// once: dropped when no value is wanted, else collected while within the limit. 0 when the
+// first byte needs QuotedValue (and always while the value goes straight into the text).
+std::size_t QuotedRun(FormatterState& s, std::string_view bytes,
+                      const std::array<bool, 256>& stops) {
+  if (s.outMode == OutMode::DirectData) return 0;
+  const std::size_t n = RunLength(bytes, stops);
+  if (n == 0 || !s.valueWanted) return n;
+  if (s.attributeValue.size() + n > kQuotedValueLimit + 1) return 0;
+  s.attributeValue.append(bytes.substr(0, n));
+  return n;
+}
+
 }  // namespace
 
-void ScanCharacter(FormatterRun& run, char c) {
-  if (c == '\r') return;
+void ScanCharacter(FormatterRun& run, char c) { ScanAt(run, std::string_view(&c, 1)); }
+
+std::size_t ScanAt(FormatterRun& run, std::string_view bytes) {
+  const char c = bytes.front();
+  if (c == '\r') return 1;
   FormatterState& s = run.state;
   switch (s.scanState) {
     case ScanState::Text:
@@ -199,6 +237,10 @@ void ScanCharacter(FormatterRun& run, char c) {
       break;
 
     case ScanState::ElementName:
+      if (const std::size_t n = RunLength(bytes, kNameStops); n > 0) {
+        s.elementName.append(bytes.substr(0, n));
+        return n;
+      }
       if (IsSeparator(c)) {
         DispatchElement(run);
         s.scanState = ScanState::AttributeName;
@@ -211,6 +253,11 @@ void ScanCharacter(FormatterRun& run, char c) {
       break;
 
     case ScanState::AttributeName:
+      if (const std::size_t n = RunLength(bytes, kAttributeStops);
+          n > 0 && !(c == '-' && s.attributeName.empty())) {
+        s.attributeName.append(bytes.substr(0, n));
+        return n;
+      }
       if (IsSeparator(c)) {
         if (s.attributeName.empty()) break;
         if (s.inDeclaration) {
@@ -264,14 +311,23 @@ void ScanCharacter(FormatterRun& run, char c) {
       break;
 
     case ScanState::DoubleQuotedValue:
+      if (const std::size_t n = QuotedRun(s, bytes, kDoubleQuoteStops); n > 0) return n;
       QuotedValue(run, c, kDoubleQuote);
       break;
 
     case ScanState::SingleQuotedValue:
+      if (const std::size_t n = QuotedRun(s, bytes, kSingleQuoteStops); n > 0) return n;
       QuotedValue(run, c, kSingleQuote);
       break;
 
     case ScanState::UnquotedValue:
+      // Taken at once only while the value stays within its limit; the byte that passes it
+      // stops the run here.
+      if (const std::size_t n = RunLength(bytes, kNameStops);
+          n > 0 && s.attributeValue.size() + n <= kUnquotedValueLimit + 1) {
+        s.attributeValue.append(bytes.substr(0, n));
+        return n;
+      }
       if (IsSeparator(c)) {
         ApplyAttributeValue(run);
         s.scanState = ScanState::AttributeName;
@@ -325,7 +381,8 @@ void ScanCharacter(FormatterRun& run, char c) {
       break;
 
     case ScanState::SkipToTagEnd:
-      if (c == '>') EndOfTag(run);
+      if (c != '>') return std::max<std::size_t>(RunLength(bytes, kTagEndStops), 1);
+      EndOfTag(run);
       break;
 
     case ScanState::ProcessingInstruction:
@@ -341,7 +398,8 @@ void ScanCharacter(FormatterRun& run, char c) {
       break;
 
     case ScanState::CommentText:
-      if (c == '-') s.scanState = ScanState::CommentTextDash;
+      if (c != '-') return std::max<std::size_t>(RunLength(bytes, kCommentStops), 1);
+      s.scanState = ScanState::CommentTextDash;
       break;
 
     case ScanState::CommentTextDash:
@@ -359,6 +417,7 @@ void ScanCharacter(FormatterRun& run, char c) {
     default:
       run.context.runtime.FatalStop(kScanFault);
   }
+  return 1;
 }
 
 void WritePendingTagText(FormatterRun& run) {
@@ -437,87 +496,11 @@ std::size_t ReadBlock(FormatterRun& run) {
   return got;
 }
 
-// Text bytes that the text state hands to the line builder unchanged, one by one.
-constexpr std::array<bool, 256> kStraightText = [] {
-  std::array<bool, 256> straight{};
-  for (int b = 0; b < 256; ++b) {
-    const char c = static_cast<char>(b);
-    straight[static_cast<std::size_t>(b)] = IsPlainCharacter(c) && c != '&' && c != '<';
-  }
-  return straight;
-}();
-
-bool IsStraightText(char c) { return kStraightText[Byte(c)]; }
-
 // Whether ScanCharacter would pass text bytes to the line builder as they are.
 bool TextGoesStraight(const FormatterState& s) {
   return s.scanState == ScanState::Text && s.outMode != OutMode::CollectEntity &&
          !(s.conversion != nullptr && *s.conversion) && !s.collectingHeading && !s.capsMode &&
          !s.captureMode && !s.markerNext;
-}
-
-// Bytes that end a run which a tag state only collects or skips ('\r' included: the scanner
-// drops it, so a run stops there and ScanCharacter takes it).
-constexpr std::array<bool, 256> StopsAt(std::string_view stops) {
-  std::array<bool, 256> table{};
-  table[static_cast<unsigned char>('\r')] = true;
-  for (const char c : stops) table[static_cast<unsigned char>(c)] = true;
-  return table;
-}
-constexpr std::array<bool, 256> kNameStops = StopsAt("\n /<>");
-constexpr std::array<bool, 256> kAttributeStops = StopsAt("\n /<>=");
-constexpr std::array<bool, 256> kDoubleQuoteStops = StopsAt("\"\n");
-constexpr std::array<bool, 256> kSingleQuoteStops = StopsAt("'\n");
-constexpr std::array<bool, 256> kCommentStops = StopsAt("-");
-constexpr std::array<bool, 256> kTagEndStops = StopsAt(">");
-
-std::size_t RunLength(std::string_view block, std::size_t i, const std::array<bool, 256>& stops) {
-  std::size_t end = i;
-  while (end < block.size() && !stops[Byte(block[end])]) ++end;
-  return end - i;
-}
-
-// The bytes from i on that the current tag state would only collect or skip, taken at once;
-// 0 when the byte at i needs ScanCharacter. Limits are left to ScanCharacter: a value is
-// taken in a run only while it stays within its limit.
-std::size_t ScanTagRun(FormatterRun& run, std::string_view block, std::size_t i) {
-  FormatterState& s = run.state;
-  std::size_t n = 0;
-  switch (s.scanState) {
-    case ScanState::ElementName:
-      n = RunLength(block, i, kNameStops);
-      s.elementName.append(block.substr(i, n));
-      break;
-    case ScanState::AttributeName:
-      if (s.attributeName.empty() && block[i] == '-') return 0;
-      n = RunLength(block, i, kAttributeStops);
-      s.attributeName.append(block.substr(i, n));
-      break;
-    case ScanState::UnquotedValue:
-      n = RunLength(block, i, kNameStops);
-      if (s.attributeValue.size() + n > kUnquotedValueLimit + 1) return 0;
-      s.attributeValue.append(block.substr(i, n));
-      break;
-    case ScanState::DoubleQuotedValue:
-    case ScanState::SingleQuotedValue:
-      if (s.outMode == OutMode::DirectData) return 0;
-      n = RunLength(block, i,
-                    s.scanState == ScanState::DoubleQuotedValue ? kDoubleQuoteStops
-                                                                : kSingleQuoteStops);
-      if (!s.valueWanted) break;
-      if (s.attributeValue.size() + n > kQuotedValueLimit + 1) return 0;
-      s.attributeValue.append(block.substr(i, n));
-      break;
-    case ScanState::CommentText:
-      n = RunLength(block, i, kCommentStops);
-      break;
-    case ScanState::SkipToTagEnd:
-      n = RunLength(block, i, kTagEndStops);
-      break;
-    default:
-      break;
-  }
-  return n;
 }
 
 // ScanCharacter for each byte of the block, except that a run of text bytes the text state
@@ -532,12 +515,11 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
   while (i < block.size()) {
     const char c = block[i];
     if (wordsStraight && (IsStraightText(c) || c == ' ' || c == kLineFeed)) {
-      i += AppendWords(run, block.substr(i), kStraightText);
+      i += AppendWords(run, block.substr(i));
       continue;
     }
     if (straight && IsStraightText(c)) {
-      std::size_t end = i + 1;
-      while (end < block.size() && IsStraightText(block[end])) ++end;
+      const std::size_t end = i + StraightTextRun(block.substr(i));
       run.context.carry.headingJustEnded = false;
       AppendPlainCharacters(run, block.substr(i, end - i));
       i = end;
@@ -545,17 +527,13 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
     }
     if (blanksStraight && (c == ' ' || c == kLineFeed)) {
       AppendText(run, " ", AppendMode::Plain);
-    } else if (const std::size_t n = s.scanState != ScanState::Text ? ScanTagRun(run, block, i) : 0;
-               n > 0) {
-      i += n;
-      continue;
+      ++i;
     } else {
-      ScanCharacter(run, c);
+      i += ScanAt(run, block.substr(i));
       straight = TextGoesStraight(s);
       blanksStraight = straight && !s.preformatted;
       wordsStraight = blanksStraight && !s.cellMode;
     }
-    ++i;
   }
 }
 

@@ -28,7 +28,11 @@ void Remember(Map& map, Key&& key, Value&& value) {
 
 const LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name) {
   LookupCache& cache = run.state.lookups;
+  LookupCache::RecentElement& recent =
+      cache.recentElements[LookupCache::NameHash{}(name) % LookupCache::kRecentSlots];
+  if (recent.element != nullptr && recent.name == name) return *recent.element;
   if (const auto known = cache.elements.find(name); known != cache.elements.end()) {
+    recent = {name, &known->second};
     return known->second;
   }
   LookupCache::Element element;

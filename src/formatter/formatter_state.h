@@ -112,6 +112,13 @@ struct LookupCache {
   template <typename Value>
   using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
   NameMap<Element> elements;
+  /// The elements looked up last, by hash slot, in front of the map (whose nodes stay put).
+  struct RecentElement {
+    support::Name name;
+    const Element* element = nullptr;
+  };
+  static constexpr std::size_t kRecentSlots = 64;
+  std::array<RecentElement, kRecentSlots> recentElements{};
   /// Keyed by element name, a NUL and the attribute name.
   NameMap<const config::ElementAttributeDef*> attributes;
   std::unordered_map<const config::ElementAttributeDef*, std::string> attributeStrings;

@@ -6,6 +6,7 @@
 #include "formatter/formatted_text.h"
 #include "formatter/table_layout.h"
 #include "formatter/text_helpers.h"
+#include "formatter/text_scan.h"
 
 namespace formatter {
 namespace {
@@ -405,8 +406,7 @@ void AppendPlainCharacters(FormatterRun& run, std::string_view text) {
   }
 }
 
-std::size_t AppendWords(FormatterRun& run, std::string_view text,
-                        const std::array<bool, 256>& plain) {
+std::size_t AppendWords(FormatterRun& run, std::string_view text) {
   FormatterState& s = run.state;
   const config::Settings& settings = SettingsOf(run);
   std::size_t i = 0;
@@ -425,15 +425,9 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text,
       bool blankWanted = !s.lastWasSpace && !s.line.empty();
       bool plainSeen = false;
       while (k < limit && i < text.size()) {
-        // A word, copied as it is scanned.
-        const std::size_t most = std::min(text.size() - i, limit - k);
-        std::size_t w = 0;
-        while (w < most) {
-          const char b = text[i + w];
-          if (!plain[Byte(b)]) break;
-          taken[k + w] = b;
-          ++w;
-        }
+        // A word.
+        const std::size_t w = StraightTextRun(text.substr(i, std::min(text.size() - i, limit - k)));
+        std::copy_n(text.data() + i, w, taken.data() + k);
         if (w > 0) {
           k += w;
           i += w;
@@ -464,7 +458,7 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text,
     }
     // One byte by the full rules.
     const char c = text[i];
-    if (plain[Byte(c)]) {
+    if (IsStraightText(c)) {
       run.context.carry.headingJustEnded = false;
       AppendCharacter(run, c);
     } else if (c == ' ' || c == '\n') {

@@ -1,7 +1,6 @@
 // The line builder: collapses blanks, wraps, indents and aligns text into formatted-text
 // lines, writes page markers in viewer mode and carries colour markers through the lines.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,11 +40,11 @@ constexpr bool IsPlainCharacter(char c) {
 void AppendText(FormatterRun& run, std::string_view text, AppendMode mode);
 /// AppendText of each character in turn, plain mode; every one must be IsPlainCharacter.
 void AppendPlainCharacters(FormatterRun& run, std::string_view text);
-/// The text state's words, blanks and line ends while text goes straight into an indented or
-/// plain line outside cells (not preformatted, no capture, heading, caps or marker): appends
-/// from the front of `text` as ScanCharacter would, up to the first byte that is neither a
-/// `plain` byte, a blank, a line feed nor a carriage return; gives the number of bytes taken.
-std::size_t AppendWords(FormatterRun& run, std::string_view text, const std::array<bool, 256>& plain);
+/// The text state's words, blanks and line ends while text goes straight into a line outside
+/// cells (not preformatted; no capture, heading, caps or marker): appends from the front of
+/// `text` as ScanCharacter would, up to the first byte that is neither straight text, a blank,
+/// a line feed nor a carriage return; gives the number of bytes taken.
+std::size_t AppendWords(FormatterRun& run, std::string_view text);
 /// Writes `line` (to the output, or into the current cell) and empties it.
 void FlushLine(FormatterRun& run);
 /// Writes the part of `line` that fits and keeps the rest.

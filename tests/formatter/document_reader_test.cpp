@@ -60,6 +60,8 @@ TEST_F(DocumentReader, ScansDocumentsIntoText) {
       {"OUT_DATA writes the quoted value", "<HTML><X DATA=\"hello  world\">after",
        "hello world\nafter\n"},
       {"last line without a line break", "<HTML>a<BR>last", "a\nlast\n"},
+      {"carriage returns inside tags", "<HTML><I\rMG AL\rT=\"a\rb\">", "[IMG: ab]\n"},
+      {"single dashes inside a comment", "<HTML>a<!-- x - y - -->b", "ab\n"},
       {"no element: preformatted", "a  b\n\tc\n", "a  b\n        c\n"},
       {"form feed in batch mode",
        "<HTML>a\x0C"
@@ -119,6 +121,10 @@ TEST_F(DocumentReader, StopsOnValuesPastTheirLimit) {
       {"quoted", "<IMG ALT=\"" + std::string(260, 'x') + "\">",
        "Quoted value too long: \"" + std::string(29, 'x') + "..."},
       {"unquoted", "<IMG ALT=" + std::string(210, 'y') + ">",
+       "Value too long: " + std::string(30, 'y') + "..."},
+      {"quoted, one past", "<IMG ALT=\"" + std::string(251, 'x') + "\">",
+       "Quoted value too long: \"" + std::string(29, 'x') + "..."},
+      {"unquoted, one past", "<IMG ALT=" + std::string(202, 'y') + ">",
        "Value too long: " + std::string(30, 'y') + "..."},
   };
   for (const auto& c : cases) {
