@@ -27,7 +27,12 @@ int Number(std::string_view digits) {
   return value;
 }
 
-std::string Trimmed(std::string_view text) { return support::TrimLeft(support::TrimRight(text)); }
+// Without the blanks at either end.
+std::string_view Trimmed(std::string_view text) {
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  return text;
+}
 
 // A centred or right-aligned line was padded in front for the column's width at the time;
 // those blanks are no part of its text once the width changes.
@@ -37,10 +42,8 @@ bool PaddedInFront(const CellLine& line) {
 
 int VisibleFirstLine(const TableCell& cell) {
   const CellLine& first = cell.lines.front();
-  // Measured in place: this runs for every buffered cell while widths are computed.
   std::string_view text = first.text;
-  text = text.substr(0, text.find_last_not_of(' ') + 1);
-  if (PaddedInFront(first)) text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  text = PaddedInFront(first) ? Trimmed(text) : text.substr(0, text.find_last_not_of(' ') + 1);
   return static_cast<int>(text.size()) - first.invisible;
 }
 
@@ -65,8 +68,9 @@ void Select(FormatterRun& run, TableRecord& table, int n) {
 // The common start of the attribute procedures: the unquoted value, or nothing when it is
 // empty or no table is open.
 std::optional<std::string> TableValue(FormatterRun& run, std::string_view value) {
+  if (Current(run) == nullptr) return std::nullopt;
   std::string unquoted = Unquote(value);
-  if (unquoted.empty() || Current(run) == nullptr) return std::nullopt;
+  if (unquoted.empty()) return std::nullopt;
   return unquoted;
 }
 
@@ -92,38 +96,55 @@ void ForceFlushTableRows(FormatterRun& run) {
   run.state.cellMode = cellMode;
 }
 
-// The inline marker of a link or anchor line: "{:AR:" + its number + ":}"; empty when the
-// line ends in no number.
-std::string MarkerOf(std::string_view rawLine) {
-  if (rawLine.size() < kLinkPrefix.size() + kMarkerEnd.size()) return {};
+// Whether the inline marker of a link or anchor line, "{:AR:" + its number + ":}", stands in
+// `text`; never for a line that ends in no number.
+bool MarkerIn(std::string_view text, std::string_view rawLine) {
+  if (rawLine.size() < kLinkPrefix.size() + kMarkerEnd.size()) return false;
   const std::string_view body = rawLine.substr(0, rawLine.size() - kMarkerEnd.size());
   const auto digits = body.find_last_not_of("0123456789") + 1;
-  if (digits >= body.size()) return {};
-  return std::string(rawLine.substr(0, kLinkPrefix.size())) + std::string(body.substr(digits)) +
-         std::string(kMarkerEnd);
+  if (digits >= body.size()) return false;
+  const std::string_view prefix = rawLine.substr(0, kLinkPrefix.size());
+  const std::string_view number = body.substr(digits);
+  for (auto at = text.find(prefix); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
+    const std::string_view rest = text.substr(at + prefix.size());
+    if (rest.starts_with(number) && rest.substr(number.size()).starts_with(kMarkerEnd)) return true;
+  }
+  return false;
 }
 
-// Writes the held lines whose markers stand in `text`, or all of them.
+// Writes the held lines whose markers stand in `text`, or all of them; the others keep their
+// order.
 void ReleaseHeldLines(FormatterRun& run, std::string_view text, bool all) {
   auto& held = run.state.tables.heldLines;
-  std::vector<std::string> kept;
-  for (std::string& rawLine : held) {
-    const std::string marker = MarkerOf(rawLine);
-    if (all || (!marker.empty() && text.find(marker) != std::string_view::npos)) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    if (all || MarkerIn(text, held[i])) {
+      const std::string rawLine = std::move(held[i]);
       WriteRawLine(run, rawLine);
     } else {
-      kept.push_back(std::move(rawLine));
+      if (kept != i) held[kept] = std::move(held[i]);
+      ++kept;
     }
   }
-  held = std::move(kept);
+  held.resize(kept);
 }
 
-void WriteWholeLine(FormatterRun& run, const std::string& built, std::int16_t invisible) {
-  if (!run.state.cellMode) ReleaseHeldLines(run, built, false);
-  std::string text = IndentText(run) + built;
-  if (text.empty()) text = std::string(1, kCarriageReturn);
+void WriteWholeLine(FormatterRun& run, TableRecord& table, std::string_view built,
+                    std::int16_t invisible) {
+  if (!run.state.cellMode && !run.state.tables.heldLines.empty()) {
+    ReleaseHeldLines(run, built, false);
+  }
+  const std::string indent = IndentText(run);
+  std::string_view text = built;
+  if (!indent.empty()) {
+    std::string& whole = table.buffers->wholeLine;
+    whole.assign(indent);
+    whole.append(built);
+    text = whole;
+  }
   run.state.invisibleCount = invisible;
-  AppendText(run, text, AppendMode::WholeLine);
+  AppendText(run, text.empty() ? std::string_view(&kCarriageReturn, 1) : text,
+             AppendMode::WholeLine);
   run.state.topOfPage = false;
 }
 
@@ -139,7 +160,9 @@ void ReleaseTable(FormatterRun& run, TableRecord* table) {
   auto& open = run.state.tables.openTables;
   const auto it = std::find_if(open.begin(), open.end(),
                                [table](const auto& owned) { return owned.get() == table; });
-  if (it != open.end()) open.erase(it);
+  if (it == open.end()) return;
+  if (table->buffers) run.state.tables.spareBuffers.push_back(std::move(table->buffers));
+  open.erase(it);
 }
 
 }  // namespace
@@ -154,7 +177,13 @@ void StartTable(FormatterRun& run) {
   if (!Standard(run)) return;
   TableRecord* enclosing = tables.currentTable;
   const std::string colour = PopColour(run, false, "");
-  tables.openTables.push_back(NewTable(enclosing, run.context.settings, colour));
+  std::unique_ptr<TableBuffers> buffers;
+  if (!tables.spareBuffers.empty()) {
+    buffers = std::move(tables.spareBuffers.back());
+    tables.spareBuffers.pop_back();
+  }
+  tables.openTables.push_back(
+      NewTable(enclosing, run.context.settings, colour, std::move(buffers)));
   TableRecord* table = tables.openTables.back().get();
   if (enclosing != nullptr && enclosing->currentCell != nullptr) {
     enclosing->currentCell->nestedTable = table;
@@ -382,7 +411,7 @@ void CelTitle(FormatterRun& run, std::string_view value) {
   if (found == 0) return;
   const int last = table->columnCount;
   if (last > 1 && table->currentColumnNo == last && table->currentRow != nullptr) {
-    table->currentRow->cells[last - 1].reset();
+    table->currentRow->cells[last - 1] = nullptr;
     table->currentCell = nullptr;
     bool used = false;
     for (int r = 1; r <= table->rowCount; ++r) {
@@ -390,7 +419,7 @@ void CelTitle(FormatterRun& run, std::string_view value) {
       used = used || (row != nullptr && row->cells[last - 1] != nullptr);
     }
     if (!used) {
-      table->columns[last - 1].reset();
+      table->columns[last - 1] = nullptr;
       table->currentColumn = nullptr;
       table->columnCount -= 1;
     }
@@ -524,17 +553,19 @@ void FlushTableRows(FormatterRun& run) {
 }
 
 void EmitRowLines(FormatterRun& run, TableRecord& table) {
+  std::string& built = table.buffers->rowLine;
+  std::string& piece = table.buffers->piece;
   bool more = true;
   while (more) {
     more = false;
-    std::string built(1, table.frameLeft ? '|' : ' ');
+    built.assign(1, table.frameLeft ? '|' : ' ');
     std::int16_t invisible = 0;
     for (int j = 1; j <= table.columnCount; ++j) {
       const TableColumn* column = table.Column(j);
       const std::size_t blanks =
           static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0));
-      auto& slot = table.currentRow->cells[j - 1];
-      if (!slot || column == nullptr) {
+      TableCell*& slot = table.currentRow->cells[j - 1];
+      if (slot == nullptr || column == nullptr) {
         table.currentColumnNo = static_cast<std::int16_t>(j);  // the current cell stays
         built.append(blanks, ' ');
         built.push_back(ColumnSeparator(table));
@@ -546,10 +577,10 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
         } else {
           more = true;
           std::int16_t pieceInvisible = 0;
-          const std::string piece = TakeCellPiece(run, table, pieceInvisible);
+          TakeCellPiece(run, table, piece, pieceInvisible);
           // Markers take bytes but no columns: a line that would pass 255 bytes goes out first.
           if (built.size() > 1 && built.size() + piece.size() + 1 > support::kMaxText) {
-            WriteWholeLine(run, built, invisible);
+            WriteWholeLine(run, table, built, invisible);
             built.clear();
             invisible = 0;
             run.state.invisibleCount = 0;
@@ -559,14 +590,14 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
           built.push_back(ColumnSeparator(table));
           if (slot->lines.empty() ||
               (slot->lines.size() == 1 && slot->lines.front().text.empty())) {
-            slot.reset();
+            slot = nullptr;
             table.currentCell = nullptr;
           }
         }
       }
       // A very wide row goes out in several lines.
       if (built.size() > 200 && more) {
-        WriteWholeLine(run, built, invisible);
+        WriteWholeLine(run, table, built, invisible);
         built.clear();
         invisible = 0;
         run.state.invisibleCount = 0;
@@ -574,27 +605,33 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
     }
     if (more) {
       built.resize(built.find_last_not_of(' ') + 1);
-      WriteWholeLine(run, built, invisible);
+      WriteWholeLine(run, table, built, invisible);
     }
     run.state.line.clear();
     run.state.invisibleCount = 0;
   }
 }
 
-std::string TakeCellPiece(FormatterRun& run, TableRecord& table, std::int16_t& invisible) {
+void TakeCellPiece(FormatterRun& run, TableRecord& table, std::string& piece,
+                   std::int16_t& invisible) {
   TableCell& cell = *table.currentCell;
   const int width = table.currentColumn->width;
   CellLine& first = cell.lines.front();
-  support::Text s = std::move(first.text);
+  // Cut in a copy of its own: the line's buffer takes what is left after the cut.
+  support::Text& s = table.buffers->pieceText;
+  s = std::string_view(first.text);
   std::int16_t v = first.invisible;
   const std::uint8_t lineAlign = first.align;
-  first.text.clear();
   auto visible = [&s, &v] { return static_cast<int>(s.size()) - v; };
-  const std::string_view text = s;
-  if (support::AllSameChar(text)) {
-    s = text.substr(0, static_cast<std::size_t>(std::max(width, 0)));
+  if (support::AllSameChar(s)) {
+    s.resize(static_cast<std::size_t>(std::max(width, 0)));
   } else {
-    if (PaddedInFront(first)) s = Trimmed(s);
+    if (PaddedInFront(first)) {
+      const std::string_view text = s;
+      const std::string_view trimmed = Trimmed(text);
+      s.resize(trimmed.empty() ? 0 : static_cast<std::size_t>(trimmed.end() - text.begin()));
+      s.erase_front(static_cast<std::size_t>(trimmed.begin() - text.begin()));
+    }
     // Blanks go from the end, then from the front, while the text is wider than the column;
     // counted first, so the text is cut once at each end.
     const std::string_view kept = s;
@@ -603,7 +640,7 @@ std::string TakeCellPiece(FormatterRun& run, TableRecord& table, std::int16_t& i
     std::size_t begin = 0;
     while (end > begin && static_cast<int>(end - begin) - v > width && kept[begin] == ' ') ++begin;
     s.resize(end);
-    if (begin > 0) s = std::string(kept.substr(begin, end - begin));
+    if (begin > 0) s.erase_front(begin);
   }
   if (visible() > width) {
     // Cut as a cell line is, so that an open colour ends with the piece and resumes after it
@@ -624,7 +661,10 @@ std::string TakeCellPiece(FormatterRun& run, TableRecord& table, std::int16_t& i
     } else if (joins) {
       CellLine& next = cell.lines[1];
       next.invisible = static_cast<std::int16_t>(next.invisible + first.invisible);
-      next.text = rest.text + " " + Trimmed(next.text);
+      const std::string_view trimmed = Trimmed(next.text);
+      const std::size_t from = static_cast<std::size_t>(trimmed.data() - next.text.data());
+      next.text.resize(from + trimmed.size());
+      next.text.replace(0, from, rest.text + ' ');
       cell.lines.pop_front();
     } else {
       first.text = std::move(rest.text);
@@ -637,14 +677,13 @@ std::string TakeCellPiece(FormatterRun& run, TableRecord& table, std::int16_t& i
   // A CENTER that ended inside the cell has set the cell's alignment back already.
   if (align == kAlignNone) align = lineAlign;
   const int field = width + v;
-  std::string piece;
   const int length = static_cast<int>(s.size());
+  piece.clear();
   if (align == kAlignCentre && field > length) piece.assign((field - length) / 2, ' ');
   if (align == kAlignRight && field > length) piece.assign(field - length, ' ');
   piece += s.str();
   piece.resize(static_cast<std::size_t>(std::max(field, 0)), ' ');
   invisible = static_cast<std::int16_t>(invisible + v);
-  return piece;
 }
 
 char ColumnSeparator(const TableRecord& table) {
@@ -708,7 +747,7 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
       if (column->width <= 0 || column->width == settings.lineWidth - 2) {
         for (int r = 1; r <= table.rowCount; ++r) {
           const TableRow* row = table.Row(r);
-          const TableCell* cell = row != nullptr ? row->cells[i - 1].get() : nullptr;
+          const TableCell* cell = row != nullptr ? row->cells[i - 1] : nullptr;
           if (cell != nullptr && !cell->lines.empty()) {
             widest = std::max(widest, VisibleFirstLine(*cell));
           }

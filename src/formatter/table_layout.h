@@ -56,9 +56,10 @@ void StartRow(FormatterRun& run);
 void FlushTableRows(FormatterRun& run);
 /// Writes the current row of `table` as lines, as many as its tallest cell needs.
 void EmitRowLines(FormatterRun& run, TableRecord& table);
-/// The next piece of the current cell's text, wrapped and aligned to the column width;
-/// adds the piece's invisible bytes to `invisible`.
-std::string TakeCellPiece(FormatterRun& run, TableRecord& table, std::int16_t& invisible);
+/// Puts into `piece` the next piece of the current cell's text, wrapped and aligned to the
+/// column width; adds the piece's invisible bytes to `invisible`.
+void TakeCellPiece(FormatterRun& run, TableRecord& table, std::string& piece,
+                   std::int16_t& invisible);
 /// "|" or a blank after the current column.
 char ColumnSeparator(const TableRecord& table);
 /// A rule line over the columns of `table`, or `width` dashes without a table.

@@ -6,8 +6,10 @@
 
 namespace formatter {
 std::unique_ptr<TableRecord> NewTable(TableRecord* enclosing, const config::Settings& settings,
-                                      std::string_view startColour) {
+                                      std::string_view startColour,
+                                      std::unique_ptr<TableBuffers> buffers) {
   auto table = std::make_unique<TableRecord>();
+  table->buffers = buffers ? std::move(buffers) : std::make_unique<TableBuffers>();
   table->parent = enclosing;
   if (enclosing != nullptr && enclosing->currentColumn != nullptr) {
     table->width = enclosing->currentColumn->width;
@@ -20,48 +22,53 @@ std::unique_ptr<TableRecord> NewTable(TableRecord* enclosing, const config::Sett
   return table;
 }
 
-std::unique_ptr<TableColumn> NewColumn(TableRecord& table, const config::Settings& settings) {
+TableColumn* NewColumn(TableRecord& table, int n, const config::Settings& settings) {
   table.columnCount += 1;
   if (table.declaredColumns > 0 && table.declaredColumns < table.columnCount) return nullptr;
-  auto column = std::make_unique<TableColumn>();
+  TableColumn& column = table.buffers->columns[n - 1];
+  column = TableColumn{};
   int width = (table.width > 0 ? table.width : settings.lineWidth) - 2;
   for (int i = 1; i < table.columnCount; ++i) {
     const TableColumn* earlier = table.Column(i);
     if (earlier != nullptr && earlier->fixed) width -= earlier->width + 1;
   }
-  column->width = static_cast<std::int16_t>(width);
-  return column;
+  column.width = static_cast<std::int16_t>(width);
+  return &column;
 }
 
-std::unique_ptr<TableCell> NewCell(std::uint8_t align) {
-  auto cell = std::make_unique<TableCell>();
-  cell->align = align;
-  return cell;
+TableCell* NewCell(TableRow& row, int n, std::uint8_t align) {
+  TableCell& cell = row.cellSpace[n - 1];
+  cell.nestedTable = nullptr;
+  cell.lines.clear();
+  cell.align = align;
+  cell.joinNext = false;
+  row.cells[n - 1] = &cell;
+  return &cell;
 }
 
 TableRow* NewRow(TableRecord& table) {
   if (table.rowCount >= kMaxBufferedRows) return nullptr;
   table.rowCount += 1;
-  auto& slot = table.rows[table.rowCount - 1];
-  slot = std::make_unique<TableRow>();
+  TableRow& row = table.buffers->rows[table.rowCount - 1];
+  row.cells.fill(nullptr);
+  table.rows[table.rowCount - 1] = &row;
   table.currentColumnNo = 0;
-  return slot.get();
+  return &row;
 }
 
 bool SelectColumn(TableRecord& table, int n, const config::Settings& settings) {
   n = std::clamp(n, 1, kMaxColumns);
   table.currentColumnNo = static_cast<std::int16_t>(n);
-  auto& column = table.columns[n - 1];
-  if (!column) {
-    column = NewColumn(table, settings);
-    if (!column) return false;
+  TableColumn*& column = table.columns[n - 1];
+  if (column == nullptr) {
+    column = NewColumn(table, n, settings);
+    if (column == nullptr) return false;
   }
-  table.currentColumn = column.get();
+  table.currentColumn = column;
   table.currentCell = nullptr;
-  if (table.currentRow != nullptr) {
-    auto& cell = table.currentRow->cells[n - 1];
-    if (!cell) cell = NewCell(column->defaultAlign);
-    table.currentCell = cell.get();
+  if (TableRow* row = table.currentRow) {
+    TableCell* cell = row->cells[n - 1];
+    table.currentCell = cell != nullptr ? cell : NewCell(*row, n, column->defaultAlign);
   }
   return true;
 }
@@ -70,30 +77,30 @@ void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisib
   TableCell* cell = table.currentCell;
   if (cell == nullptr) {
     if (line != "\r") {
-      table.pendingText = table.pendingText.str() + std::string(line);
+      table.pendingText.append(line);
       table.pendingInvisible = static_cast<std::int16_t>(table.pendingInvisible + invisible);
     }
     return;
   }
-  CellLine added;
+  const bool firstLine = cell->lines.empty();
+  CellLine& added = cell->lines.emplace_back();
   const std::string_view pending = table.pendingText;
-  const std::string_view kept = pending.substr(0, pending.find_last_not_of(' ') + 1);
-  added.text.reserve(kept.size() + line.size());
-  added.text.assign(kept);
+  added.text.reserve(pending.size() + line.size());
+  added.text.assign(pending.substr(0, pending.find_last_not_of(' ') + 1));
   added.text.append(line);
   added.invisible = static_cast<std::int16_t>(table.pendingInvisible + invisible);
   added.align = cell->align;
   if (added.align == kAlignNone && table.currentColumn != nullptr) {
     added.align = table.currentColumn->defaultAlign;
   }
-  table.pendingText = "";
+  table.pendingText.clear();
   table.pendingInvisible = 0;
-  if (cell->lines.empty() && table.currentColumn != nullptr && !table.currentColumn->nameLine) {
-    table.currentColumn->nameLine =
-        CellLine{support::UpperCase(support::TrimLeft(support::TrimRight(added.text))), invisible,
-                 kAlignNone};
+  if (firstLine && table.currentColumn != nullptr && !table.currentColumn->nameLine) {
+    std::string_view name = added.text;
+    name = name.substr(0, name.find_last_not_of(' ') + 1);
+    name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+    table.currentColumn->nameLine = CellLine{support::UpperCase(name), invisible, kAlignNone};
   }
-  cell->lines.push_back(std::move(added));
 }
 
 void SetFrame(TableRecord& table, int code) {
@@ -135,13 +142,13 @@ void SetFrame(TableRecord& table, int code) {
 
 void FreeRow(TableRecord& table, int n) {
   if (n < 1 || n > kMaxBufferedRows) return;
-  table.rows[n - 1].reset();
+  table.rows[n - 1] = nullptr;
   table.currentRow = nullptr;
   table.currentCell = nullptr;
 }
 
 void FreeColumns(TableRecord& table) {
-  for (auto& column : table.columns) column.reset();
+  table.columns.fill(nullptr);
   table.currentColumn = nullptr;
 }
 

@@ -2,8 +2,8 @@
 // formatted lines, plus the run-wide table state that lives beside FormatterState.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,15 +43,57 @@ struct TableColumn {
   std::uint8_t defaultAlign = kAlignNone;
 };
 
+/// The lines of a cell, front first. Taken lines keep their buffers for the lines that follow,
+/// so a cell used row after row stops allocating.
+class CellLines {
+ public:
+  bool empty() const { return head_ == end_; }
+  std::size_t size() const { return end_ - head_; }
+  CellLine& front() { return store_[head_]; }
+  const CellLine& front() const { return store_[head_]; }
+  CellLine& operator[](std::size_t i) { return store_[head_ + i]; }
+  const CellLine& operator[](std::size_t i) const { return store_[head_ + i]; }
+  /// A new last line: empty text, no invisible bytes, no alignment.
+  CellLine& emplace_back() {
+    if (end_ == store_.size()) store_.emplace_back();
+    CellLine& line = store_[end_++];
+    line.text.clear();
+    line.invisible = 0;
+    line.align = kAlignNone;
+    return line;
+  }
+  void pop_front() {
+    if (++head_ == end_) head_ = end_ = 0;
+  }
+  void clear() { head_ = end_ = 0; }
+
+ private:
+  std::vector<CellLine> store_;
+  std::size_t head_ = 0;
+  std::size_t end_ = 0;
+};
+
 struct TableCell {
   TableRecord* nestedTable = nullptr;  ///< not owned: a table started inside this cell
-  std::deque<CellLine> lines;          ///< front is the next line to write
+  CellLines lines;
   std::uint8_t align = kAlignNone;
   bool joinNext = false;  ///< no column rule after this cell (inside a COLSPAN)
 };
 
 struct TableRow {
-  std::array<std::unique_ptr<TableCell>, kMaxColumns> cells;  ///< slot n-1 is column n
+  std::array<TableCell*, kMaxColumns> cells{};  ///< slot n-1 is column n; null: no cell
+  std::array<TableCell, kMaxColumns> cellSpace;  ///< where cell n-1 lives while it is there
+};
+
+/// The rows, cells and columns of a table record and its work texts. A finished table hands
+/// them on to the next one, which saves allocating them (and every cell line) again.
+struct TableBuffers {
+  std::array<TableRow, kMaxBufferedRows> rows;
+  std::array<TableColumn, kMaxColumns> columns;
+  std::string rowLine;     ///< the row line being built
+  std::string piece;       ///< the cell piece being built
+  std::string wholeLine;   ///< a row line with its indentation
+  support::Text pieceText;  ///< the text of the piece being cut
 };
 
 struct TableRecord {
@@ -61,15 +103,14 @@ struct TableRecord {
 
   /// Column n (1-based) or null.
   TableColumn* Column(int n) const {
-    return n >= 1 && n <= kMaxColumns ? columns[n - 1].get() : nullptr;
+    return n >= 1 && n <= kMaxColumns ? columns[n - 1] : nullptr;
   }
   /// Buffered row n (1-based) or null.
-  TableRow* Row(int n) const {
-    return n >= 1 && n <= kMaxBufferedRows ? rows[n - 1].get() : nullptr;
-  }
+  TableRow* Row(int n) const { return n >= 1 && n <= kMaxBufferedRows ? rows[n - 1] : nullptr; }
 
-  std::array<std::unique_ptr<TableColumn>, kMaxColumns> columns;
-  std::array<std::unique_ptr<TableRow>, kMaxBufferedRows> rows;
+  std::array<TableColumn*, kMaxColumns> columns{};  ///< into `buffers`; null: no column
+  std::array<TableRow*, kMaxBufferedRows> rows{};   ///< into `buffers`; null: no row
+  std::unique_ptr<TableBuffers> buffers;
   TableRecord* parent = nullptr;         ///< not owned: the enclosing table
   TableCell* currentCell = nullptr;      ///< not owned
   TableRow* currentRow = nullptr;        ///< not owned
@@ -110,18 +151,23 @@ struct TableContext {
   std::array<std::int16_t, kMaxTableLevels + 1> tableCellCounter{};
   /// Link and anchor lines of buffered cells, waiting for the row line that holds their marker.
   std::vector<std::string> heldLines;
+  /// Buffers of finished tables, for the next tables to take.
+  std::vector<std::unique_ptr<TableBuffers>> spareBuffers;
 };
 
 /// A new table record; a nested one starts with the width of the enclosing current column.
-/// Frame sides and rules come from TABLE_FRAME, TABLE_RULE_COLUMN and TABLE_RULE_ROW.
+/// Frame sides and rules come from TABLE_FRAME, TABLE_RULE_COLUMN and TABLE_RULE_ROW. It works
+/// in `buffers` when given (left by an earlier table), else in new ones.
 std::unique_ptr<TableRecord> NewTable(TableRecord* enclosing, const config::Settings& settings,
-                                      std::string_view startColour);
+                                      std::string_view startColour,
+                                      std::unique_ptr<TableBuffers> buffers = nullptr);
 
-/// Counts one more column of `table` and gives it its initial width; null when the count
-/// passes the table's COLS (the caller stops with C04).
-std::unique_ptr<TableColumn> NewColumn(TableRecord& table, const config::Settings& settings);
+/// Counts one more column of `table` and makes it column n with its initial width; null when
+/// the count passes the table's COLS (the caller stops with C04).
+TableColumn* NewColumn(TableRecord& table, int n, const config::Settings& settings);
 
-std::unique_ptr<TableCell> NewCell(std::uint8_t align);
+/// Makes cell n of `row` an empty one.
+TableCell* NewCell(TableRow& row, int n, std::uint8_t align);
 
 /// Stores a new empty row as the next buffered one and starts it at column 0; null when ten
 /// rows are already buffered.

@@ -41,7 +41,7 @@ void RunWidthCase(const WidthCase& c) {
         table->currentColumn->fixed = true;
       }
       if (lengths[i] < 0) {
-        table->currentRow->cells[i].reset();
+        table->currentRow->cells[i] = nullptr;
         continue;
       }
       // Lines arrive padded to the column width; the padding must not count.
