@@ -510,11 +510,10 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
   FormatterState& s = run.state;
   bool straight = TextGoesStraight(s);
   bool blanksStraight = straight && !s.preformatted;
-  bool wordsStraight = blanksStraight && !s.cellMode;
   std::size_t i = 0;
   while (i < block.size()) {
     const char c = block[i];
-    if (wordsStraight && (IsStraightText(c) || c == ' ' || c == kLineFeed)) {
+    if (blanksStraight && (IsStraightText(c) || c == ' ' || c == kLineFeed)) {
       i += AppendWords(run, block.substr(i));
       continue;
     }
@@ -525,15 +524,9 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
       i = end;
       continue;
     }
-    if (blanksStraight && (c == ' ' || c == kLineFeed)) {
-      AppendText(run, " ", AppendMode::Plain);
-      ++i;
-    } else {
-      i += ScanAt(run, block.substr(i));
-      straight = TextGoesStraight(s);
-      blanksStraight = straight && !s.preformatted;
-      wordsStraight = blanksStraight && !s.cellMode;
-    }
+    i += ScanAt(run, block.substr(i));
+    straight = TextGoesStraight(s);
+    blanksStraight = straight && !s.preformatted;
   }
 }
 

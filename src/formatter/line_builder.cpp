@@ -406,18 +406,33 @@ void AppendPlainCharacters(FormatterRun& run, std::string_view text) {
   }
 }
 
+namespace {
+
+// How many bytes of words and single blanks may land in the line with no rule but adding
+// applying: before each one the line stays short of where a plain character would wrap it,
+// where a blank would end it (LINE_BREAK, the long-line limit) or, in a cell, wrap it.
+int RoomForWords(const FormatterRun& run) {
+  const FormatterState& s = run.state;
+  const config::Settings& settings = SettingsOf(run);
+  const int longLine = static_cast<int>(kLongLine + 1 - s.line.size());
+  const int length = static_cast<int>(s.line.size()) - s.invisibleCount;
+  if (!s.cellMode) {
+    const int used = length + (s.indentLevel == 0 ? 0 : IndentWidth(run));
+    return std::min({settings.lineWidth - used, settings.lineBreak - used, longLine});
+  }
+  const int columnWidth = ColumnWidth(run);
+  const int wrapAt = s.outMode == OutMode::Normal && columnWidth > 0 ? columnWidth + 1
+                                                                       : settings.lineWidth;
+  return std::min({wrapAt - length, settings.lineBreak - length, longLine});
+}
+
+}  // namespace
+
 std::size_t AppendWords(FormatterRun& run, std::string_view text) {
   FormatterState& s = run.state;
-  const config::Settings& settings = SettingsOf(run);
   std::size_t i = 0;
   while (i < text.size()) {
-    const int indent = s.indentLevel == 0 ? 0 : IndentWidth(run);
-    const int length = static_cast<int>(s.line.size()) - s.invisibleCount;
-    // While every rule would only add the byte, bytes are copied without asking them: before
-    // each one the line stays short of LINE_WIDTH, of LINE_BREAK and of the long-line limit.
-    const int room = std::min({settings.lineWidth - indent - length,
-                               settings.lineBreak - indent - length,
-                               static_cast<int>(kLongLine + 1 - s.line.size())});
+    const int room = RoomForWords(run);
     if (room > 0) {
       std::array<char, support::kMaxText> taken;
       const std::size_t limit = static_cast<std::size_t>(room);
@@ -425,9 +440,8 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text) {
       bool blankWanted = !s.lastWasSpace && !s.line.empty();
       bool plainSeen = false;
       while (k < limit && i < text.size()) {
-        // A word.
-        const std::size_t w = StraightTextRun(text.substr(i, std::min(text.size() - i, limit - k)));
-        std::copy_n(text.data() + i, w, taken.data() + k);
+        const std::size_t w = CopyStraightText(
+            text.substr(i, std::min(text.size() - i, limit - k)), taken.data() + k);
         if (w > 0) {
           k += w;
           i += w;
@@ -446,11 +460,10 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text) {
         }
         ++i;
       }
-      const bool lastWasSpace = k > 0 ? taken[k - 1] == ' ' : s.lastWasSpace;
       if (plainSeen) run.context.carry.headingJustEnded = false;
       if (k > 0) {
         s.line.append(std::string_view(taken.data(), k));
-        s.lastWasSpace = lastWasSpace;
+        s.lastWasSpace = taken[k - 1] == ' ';
         s.topOfPage = false;
       }
       if (k < limit) break;  // a byte the words do not take, or the end of the text
@@ -462,12 +475,7 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text) {
       run.context.carry.headingJustEnded = false;
       AppendCharacter(run, c);
     } else if (c == ' ' || c == '\n') {
-      if (s.lastWasSpace || s.line.empty()) {
-      } else if (length + indent >= settings.lineBreak || s.line.size() > kLongLine) {
-        FlushLine(run);
-      } else {
-        AppendCharacter(run, ' ');
-      }
+      AppendText(run, " ", AppendMode::Plain);
     } else if (c != '\r') {
       break;
     }

@@ -40,10 +40,10 @@ constexpr bool IsPlainCharacter(char c) {
 void AppendText(FormatterRun& run, std::string_view text, AppendMode mode);
 /// AppendText of each character in turn, plain mode; every one must be IsPlainCharacter.
 void AppendPlainCharacters(FormatterRun& run, std::string_view text);
-/// The text state's words, blanks and line ends while text goes straight into a line outside
-/// cells (not preformatted; no capture, heading, caps or marker): appends from the front of
-/// `text` as ScanCharacter would, up to the first byte that is neither straight text, a blank,
-/// a line feed nor a carriage return; gives the number of bytes taken.
+/// The text state's words, blanks and line ends while text goes straight into the line (not
+/// preformatted; no capture, heading, caps or marker): appends from the front of `text` as
+/// ScanCharacter would, up to the first byte that is neither straight text, a blank, a line
+/// feed nor a carriage return; gives the number of bytes taken.
 std::size_t AppendWords(FormatterRun& run, std::string_view text);
 /// Writes `line` (to the output, or into the current cell) and empties it.
 void FlushLine(FormatterRun& run);

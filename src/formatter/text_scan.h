@@ -26,8 +26,10 @@ inline constexpr std::array<bool, 256> kStraightText = [] {
 
 constexpr bool IsStraightText(char c) { return kStraightText[static_cast<unsigned char>(c)]; }
 
-/// The number of straight-text bytes at the front of `text`.
-inline std::size_t StraightTextRun(std::string_view text) {
+namespace detail {
+
+template <bool kCopy>
+inline std::size_t StraightText(std::string_view text, char* out) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i blank = _mm_set1_epi8(' ');
@@ -37,6 +39,7 @@ inline std::size_t StraightTextRun(std::string_view text) {
   const __m128i less = _mm_set1_epi8('<');
   while (i + 16 <= text.size()) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    if constexpr (kCopy) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
     __m128i stop = _mm_cmpeq_epi8(_mm_min_epu8(v, blank), v);  // v <= ' ', unsigned
     stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, hard));
     stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, nonBreaking));
@@ -47,8 +50,24 @@ inline std::size_t StraightTextRun(std::string_view text) {
     i += 16;
   }
 #endif
-  while (i < text.size() && IsStraightText(text[i])) ++i;
+  while (i < text.size() && IsStraightText(text[i])) {
+    if constexpr (kCopy) out[i] = text[i];
+    ++i;
+  }
   return i;
+}
+
+}  // namespace detail
+
+/// The number of straight-text bytes at the front of `text`.
+inline std::size_t StraightTextRun(std::string_view text) {
+  return detail::StraightText<false>(text, nullptr);
+}
+
+/// StraightTextRun, copying the run to `out`, which must take text.size() bytes: bytes after
+/// the run may be written as well, as the scan goes a block at a time.
+inline std::size_t CopyStraightText(std::string_view text, char* out) {
+  return detail::StraightText<true>(text, out);
 }
 
 }  // namespace formatter
