@@ -157,6 +157,7 @@ struct FormatterState {
   // Line builder.
   support::Text line;
   std::int16_t invisibleCount = 0;  ///< bytes of line that take no column
+  std::string formattedLine;        ///< FlushLine's aligned and padded copy of line
   bool markerNext = false;
   bool lastWasSpace = false;
   bool lastLineBlank = true;

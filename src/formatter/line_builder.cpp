@@ -139,9 +139,13 @@ std::string StripColourCodes(std::string_view text) {
   return result;
 }
 
-std::string FormatLine(FormatterRun& run, std::string_view text, int invisible, int width,
-                       std::uint8_t alignment, bool pad) {
-  if (width == 0) return std::string(text);
+void FormatLine(FormatterRun& run, std::string_view text, int invisible, int width,
+                std::uint8_t alignment, bool pad, std::string& result) {
+  result.clear();
+  if (width == 0) {
+    result.assign(text);
+    return;
+  }
   const int length = static_cast<int>(text.size());
   std::size_t lead = 0;
   if (alignment == kAlignmentCentre) {
@@ -152,16 +156,18 @@ std::string FormatLine(FormatterRun& run, std::string_view text, int invisible, 
   } else if (!text.empty() && !pad) {
     lead = IndentText(run).size();
   }
-  // One string built to its final size: a line is written for every few words.
-  const std::size_t size = pad ? static_cast<std::size_t>(std::max(width + invisible, 0))
-                               : std::min(lead + text.size(), support::kMaxText);
-  if (pad && (size == 0 || size > support::kMaxText)) return {};
-  std::string result;
-  result.reserve(size);
+  std::size_t size = pad ? static_cast<std::size_t>(std::max(width + invisible, 0))
+                         : std::min(lead + text.size(), support::kMaxText);
+  if (pad && size == 0) return;
+  if (pad && size > support::kMaxText) {
+    // Markers and colour codes take bytes but no columns: a padded line that would pass 255
+    // bytes is padded less, and never loses its text.
+    size = support::kMaxText;
+    lead = std::min(lead, size - std::min(size, text.size()));
+  }
   result.assign(std::min(lead, size), ' ');
   result.append(text.substr(0, size - result.size()));
   result.resize(size, ' ');
-  return result;
 }
 
 void WriteRawLine(FormatterRun& run, std::string_view text) {
@@ -213,8 +219,8 @@ void FlushLine(FormatterRun& run) {
     if (table->currentCell != nullptr && table->currentCell->align != kAlignNone) {
       align = table->currentCell->align;
     }
-    AddCellText(*table, FormatLine(run, s.line, s.invisibleCount, width, align, true),
-                s.invisibleCount);
+    FormatLine(run, s.line, s.invisibleCount, width, align, true, s.formattedLine);
+    AddCellText(*table, s.formattedLine, s.invisibleCount);
   } else {
     CheckPage(run, false);
     const bool visible = HasVisibleText(s.line);
@@ -225,8 +231,9 @@ void FlushLine(FormatterRun& run) {
         // FormatLine would only copy it: no alignment, no indentation, never over 255.
         WriteTextLine(run, s.line);
       } else {
-        WriteTextLine(run, FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth,
-                                      s.alignment, false));
+        FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth, s.alignment, false,
+                   s.formattedLine);
+        WriteTextLine(run, s.formattedLine);
       }
       ++s.linesWritten;
       // Text has followed the page marker now, so empty lines count again.

@@ -55,8 +55,9 @@ SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
                     std::int16_t& invisibleCount);
 /// Aligns, indents (left alignment, pad off) and pads (pad on) one line to `width` visible
 /// columns; `invisible` bytes of `text` take no column. Width 0 leaves the text as it is.
-std::string FormatLine(FormatterRun& run, std::string_view text, int invisible, int width,
-                       std::uint8_t alignment, bool pad);
+/// The line goes into `result`, whose storage is reused from line to line.
+void FormatLine(FormatterRun& run, std::string_view text, int invisible, int width,
+                std::uint8_t alignment, bool pad, std::string& result);
 /// The indentation blanks; consumes the one-shot hanging indent.
 std::string IndentText(FormatterRun& run);
 int IndentWidth(const FormatterRun& run);

@@ -185,5 +185,21 @@ TEST_F(LineBuilder, LinkLineOnAFullPageComesAfterTheNextMarker) {
   EXPECT_EQ(Readable(output.text), "{:AR:A.HTM.1:}\n{:PAGE:2:}\n{:AR:B.HTM.2:}\n");
 }
 
+TEST_F(LineBuilder, PaddedCellLinePastTheByteLimitKeepsItsText) {
+  // Markers take bytes but no columns: 250 bytes of which 200 are invisible, padded for 80
+  // columns, would need 280 bytes.
+  const std::string text = std::string(200, '\x10') + std::string(50, 'x');
+  std::string line;
+  FormatterRun run(context);
+  for (const std::uint8_t align : {kAlignmentLeft, kAlignmentRight, kAlignmentCentre}) {
+    SCOPED_TRACE(static_cast<int>(align));
+    FormatLine(run, text, 200, 80, align, true, line);
+    EXPECT_EQ(line.size(), 255u);
+    EXPECT_NE(line.find(text), std::string::npos);
+  }
+  FormatLine(run, "ab", 0, 5, kAlignmentRight, true, line);
+  EXPECT_EQ(line, "   ab");
+}
+
 }  // namespace
 }  // namespace formatter::testing
