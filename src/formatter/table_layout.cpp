@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "formatter/element_dispatch.h"
@@ -78,8 +79,13 @@ std::string_view WithoutPercent(std::string_view value) {
   return value.ends_with('%') ? value.substr(0, value.size() - 1) : value;
 }
 
+// The columns that may be there.
+std::span<TableColumn* const> UsedColumns(const TableRecord& table) {
+  return std::span(table.columns).first(static_cast<std::size_t>(table.columnSlots));
+}
+
 void RestoreMergedWidths(TableRecord& table) {
-  for (auto& column : table.columns) {
+  for (TableColumn* column : UsedColumns(table)) {
     if (column && column->savedWidth > 0) {
       column->width = column->savedWidth;
       column->savedWidth = 0;
@@ -253,7 +259,7 @@ void StartTableRow(FormatterRun& run) {
   }
   if (TableRecord* table = tables.currentTable) {
     table->spanCount = 0;
-    for (auto& column : table->columns) {
+    for (TableColumn* column : UsedColumns(*table)) {
       if (column && column->rowSpanLeft > 0) column->rowSpanLeft -= 1;
     }
   }
@@ -552,41 +558,55 @@ void FlushTableRows(FormatterRun& run) {
   run.state.cellMode = true;
 }
 
+namespace {
+
+// Puts the piece at the end of the row line: its alignment blanks, its text, and blanks up to
+// its field.
+void AppendPiece(std::string& built, const CellPiece& piece) {
+  const std::size_t start = built.size();
+  built.resize(start + piece.field, ' ');
+  const std::size_t room = piece.field - piece.lead;
+  piece.text.copy(built.data() + start + piece.lead, std::min(room, piece.text.size()));
+}
+
+}  // namespace
+
 void EmitRowLines(FormatterRun& run, TableRecord& table) {
   std::string& built = table.buffers->rowLine;
-  std::string& piece = table.buffers->piece;
   bool more = true;
   while (more) {
     more = false;
     built.assign(1, table.frameLeft ? '|' : ' ');
     std::int16_t invisible = 0;
     for (int j = 1; j <= table.columnCount; ++j) {
-      const TableColumn* column = table.Column(j);
+      TableColumn* column = table.Column(j);
       const std::size_t blanks =
           static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0));
       TableCell*& slot = table.currentRow->cells[j - 1];
+      table.currentColumnNo = static_cast<std::int16_t>(j);
       if (slot == nullptr || column == nullptr) {
-        table.currentColumnNo = static_cast<std::int16_t>(j);  // the current cell stays
+        // the current cell stays
         built.append(blanks, ' ');
         built.push_back(ColumnSeparator(table));
       } else {
-        Select(run, table, j);
+        // What SelectColumn does for a column and cell that are there already.
+        table.currentColumn = column;
+        table.currentCell = slot;
         if (slot->lines.empty()) {
           built.append(blanks, ' ');
           built.push_back(ColumnSeparator(table));
         } else {
           more = true;
-          std::int16_t pieceInvisible = 0;
-          TakeCellPiece(run, table, piece, pieceInvisible);
+          const CellPiece piece = TakeCellPiece(run, table);
           // Markers take bytes but no columns: a line that would pass 255 bytes goes out first.
-          if (built.size() > 1 && built.size() + piece.size() + 1 > support::kMaxText) {
+          if (built.size() > 1 && built.size() + piece.field + 1 > support::kMaxText) {
             WriteWholeLine(run, table, built, invisible);
             built.clear();
             invisible = 0;
             run.state.invisibleCount = 0;
           }
-          built += piece;
-          invisible = static_cast<std::int16_t>(invisible + pieceInvisible);
+          AppendPiece(built, piece);
+          invisible = static_cast<std::int16_t>(invisible + piece.invisible);
           built.push_back(ColumnSeparator(table));
           if (slot->lines.empty() ||
               (slot->lines.size() == 1 && slot->lines.front().text.empty())) {
@@ -612,43 +632,39 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
   }
 }
 
-void TakeCellPiece(FormatterRun& run, TableRecord& table, std::string& piece,
-                   std::int16_t& invisible) {
+CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) {
   TableCell& cell = *table.currentCell;
   const int width = table.currentColumn->width;
   CellLine& first = cell.lines.front();
-  // Cut in a copy of its own: the line's buffer takes what is left after the cut.
-  support::Text& s = table.buffers->pieceText;
-  s = std::string_view(first.text);
+  // A taken line keeps its text in the cell's store, so the piece can point into it.
+  std::string_view text = std::string_view(first.text).substr(0, support::kMaxText);
   std::int16_t v = first.invisible;
   const std::uint8_t lineAlign = first.align;
-  auto visible = [&s, &v] { return static_cast<int>(s.size()) - v; };
-  if (support::AllSameChar(s)) {
-    s.resize(static_cast<std::size_t>(std::max(width, 0)));
+  if (!text.empty() && text.front() == text.back() && support::AllSameChar(text)) {
+    text = text.substr(0, static_cast<std::size_t>(std::max(width, 0)));
   } else {
-    if (PaddedInFront(first)) {
-      const std::string_view text = s;
-      const std::string_view trimmed = Trimmed(text);
-      s.resize(trimmed.empty() ? 0 : static_cast<std::size_t>(trimmed.end() - text.begin()));
-      s.erase_front(static_cast<std::size_t>(trimmed.begin() - text.begin()));
+    if (PaddedInFront(first)) text = Trimmed(text);
+    // Blanks go from the end, then from the front, while the text is wider than the column.
+    const std::size_t limit = static_cast<std::size_t>(std::max(width + v, 0));
+    if (text.size() > limit) {
+      text = text.substr(0, std::max(limit, text.find_last_not_of(' ') + 1));
     }
-    // Blanks go from the end, then from the front, while the text is wider than the column;
-    // counted first, so the text is cut once at each end.
-    const std::string_view kept = s;
-    std::size_t end = kept.size();
-    while (end > 0 && static_cast<int>(end) - v > width && kept[end - 1] == ' ') --end;
-    std::size_t begin = 0;
-    while (end > begin && static_cast<int>(end - begin) - v > width && kept[begin] == ' ') ++begin;
-    s.resize(end);
-    if (begin > 0) s.erase_front(begin);
+    if (text.size() > limit) {
+      text.remove_prefix(
+          std::min(std::min(text.find_first_not_of(' '), text.size()), text.size() - limit));
+    }
   }
-  if (visible() > width) {
+  if (static_cast<int>(text.size()) - v > width) {
     // Cut as a cell line is, so that an open colour ends with the piece and resumes after it
-    // instead of running on into the next columns.
+    // instead of running on into the next columns. The cut works on a copy: the line itself
+    // takes the rest.
+    support::Text& s = table.buffers->pieceText;
+    s = text;
     const bool cellMode = run.state.cellMode;
     run.state.cellMode = true;
     SplitRest rest = SplitLine(run, width, s, v);
     run.state.cellMode = cellMode;
+    text = s;
     first.invisible = rest.invisible;
     const bool restEmpty = rest.text.find_first_not_of(' ') == std::string::npos;
     const bool joins = cell.lines.size() > 1 && [&] {
@@ -677,13 +693,17 @@ void TakeCellPiece(FormatterRun& run, TableRecord& table, std::string& piece,
   // A CENTER that ended inside the cell has set the cell's alignment back already.
   if (align == kAlignNone) align = lineAlign;
   const int field = width + v;
-  const int length = static_cast<int>(s.size());
-  piece.clear();
-  if (align == kAlignCentre && field > length) piece.assign((field - length) / 2, ' ');
-  if (align == kAlignRight && field > length) piece.assign(field - length, ' ');
-  piece += s.str();
-  piece.resize(static_cast<std::size_t>(std::max(field, 0)), ' ');
-  invisible = static_cast<std::int16_t>(invisible + v);
+  const int length = static_cast<int>(text.size());
+  CellPiece piece;
+  piece.text = text;
+  piece.field = static_cast<std::size_t>(std::max(field, 0));
+  if (field > length && align == kAlignCentre) {
+    piece.lead = static_cast<std::size_t>((field - length) / 2);
+  } else if (field > length && align == kAlignRight) {
+    piece.lead = static_cast<std::size_t>(field - length);
+  }
+  piece.invisible = v;
+  return piece;
 }
 
 char ColumnSeparator(const TableRecord& table) {

@@ -56,10 +56,16 @@ void StartRow(FormatterRun& run);
 void FlushTableRows(FormatterRun& run);
 /// Writes the current row of `table` as lines, as many as its tallest cell needs.
 void EmitRowLines(FormatterRun& run, TableRecord& table);
-/// Puts into `piece` the next piece of the current cell's text, wrapped and aligned to the
-/// column width; adds the piece's invisible bytes to `invisible`.
-void TakeCellPiece(FormatterRun& run, TableRecord& table, std::string& piece,
-                   std::int16_t& invisible);
+/// A piece of cell text as it goes into a row line: `lead` blanks, `text`, then blanks up to
+/// `field` bytes (the text is cut there).
+struct CellPiece {
+  std::string_view text;  ///< into the cell's lines: valid until the cell gets another line
+  std::size_t lead = 0;
+  std::size_t field = 0;
+  std::int16_t invisible = 0;  ///< bytes of `text` that take no column
+};
+/// The next piece of the current cell's text, wrapped and aligned to the column width.
+CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table);
 /// "|" or a blank after the current column.
 char ColumnSeparator(const TableRecord& table);
 /// A rule line over the columns of `table`, or `width` dashes without a table.

@@ -63,6 +63,7 @@ bool SelectColumn(TableRecord& table, int n, const config::Settings& settings) {
   if (column == nullptr) {
     column = NewColumn(table, n, settings);
     if (column == nullptr) return false;
+    table.columnSlots = std::max<std::int16_t>(table.columnSlots, static_cast<std::int16_t>(n));
   }
   table.currentColumn = column;
   table.currentCell = nullptr;
@@ -84,10 +85,13 @@ void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisib
   }
   const bool firstLine = cell->lines.empty();
   CellLine& added = cell->lines.emplace_back();
-  const std::string_view pending = table.pendingText;
-  added.text.reserve(pending.size() + line.size());
-  added.text.assign(pending.substr(0, pending.find_last_not_of(' ') + 1));
-  added.text.append(line);
+  if (table.pendingText.empty()) {
+    added.text.assign(line);
+  } else {
+    const std::string_view pending = table.pendingText;
+    added.text.assign(pending.substr(0, pending.find_last_not_of(' ') + 1));
+    added.text.append(line);
+  }
   added.invisible = static_cast<std::int16_t>(table.pendingInvisible + invisible);
   added.align = cell->align;
   if (added.align == kAlignNone && table.currentColumn != nullptr) {
@@ -149,6 +153,7 @@ void FreeRow(TableRecord& table, int n) {
 
 void FreeColumns(TableRecord& table) {
   table.columns.fill(nullptr);
+  table.columnSlots = 0;
   table.currentColumn = nullptr;
 }
 

@@ -81,7 +81,7 @@ struct TableCell {
 };
 
 struct TableRow {
-  std::array<TableCell*, kMaxColumns> cells{};  ///< slot n-1 is column n; null: no cell
+  std::array<TableCell*, kMaxColumns> cells{};   ///< slot n-1 is column n; null: no cell
   std::array<TableCell, kMaxColumns> cellSpace;  ///< where cell n-1 lives while it is there
 };
 
@@ -90,9 +90,8 @@ struct TableRow {
 struct TableBuffers {
   std::array<TableRow, kMaxBufferedRows> rows;
   std::array<TableColumn, kMaxColumns> columns;
-  std::string rowLine;     ///< the row line being built
-  std::string piece;       ///< the cell piece being built
-  std::string wholeLine;   ///< a row line with its indentation
+  std::string rowLine;      ///< the row line being built
+  std::string wholeLine;    ///< a row line with its indentation
   support::Text pieceText;  ///< the text of the piece being cut
 };
 
@@ -102,9 +101,7 @@ struct TableRecord {
   TableRecord& operator=(const TableRecord&) = delete;
 
   /// Column n (1-based) or null.
-  TableColumn* Column(int n) const {
-    return n >= 1 && n <= kMaxColumns ? columns[n - 1] : nullptr;
-  }
+  TableColumn* Column(int n) const { return n >= 1 && n <= kMaxColumns ? columns[n - 1] : nullptr; }
   /// Buffered row n (1-based) or null.
   TableRow* Row(int n) const { return n >= 1 && n <= kMaxBufferedRows ? rows[n - 1] : nullptr; }
 
@@ -129,6 +126,7 @@ struct TableRecord {
   std::int16_t spanCount = 0;  ///< columns of the current COLSPAN the next cell skips
   std::int16_t declaredColumns = 0;
   std::int16_t columnCount = 0;
+  std::int16_t columnSlots = 0;  ///< no column stands past this slot
   std::int16_t rowCount = 0;
   std::int16_t pendingInvisible = 0;
   std::int16_t width = 0;     ///< text columns; 0 while unset
