@@ -126,10 +126,6 @@ std::int16_t ParseNumber(std::string_view digits) {
   return static_cast<std::int16_t>(value);
 }
 
-int CountColourMarkers(std::string_view text) {
-  return static_cast<int>(std::count(text.begin(), text.end(), config::kColourMarker));
-}
-
 }  // namespace
 
 bool HasCurrentPage(const collections::DocumentRecord& document) {
@@ -336,21 +332,23 @@ bool PlaceMarkers(ViewerContext& context, PageRecord& page, int lineCounter,
   if (found == kNoLink) {
     context.runtime.FatalStop(context.messages.GetMessage("I11", number, "B", ""));
   }
-  // b is 1-based in the design: the visible characters before the marker.
-  const int position = static_cast<int>(b) + 1;
-  int column = position - 1 - 3 * CountColourMarkers(std::string_view(line).substr(0, b));
-  if (column <= 0) column = 1;
+  // The column is that of the character before the marker; a marker at the very start of a
+  // line still has to count as placed, so it gets column 1.
+  const std::uint8_t column = ScreenCoordinate(VisibleColumns(line, b));
   LinkRecord& record = links.At(found);
   record.markerLine = static_cast<std::uint8_t>(lineCounter);
-  record.markerColumn = static_cast<std::uint8_t>(std::min(column, 255));
+  record.markerColumn = column;
 
+  // Markers of the other kind further right counted this one's characters as visible.
+  // Both sides of the test are visible columns, and a marker that ends up at the start of
+  // the line stays placed.
   const std::size_t removed = end + formatter::kMarkerEnd.size() - b;
   pendingLine = line.substr(0, b) + line.substr(b + removed);
   for (LinkIndex i = page.links; i != kNoLink; i = links.At(i).nextLink) {
     LinkRecord& other = links.At(i);
     if (other.linkKind != kind && other.markerColumn != 0 && other.markerLine == lineCounter &&
-        other.markerColumn > position) {
-      other.markerColumn = static_cast<std::uint8_t>(other.markerColumn - removed);
+        other.markerColumn > column) {
+      other.markerColumn = ScreenCoordinate(other.markerColumn - static_cast<int>(removed));
     }
   }
   return true;

@@ -1,5 +1,8 @@
 #include "viewer/screen.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/screen.h"
 #include "support/text_utils.h"
 #include "viewer/page_loader.h"
@@ -15,8 +18,20 @@ constexpr int kTitleWidth = 20;
 constexpr int kVersionWidth = 29;
 constexpr int kDocumentTitleWidth = 70;
 constexpr int kPageFigureWidth = 9;
+constexpr int kColourMarkerLength = 3;
+constexpr int kLargestCoordinate = std::numeric_limits<std::uint8_t>::max();
 
 }  // namespace
+
+int VisibleColumns(std::string_view line, std::size_t index) {
+  const std::string_view before = line.substr(0, index);
+  const auto colours = std::count(before.begin(), before.end(), config::kColourMarker);
+  return static_cast<int>(before.size()) - kColourMarkerLength * static_cast<int>(colours);
+}
+
+std::uint8_t ScreenCoordinate(int value) {
+  return static_cast<std::uint8_t>(std::clamp(value, 1, kLargestCoordinate));
+}
 
 std::string HeaderName(std::string_view fileName) {
   std::string name = support::Cut(fileName, kHeaderNameLimit);

@@ -1,6 +1,8 @@
 // The viewer's screen: header lines 1-2, the text window 3-23 with a page and its colour
 // markers, the message line 24 and the key-help line 25.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "viewer/viewer_state.h"
@@ -27,6 +29,12 @@ void ShowKeyHelp(ViewerContext& context, std::string_view id);
 void ShowPage(ViewerContext& context, const ViewerState& state);
 /// One line at the cursor: code 16 and two letters set the colours, "Q" the normal attribute.
 void WriteColouredLine(support::Console& console, std::string_view line);
+
+/// Columns the text before index takes on screen: colour markers (code 16 and two letters)
+/// take none.
+int VisibleColumns(std::string_view line, std::size_t index);
+/// A cursor or marker coordinate as its 8-bit field holds it: within 1..255.
+std::uint8_t ScreenCoordinate(int value);
 
 /// Header line 1's name: cut to 40, shortened to 30 from a backslash, none for the index page.
 std::string HeaderName(std::string_view fileName);

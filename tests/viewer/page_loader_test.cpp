@@ -200,6 +200,33 @@ TEST_F(PageLoaderTest, MalformedTextStopsTheProgram) {
   }
 }
 
+TEST_F(PageLoaderTest, MarkersOfBothKindsOnOneLineLandOnTheirVisibleColumns) {
+  struct Case {
+    const char* name;
+    std::string line;
+    int linkColumn, anchorColumn;
+  };
+  const std::string colours = "\x10GH\x10IJ\x10KL\x10QQ";
+  const Case cases[] = {
+      {"no colours", "ab{:AR:1:}cd{:AN:2:}ef", 2, 4},
+      {"anchor behind the link, colours in front", colours + "ab{:AR:1:}cd{:AN:2:}ef", 2, 4},
+      {"anchor before the link, colours in front", colours + "ab{:AN:2:}cd{:AR:1:}ef", 4, 2},
+      {"anchor right behind a link at the start", "{:AR:1:}{:AN:2:}text", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& document =
+        AddDocument("D.HTM", CacheText({"{:PAGE:%D:} 1", "{:AR:X.HTM-1:}", "{:AN:A-2:}", c.line}));
+    viewer::ViewerState state = StateOn(document);
+    ASSERT_TRUE(viewer::LoadPage(context, state, 1));
+    const auto links = LinksOf(viewer::CurrentPage(document));
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0]->markerColumn, c.linkColumn);
+    EXPECT_EQ(links[1]->markerColumn, c.anchorColumn);
+    EXPECT_EQ(links[1]->markerLine, 1);
+  }
+}
+
 TEST_F(PageLoaderTest, MarkerWithoutDigitsStaysAsText) {
   auto& document = AddDocument("D.HTM", CacheText({"{:PAGE:%D:} 1", "see {:AR:x:} here"}));
   viewer::ViewerState state = StateOn(document);
