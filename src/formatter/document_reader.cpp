@@ -503,6 +503,24 @@ bool TextGoesStraight(const FormatterState& s) {
          !s.captureMode && !s.markerNext;
 }
 
+// A tag that starts with a letter or "/": the steps of "<", the name and a ">" right after it
+// taken at once. 0 when the block ends first or the tag starts otherwise.
+std::size_t ScanPlainTag(FormatterRun& run, std::string_view bytes) {
+  if (bytes.size() < 3) return 0;
+  const char first = bytes[1];
+  const bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
+  if (!letter && first != '/') return 0;
+  FormatterState& s = run.state;
+  const std::size_t end = 2 + RunLength(bytes.substr(2), kNameStops);
+  s.elementName.clear();
+  s.elementName.append(bytes.substr(1, end - 1));
+  s.scanState = ScanState::ElementName;
+  if (end == bytes.size() || bytes[end] != '>') return end;
+  DispatchElement(run);
+  EndOfTag(run);
+  return end + 1;
+}
+
 // ScanCharacter for each byte of the block, except that a run of text bytes the text state
 // would append one by one is appended in one go, and so are blanks between words. Only the
 // scanner and the element procedures it calls change what TextGoesStraight tests.
@@ -524,7 +542,9 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
       i = end;
       continue;
     }
-    i += ScanAt(run, block.substr(i));
+    const std::size_t plainTag =
+        c == '<' && s.scanState == ScanState::Text ? ScanPlainTag(run, block.substr(i)) : 0;
+    i += plainTag > 0 ? plainTag : ScanAt(run, block.substr(i));
     straight = TextGoesStraight(s);
     blanksStraight = straight && !s.preformatted;
   }
