@@ -38,9 +38,11 @@ std::optional<FrameMode> FrameValue(std::string_view value) {
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  std::size_t first = 0;
+  std::size_t end = text.size();
+  while (first < end && text[first] == ' ') ++first;
+  while (end > first && text[end - 1] == ' ') --end;
+  return text.substr(first, end - first);
 }
 
 class Reader {
@@ -225,8 +227,9 @@ void SplitKeyValue(std::string_view line, KeyValue& entry) {
   for (char& c : entry.key) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  entry.value.assign(TrimBlanks(line.substr(equals + 1)));
-  entry.kind = support::IsNumber(entry.value) ? EntryKind::Number : EntryKind::Text;
+  const std::string_view value = TrimBlanks(line.substr(equals + 1));
+  entry.value.assign(value);
+  entry.kind = support::IsNumber(value) ? EntryKind::Number : EntryKind::Text;
 }
 
 std::int16_t NumberValue(std::string_view digits) {

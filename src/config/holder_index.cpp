@@ -29,8 +29,8 @@ void HolderIndex::Add(std::uint64_t hash, std::size_t position) {
 }
 
 void HolderIndex::Grow() {
-  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(
-                                                    slots_.empty() ? kFirstSize : slots_.size() * 2));
+  std::vector<Slot> old =
+      std::exchange(slots_, std::vector<Slot>(slots_.empty() ? kFirstSize : slots_.size() * 2));
   used_ = 0;
   for (const Slot& slot : old) {
     if (slot.position == kFree || slot.position == kGone) continue;

@@ -79,7 +79,8 @@ void NormaliseInPlace(std::string& text, std::string_view matchString) {
       if (at == std::string::npos) break;
     }
     if (MatchesAt(text, at, pattern)) {
-      std::copy(matchString.begin(), matchString.end(), text.begin() + static_cast<std::ptrdiff_t>(at));
+      std::copy(matchString.begin(), matchString.end(),
+                text.begin() + static_cast<std::ptrdiff_t>(at));
       at += matchString.size() - 1;
     }
   }

@@ -84,9 +84,9 @@ bool TextFileReader::ReadLine(std::string_view& line) {
     const char* start = buffer_.get() + position_;
     const std::size_t available = filled_ - position_;
     const void* newline = std::memchr(start, '\n', available);
-    const std::size_t length = newline == nullptr
-                                   ? available
-                                   : static_cast<std::size_t>(static_cast<const char*>(newline) - start);
+    const std::size_t length =
+        newline == nullptr ? available
+                           : static_cast<std::size_t>(static_cast<const char*>(newline) - start);
     ended = newline != nullptr;
     position_ += ended ? length + 1 : length;
     if (ended && !spilled) {

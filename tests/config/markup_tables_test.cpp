@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "config/config_fixture.h"
 #include "config/table_sections.h"
@@ -317,6 +322,194 @@ TEST(ConfigLanguages, MessagesWithoutInterfaceFormOneList) {
   // An [INTERFACE] after them would start a language that cannot own them: I01, which
   // this configuration does not define.
   EXPECT_EQ(f.ReadFails("[INTERFACE]\nLANGUAGE_CODE=XX\n"), "Message not found: I01");
+}
+
+// The duplicate rules, applied the slow way beside a generated configuration full of
+// duplicates: every earlier record is examined for every key that marks one.
+class DuplicateModel {
+ public:
+  struct Entity {
+    std::string name;
+    std::uint16_t value = 0;
+  };
+  struct Pair {
+    std::string element, attribute;
+  };
+
+  explicit DuplicateModel(unsigned seed) : random_(seed) {}
+
+  /// One file of about n records, mixed over the four tables with duplicates.
+  std::string File(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+      switch (Pick(4)) {
+        case 0:
+          text += Element();
+          break;
+        case 1:
+          text += EntityRecord();
+          break;
+        case 2:
+          text += PairRecord();
+          break;
+        default:
+          text += Message();
+          break;
+      }
+    }
+    return text;
+  }
+  /// The first file starts both languages, so its messages have a list of their own.
+  std::string FirstFile(int n) {
+    std::string text = "[INTERFACE]\nLANGUAGE_CODE=EN\n" + File(n / 2);
+    text += "[INTERFACE]\nLANGUAGE_CODE=DE\n";
+    current_ = 2;
+    text += File(n / 2);
+    return text;
+  }
+  /// A read ends with the first language current.
+  void EndOfRead() { current_ = 1; }
+  void DeclareDocumentEntity(const std::string& upperName) { entities.push_front({upperName, 0}); }
+
+  std::vector<std::string> elements;
+  std::deque<Entity> entities;
+  std::vector<Pair> pairs;
+  std::array<std::vector<std::string>, 3> messages;  // by language slot
+
+ private:
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  template <std::size_t N>
+  std::string OneOf(const std::array<std::string_view, N>& pool) {
+    return std::string(pool[static_cast<std::size_t>(Pick(static_cast<int>(N)))]);
+  }
+  static std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  }
+
+  std::string Element() {
+    const std::string name = OneOf(std::array<std::string_view, 5>{"P", "b", "I", "td", "Td"});
+    for (std::string& earlier : elements) {
+      if (earlier == Upper(name)) earlier.clear();
+    }
+    elements.push_back(Upper(name));
+    return "[ELEMENT]\nELEMENT=" + name + "\n";
+  }
+
+  std::string EntityRecord() {
+    std::string text = "[ENTITY]\n";
+    entities.emplace_back();
+    const std::size_t last = entities.size() - 1;
+    const auto clearEarlier = [&](auto matches) {
+      for (std::size_t i = 0; i < last; ++i) {
+        if (matches(entities[i])) entities[i] = {};
+      }
+    };
+    const bool named = Pick(4) != 0;
+    const int valueKind = Pick(3);  // 0: none, 1: a number, 2: a code as text
+    const bool valueFirst = Pick(2) == 0;
+    for (int step = 0; step < 2; ++step) {
+      if ((step == 0) == valueFirst) {
+        const auto value = static_cast<std::uint16_t>(38 + Pick(3));
+        if (valueKind == 1) {
+          text += "ENTITY_VALUE=" + std::to_string(value) + "\n";
+          entities[last].value = value;
+          clearEarlier([&](const Entity& e) { return e.value == value; });
+        } else if (valueKind == 2) {
+          text += "ENTITY_VALUE=#" + std::to_string(value) + "\n";
+          entities[last].value = value;
+        }
+      } else if (named) {
+        const std::string name =
+            OneOf(std::array<std::string_view, 5>{"amp", "&amp", "AMP", "x", "Y"});
+        const std::string stored = name.front() == '&' ? name.substr(1) : name;
+        text += "ENTITY=" + name + "\n";
+        entities[last].name = stored;
+        clearEarlier([&](const Entity& e) { return e.name == stored; });
+      }
+    }
+    return text;
+  }
+
+  std::string PairRecord() {
+    const std::string element = OneOf(std::array<std::string_view, 3>{"a", "IMG", "*"});
+    const std::string attribute = OneOf(std::array<std::string_view, 3>{"href", "LANG", "Name"});
+    const bool both = Pick(5) != 0;
+    for (Pair& earlier : pairs) {
+      if (both && earlier.element == Upper(element) && earlier.attribute == Upper(attribute)) {
+        earlier = {};
+      }
+    }
+    if (both) {
+      pairs.push_back({Upper(element), Upper(attribute)});
+      return Pick(2) == 0
+                 ? "[ELEMENT-ATTRIBUTE]\nELEMENT=" + element + "\nATTRIBUTE=" + attribute + "\n"
+                 : "[ELEMENT-ATTRIBUTE]\nATTRIBUTE=" + attribute + "\nELEMENT=" + element + "\n";
+    }
+    pairs.push_back({Upper(element), ""});
+    return "[ELEMENT-ATTRIBUTE]\nELEMENT=" + element + "\n";
+  }
+
+  std::string Message() {
+    std::vector<std::string>& list = messages[static_cast<std::size_t>(current_)];
+    list.emplace_back();
+    std::string text = "[MESSAGE]\n";
+    // MSG_ID may be given twice: the later one overwrites.
+    for (int k = Pick(3) == 0 ? 2 : 1; k > 0; --k) {
+      const std::string id = OneOf(std::array<std::string_view, 4>{"S30", "s31", "S30x", "p12"});
+      const std::string stored = Upper(id).substr(0, 3);
+      for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+        if (list[i] == stored) list[i].clear();
+      }
+      list.back() = stored;
+      text += "MSG_ID=" + id + "\n";
+    }
+    return text;
+  }
+
+  std::mt19937 random_;
+  int current_ = 1;
+};
+
+TEST(ConfigDuplicates, LaterDefinitionsWinAcrossRecordsReadsAndLanguages) {
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    ConfigFixture f;
+    DuplicateModel model(seed);
+    // Implicit elements would be added after each read: "*", A and IMG exist from the start.
+    std::string text =
+        "[ELEMENT]\nELEMENT=HEAD\n[ELEMENT]\nELEMENT=*\n"
+        "[ELEMENT]\nELEMENT=A\n[ELEMENT]\nELEMENT=IMG\n";
+    for (const char* name : {"HEAD", "*", "A", "IMG"}) model.elements.push_back(name);
+    f.Read(text + model.FirstFile(300));
+    model.EndOfRead();
+    // Names a document declared are upper-cased, put in front, and lost to a later read.
+    f.tables.DeclareDocumentEntity(f.store, "amp", "declared");
+    model.DeclareDocumentEntity("AMP");
+    f.Read(model.File(300));
+
+    ASSERT_EQ(f.tables.elements.size(), model.elements.size());
+    for (std::size_t i = 0; i < model.elements.size(); ++i) {
+      EXPECT_EQ(f.ElementName(i), model.elements[i]) << "element " << i;
+    }
+    ASSERT_EQ(f.tables.entities.size(), model.entities.size());
+    for (std::size_t i = 0; i < model.entities.size(); ++i) {
+      EXPECT_EQ(f.Fetch(f.tables.entities[i].name), model.entities[i].name) << "entity " << i;
+      EXPECT_EQ(f.tables.entities[i].value, model.entities[i].value) << "entity " << i;
+    }
+    ASSERT_EQ(f.tables.elementAttributes.size(), model.pairs.size());
+    for (std::size_t i = 0; i < model.pairs.size(); ++i) {
+      EXPECT_EQ(f.Fetch(f.tables.elementAttributes[i].element), model.pairs[i].element) << i;
+      EXPECT_EQ(f.Fetch(f.tables.elementAttributes[i].attribute), model.pairs[i].attribute) << i;
+    }
+    for (std::size_t slot = 1; slot <= 2; ++slot) {
+      const auto& list = f.tables.languages[slot].messages;
+      ASSERT_EQ(list.size(), model.messages[slot].size());
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].id.str(), model.messages[slot][i]) << "language " << slot << " " << i;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -192,6 +192,49 @@ TEST(FileServices, TextFilesReadInLinesOfAtMost255) {
   EXPECT_EQ(files.lastIoError(), 2);
 }
 
+// The reader takes the file in large blocks; a line may run over the end of one.
+TEST(FileServices, TextLinesAcrossTheReadBlocks) {
+  constexpr std::size_t kBlock = 65536;
+  // Lines of 99 characters and LF up to 36 bytes before the first block's end.
+  const std::string filler = [] {
+    std::string text;
+    for (int i = 0; i < 655; ++i) text += std::string(99, 'f') + "\n";
+    return text;
+  }();
+  ASSERT_EQ(filler.size(), kBlock - 36);
+  struct Case {
+    const char* name;
+    std::string tail;      ///< after the filler
+    std::string expected;  ///< the line after the filler's lines
+  };
+  const Case cases[] = {
+      {"short line over the end", std::string(30, 's') + "-over-the-end\r\nnext\r\n",
+       std::string(30, 's') + "-over-the-end"},
+      {"CR last in the block, LF first in the next", std::string(35, 'c') + "\r\nnext\n",
+       std::string(35, 'c')},
+      {"long line over the end is cut", std::string(300, 'L') + "\r\nnext\n",
+       std::string(255, 'L')},
+      {"long line with CR as its 256th byte",
+       std::string(255, 'M') + "\r" + std::string(50, 'M') + "\nnext\n", std::string(255, 'M')},
+      {"last line without a line end", std::string(40, 'e') + "\r", std::string(40, 'e')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doubles::FakePlatform fake;
+    fake.WriteFile("t.ini", filler + c.tail);
+    FileServices files(fake.Get());
+    const auto lines = files.ReadTextLines("T.INI");
+    ASSERT_TRUE(lines.has_value());
+    const bool hasNext = c.tail.ends_with("next\n") || c.tail.ends_with("next\r\n");
+    ASSERT_EQ(lines->size(), 655u + 1 + (hasNext ? 1 : 0));
+    EXPECT_EQ((*lines)[654], std::string(99, 'f'));
+    EXPECT_EQ((*lines)[655], c.expected);
+    if (hasNext) {
+      EXPECT_EQ(lines->back(), "next");
+    }
+  }
+}
+
 TEST(FileServices, TextFilesAreWrittenWithCrLf) {
   doubles::FakePlatform fake;
   FileServices files(fake.Get());
