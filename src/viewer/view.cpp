@@ -158,8 +158,10 @@ class Level {
   void CharacterKey(std::uint8_t key) {
     const int width = LineWidth();
     const int lines = ScreenLines();
-    auto setX = [this](int x) { state_.cursorX = static_cast<std::uint8_t>(x); };
-    auto setY = [this](int y) { state_.cursorY = static_cast<std::uint8_t>(y); };
+    auto setX = [this](int x) { state_.cursorX = ScreenCoordinate(x); };
+    auto setY = [this](int y) { state_.cursorY = ScreenCoordinate(y); };
+    // One past the line's end, unless the line is as wide as a column can go.
+    const int pastEnd = ScreenCoordinate(width + 1);
     switch (key) {
       case platform::kBackspace:
         JumpToSameTarget(context_, state_);
@@ -187,8 +189,8 @@ class Level {
       case '1':
       case 'J':
         state_.cursorMode = true;
-        if (state_.cursorX < width + 1) {
-          setX(width + 1);
+        if (state_.cursorX < pastEnd) {
+          setX(pastEnd);
         } else {
           setY(lines);
         }

@@ -270,21 +270,35 @@ TEST_F(ViewTest, DigitAndLetterKeysMoveTheFreeCursor) {
   struct Case {
     const char* keys;
     int column, row;  // screen position after the keys, from the link at 6, 4
+    int lineWidth = 80;
   };
   const Case cases[] = {
-      {"u", 5, 4},  {"U", 5, 4},    {"uU", 4, 4},  {"4", 5, 4}, {"o", 7, 4},
-      {"6", 7, 4},  {"k", 6, 5},    {"8", 6, 3},   {"7", 1, 4}, {"77", 1, 3},
-      {"J", 80, 4}, {"JJ", 80, 22}, {"7u", 80, 3}, {"5", 6, 4},
+      {"u", 5, 4},         {"U", 5, 4},        {"uU", 4, 4},      {"4", 5, 4},
+      {"o", 7, 4},         {"6", 7, 4},        {"k", 6, 5},       {"8", 6, 3},
+      {"7", 1, 4},         {"77", 1, 3},       {"J", 80, 4},      {"JJ", 80, 22},
+      {"7u", 80, 3},       {"5", 6, 4},        {"Ju", 80, 4},     {"J", 80, 4, 255},
+      {"JJ", 80, 22, 255}, {"Ju", 80, 4, 255}, {"J7", 1, 4, 255}, {"7u", 80, 3, 255},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
+    SCOPED_TRACE(std::string(c.keys) + " at width " + std::to_string(c.lineWidth));
     Reset();
+    settings.lineWidth = c.lineWidth;
     Keys(c.keys);
     Keys("\x1b");
     Run();
     const Snapshot& shot = screen.snapshots.back();
     EXPECT_EQ(shot.cursorColumn, c.column);
     EXPECT_EQ(shot.cursorRow, c.row);
+  }
+  // The screen shows at most column 80; the block position tells the column kept.
+  for (const int width : {80, 255}) {
+    SCOPED_TRACE(width);
+    Reset();
+    settings.lineWidth = width;
+    Keys("J/\x1b");
+    Run();
+    const std::string end = std::to_string(std::min(width + 1, 255));
+    EXPECT_EQ(Shot(2).Line(24), "Block 4-" + end + " 4-" + end);
   }
 }
 
