@@ -441,14 +441,13 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text) {
   while (i < text.size()) {
     const int room = RoomForWords(run);
     if (room > 0) {
-      std::array<char, support::kMaxText> taken;
+      std::array<char, support::kMaxText + 16> taken;  // room for CopyStraightText's overrun
       const std::size_t limit = static_cast<std::size_t>(room);
       std::size_t k = 0;
       bool blankWanted = !s.lastWasSpace && !s.line.empty();
       bool plainSeen = false;
       while (k < limit && i < text.size()) {
-        const std::size_t w = CopyStraightText(
-            text.substr(i, std::min(text.size() - i, limit - k)), taken.data() + k);
+        const std::size_t w = CopyStraightText(text.substr(i), limit - k, taken.data() + k);
         if (w > 0) {
           k += w;
           i += w;

@@ -28,8 +28,10 @@ constexpr bool IsStraightText(char c) { return kStraightText[static_cast<unsigne
 
 namespace detail {
 
+// Straight-text bytes at the front of `text`, up to `most`; with kCopy they are copied to
+// `out`, and so may be up to 15 bytes after them.
 template <bool kCopy>
-inline std::size_t StraightText(std::string_view text, char* out) {
+inline std::size_t StraightText(std::string_view text, std::size_t most, char* out) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i blank = _mm_set1_epi8(' ');
@@ -37,7 +39,7 @@ inline std::size_t StraightText(std::string_view text, char* out) {
   const __m128i nonBreaking = _mm_set1_epi8(kNonBreakingBlank);
   const __m128i ampersand = _mm_set1_epi8('&');
   const __m128i less = _mm_set1_epi8('<');
-  while (i + 16 <= text.size()) {
+  while (i < most && i + 16 <= text.size()) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
     if constexpr (kCopy) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
     __m128i stop = _mm_cmpeq_epi8(_mm_min_epu8(v, blank), v);  // v <= ' ', unsigned
@@ -46,11 +48,15 @@ inline std::size_t StraightText(std::string_view text, char* out) {
     stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, ampersand));
     stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, less));
     const int mask = _mm_movemask_epi8(stop);
-    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    if (mask != 0) {
+      const std::size_t run = i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+      return run < most ? run : most;
+    }
     i += 16;
   }
+  if (i >= most) return most;
 #endif
-  while (i < text.size() && IsStraightText(text[i])) {
+  while (i < most && i < text.size() && IsStraightText(text[i])) {
     if constexpr (kCopy) out[i] = text[i];
     ++i;
   }
@@ -61,13 +67,14 @@ inline std::size_t StraightText(std::string_view text, char* out) {
 
 /// The number of straight-text bytes at the front of `text`.
 inline std::size_t StraightTextRun(std::string_view text) {
-  return detail::StraightText<false>(text, nullptr);
+  return detail::StraightText<false>(text, text.size(), nullptr);
 }
 
-/// StraightTextRun, copying the run to `out`, which must take text.size() bytes: bytes after
-/// the run may be written as well, as the scan goes a block at a time.
-inline std::size_t CopyStraightText(std::string_view text, char* out) {
-  return detail::StraightText<true>(text, out);
+/// Copies the straight-text bytes at the front of `text`, at most `most` of them, to `out` and
+/// gives their number. `out` must take most + 15 bytes: the scan goes 16 bytes at a time, and
+/// the bytes after the run may be written as well.
+inline std::size_t CopyStraightText(std::string_view text, std::size_t most, char* out) {
+  return detail::StraightText<true>(text, most, out);
 }
 
 }  // namespace formatter
