@@ -33,9 +33,15 @@ std::uint8_t ScreenCoordinate(int value) {
   return static_cast<std::uint8_t>(std::clamp(value, 1, kLargestCoordinate));
 }
 
+bool IsIndexPage(std::string_view fileName) {
+  const std::size_t directoryEnd = fileName.find_last_of("\\:");
+  if (directoryEnd != std::string_view::npos) fileName.remove_prefix(directoryEnd + 1);
+  return support::UpperCase(fileName) == kIndexPageName;
+}
+
 std::string HeaderName(std::string_view fileName) {
+  if (IsIndexPage(fileName)) return {};
   std::string name = support::Cut(fileName, kHeaderNameLimit);
-  if (support::UpperCase(name).find(kIndexPageName) != std::string::npos) return {};
   if (name.size() <= kHeaderNameWidth) return name;
   const std::size_t slash = name.find('\\', name.size() - kHeaderNameWidth);
   if (slash != std::string::npos) return ".." + name.substr(slash);

@@ -36,6 +36,9 @@ int VisibleColumns(std::string_view line, std::size_t index);
 /// A cursor or marker coordinate as its 8-bit field holds it: within 1..255.
 std::uint8_t ScreenCoordinate(int value);
 
+/// The directory index page the program wrote itself: the name after the directory is
+/// "$$$LFL$$.HTM" in any case. A document whose name merely holds that text is not it.
+bool IsIndexPage(std::string_view fileName);
 /// Header line 1's name: cut to 40, shortened to 30 from a backslash, none for the index page.
 std::string HeaderName(std::string_view fileName);
 

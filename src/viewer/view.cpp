@@ -428,10 +428,8 @@ class Level {
   }
 
   void DeleteIndexedFile() {
-    const std::string name = support::UpperCase(context_.store.FetchString(Document().fileName));
     const LinkRecord* selected = Selected();
-    const bool indexPage = name.find(kIndexPageName) != std::string::npos;
-    if (!indexPage || selected == nullptr ||
+    if (!IsIndexPage(context_.store.FetchString(Document().fileName)) || selected == nullptr ||
         (selected->linkType != LinkType::OtherDocument &&
          selected->linkType != LinkType::OtherDocumentAnchor)) {
       Refuse(context_);

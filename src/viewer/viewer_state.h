@@ -32,7 +32,7 @@ inline constexpr int kPageLines = 21;
 /// Line slots of a page record; only 1 to kPageLines can be filled.
 inline constexpr int kLineSlots = 23;
 inline constexpr std::size_t kPageRecordBytes = collections::kPageBufferLength;
-/// The directory index page's name, as it stands in an upper-cased fileName.
+/// The file name of the directory index page the program writes (see IsIndexPage).
 inline constexpr std::string_view kIndexPageName = "$$$LFL$$.HTM";
 /// The fixed title of header line 1.
 inline constexpr std::string_view kViewerTitle = "HTML/XML viewer";

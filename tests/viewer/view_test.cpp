@@ -431,6 +431,23 @@ TEST_F(ViewTest, DelInTheIndexPageDeletesTheLinkedFileOnYes) {
   }
 }
 
+TEST_F(ViewTest, DelBeepsInADocumentWhoseNameOnlyHoldsTheIndexPageName) {
+  for (const char* name : {"C:\\TMP\\X$$$LFL$$.HTM", "$$$LFL$$.HTML"}) {
+    SCOPED_TRACE(name);
+    Reset();
+    fake.WriteFile("VICTIM.HTM", "<p>x</p>");
+    auto& document =
+        AddDocument(name, CacheText({"{:PAGE:%D:} 1", "{:AR:VICTIM.HTM-1:}", "{:AR:1:}VICTIM"}));
+    const int beepsBefore = Beeps();
+    Extended(scan::kDelete);
+    Keys("y\x1b");
+    viewer::View(context, &document);
+    EXPECT_EQ(Beeps() - beepsBefore, 2);  // Del, and "y" as a key of the page
+    EXPECT_EQ(Shot(1).Line(24), "Other document");
+    EXPECT_TRUE(files.FileExists("VICTIM.HTM"));
+  }
+}
+
 TEST_F(ViewTest, ShiftF9AsksForANameOnlyOnExternalLinks) {
   Extended(scan::kShiftF9);  // #PART: a beep
   Extended(scan::kEnd);
@@ -470,6 +487,9 @@ TEST(ViewerHeader, NameIsShortenedToThirtyColumns) {
       {"C:\\DOCUMENTS\\A\\" + std::string(20, 'B'), "..\\A\\" + std::string(20, 'B')},
       {std::string(35, 'C'), ".." + std::string(28, 'C')},
       {"C:\\TMP\\$$$lfl$$.htm", ""},
+      {"$$$LFL$$.HTM", ""},
+      {"C:\\TMP\\X$$$LFL$$.HTM", "C:\\TMP\\X$$$LFL$$.HTM"},
+      {"$$$LFL$$.HTML", "$$$LFL$$.HTML"},
       {std::string(50, 'D'), ".." + std::string(28, 'D')},
   };
   for (const Case& c : cases) {
