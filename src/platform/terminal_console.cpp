@@ -20,6 +20,7 @@
 #include "platform/crash_restore.h"
 #include "platform/key_map.h"
 #include "platform/platform.h"
+#include "platform/terminal_title.h"
 
 namespace platform {
 
@@ -72,6 +73,7 @@ class TerminalConsole : public ConsoleDevice {
         ownsFiles_(true) {}
   ~TerminalConsole() override {
     Stop();
+    RestoreTitle();
     if (ownsFiles_) {
       if (inputFd_ >= 0) ::close(inputFd_);
       if (outputFd_ >= 0) ::close(outputFd_);
@@ -120,7 +122,7 @@ class TerminalConsole : public ConsoleDevice {
 
   void SetTitle(std::string_view title) override {
     if (!usable_) return;
-    WriteAll(outputFd_, "\033]0;" + Cp437ToUtf8(title) + "\a");
+    WriteAll(outputFd_, title_.Set(Cp437ToUtf8(title)));
   }
 
   bool WriteStandardOutput(std::string_view bytes) override { return WriteAll(outputFd_, bytes); }
@@ -128,6 +130,7 @@ class TerminalConsole : public ConsoleDevice {
   void Finish(bool clearFirst) override {
     if (finished_) return;
     Stop();
+    RestoreTitle();
     finished_ = true;
     if (clearFirst) return;
     std::string text;
@@ -174,6 +177,8 @@ class TerminalConsole : public ConsoleDevice {
     started_ = true;
     drawnVersion_ = ~screen_.Version();
   }
+
+  void RestoreTitle() { WriteAll(outputFd_, title_.Restore()); }
 
   void Stop() {
     if (!started_) return;
@@ -398,6 +403,7 @@ class TerminalConsole : public ConsoleDevice {
   bool ownsFiles_ = false;
   SCREEN* terminal_ = nullptr;
   std::unique_ptr<CrashRestore> crashRestore_;
+  TerminalTitle title_;  ///< only ever set while usable_
   std::uint64_t drawnVersion_ = 0;
   std::deque<std::uint8_t> queue_;
   std::vector<std::pair<int, TerminalKey>> extendedKeys_;
