@@ -75,7 +75,8 @@ collections::DocumentRecord* Open(ViewerContext& context, const collections::Doc
                                    DirectoryOf(context, base));
 }
 
-// Type 1: pages are read from the first on until one holds the anchor; a level opens there.
+// An anchor of this document: pages are read from the first on until one holds it, and a
+// level opens there.
 void FollowAnchor(ViewerContext& context, ViewerState& state, std::string_view target) {
   collections::DocumentRecord& document = *state.viewedDocument;
   const PagePlace place = Remember(document);
@@ -92,7 +93,7 @@ void FollowAnchor(ViewerContext& context, ViewerState& state, std::string_view t
   ShowMessage(context, "S90");
 }
 
-// Types 2 and 3; an anchor after "#" is searched by the new level.
+// Another document; an anchor after "#" is looked for by the level that shows it.
 void FollowDocument(ViewerContext& context, ViewerState& state, const std::string& target,
                     bool withAnchor) {
   CloseCache(state);
@@ -105,7 +106,7 @@ void FollowDocument(ViewerContext& context, ViewerState& state, const std::strin
   View(context, found);
 }
 
-// Types 6 and 7: a local copy of the page, when there is one, joins the document list only.
+// A web address: a local copy of the page, when there is one, joins the document list only.
 void FollowWebLink(ViewerContext& context, ViewerState& state, const std::string& target) {
   CloseCache(state);
   std::string path;

@@ -97,7 +97,7 @@ void CarryUnplacedLinks(ViewerContext& context, PageRecord& oldPage, PageRecord&
   oldPage.links = kept;
 }
 
-// Step 7 of LoadPage: the new page record, stored and chained behind the last one.
+// The new page's record, stored and chained behind the last page read so far.
 PageRecord MakePage(ViewerContext& context, ViewerState& state, int n) {
   collections::DocumentRecord& document = *state.viewedDocument;
   document.currentPage = &document.pageBuffer;
