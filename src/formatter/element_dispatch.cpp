@@ -135,7 +135,7 @@ void MatchAttribute(FormatterRun& run) {
   FormatterState& s = run.state;
   if (s.attributeName.empty()) return;
   s.valueWanted = false;
-  s.attributeName = UpperCase(s.attributeName);
+  s.attributeName.make_upper();
   Trace(run, s.attributeName, kTraceWord);
   if (s.currentElement == nullptr || IsDefaultElement(run, s.currentElement)) return;
   const config::ElementAttributeDef* record =

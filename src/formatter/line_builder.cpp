@@ -257,13 +257,15 @@ SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
   int breakV = 0;
   while (true) {
     if (p <= length) {
-      const std::string_view at = std::string_view(text).substr(p - 1);
-      if (at.starts_with(kLinkPrefix) || at.starts_with(kAnchorPrefix)) {
-        const std::size_t end = text.find(kMarkerEnd, p - 1 + kLinkPrefix.size());
-        p = end == std::string::npos ? length + 1 : end + kMarkerEnd.size() + 1;
-        continue;
-      }
-      if (at[0] == kColourMarker) {
+      const char first = text[p - 1];
+      if (first == kLinkPrefix.front()) {
+        const std::string_view at = std::string_view(text).substr(p - 1);
+        if (at.starts_with(kLinkPrefix) || at.starts_with(kAnchorPrefix)) {
+          const std::size_t end = text.find(kMarkerEnd, p - 1 + kLinkPrefix.size());
+          p = end == std::string::npos ? length + 1 : end + kMarkerEnd.size() + 1;
+          continue;
+        }
+      } else if (first == kColourMarker) {
         p += 3;
         continue;
       }
@@ -278,7 +280,8 @@ SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
     ++v;
   }
   p = std::min(p, length);
-  if (breakP > 0 && !TrimRight(std::string_view(text).substr(0, breakP)).empty()) {
+  if (breakP > 0 && std::string_view(text).substr(0, breakP).find_last_not_of(' ') !=
+                        std::string_view::npos) {
     p = breakP;
     v = breakV;
   }
