@@ -247,41 +247,57 @@ void FlushLine(FormatterRun& run) {
 
 SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
                     std::int16_t& invisibleCount) {
-  const std::string& text = line.str();
+  const std::string_view text = line;
   const std::size_t length = text.size();
   const bool hyphenBreaks = !(length > 0 && (text[0] == '+' || text[0] == '-'));
+  const auto breaks = [hyphenBreaks](char c) { return IsBlank(c) || (c == '-' && hyphenBreaks); };
   // p and v count from 1 as positions do in the line: p the byte, v the visible column.
   std::size_t p = 1;
   int v = 1;
   std::size_t breakP = 0;
   int breakV = 0;
-  while (true) {
-    if (p <= length) {
-      const char first = text[p - 1];
-      if (first == kLinkPrefix.front()) {
-        const std::string_view at = std::string_view(text).substr(p - 1);
-        if (at.starts_with(kLinkPrefix) || at.starts_with(kAnchorPrefix)) {
-          const std::size_t end = text.find(kMarkerEnd, p - 1 + kLinkPrefix.size());
-          p = end == std::string::npos ? length + 1 : end + kMarkerEnd.size() + 1;
-          continue;
-        }
-      } else if (first == kColourMarker) {
-        p += 3;
-        continue;
+  const std::size_t reach = width > 0 ? std::min(static_cast<std::size_t>(width), length) : 0;
+  const std::string_view scanned = text.substr(0, reach);
+  if (reach > 0 && scanned.find(kLinkPrefix.front()) == std::string_view::npos &&
+      scanned.find(kColourMarker) == std::string_view::npos) {
+    // Nothing invisible up to the width: bytes and columns go together, and the break is the
+    // last blank or hyphen before the width.
+    p = reach;
+    v = static_cast<int>(reach);
+    for (std::size_t j = reach - 1; j > 0; --j) {
+      if (breaks(text[j - 1])) {
+        breakP = j;
+        breakV = static_cast<int>(j);
+        break;
       }
     }
-    if (v >= width || p >= length) break;
-    const char c = text[p - 1];
-    if (IsBlank(c) || (c == '-' && hyphenBreaks)) {
-      breakP = p;
-      breakV = v;
+  } else {
+    while (true) {
+      if (p <= length) {
+        const char first = text[p - 1];
+        if (first == kLinkPrefix.front()) {
+          const std::string_view at = text.substr(p - 1);
+          if (at.starts_with(kLinkPrefix) || at.starts_with(kAnchorPrefix)) {
+            const std::size_t end = text.find(kMarkerEnd, p - 1 + kLinkPrefix.size());
+            p = end == std::string_view::npos ? length + 1 : end + kMarkerEnd.size() + 1;
+            continue;
+          }
+        } else if (first == kColourMarker) {
+          p += 3;
+          continue;
+        }
+      }
+      if (v >= width || p >= length) break;
+      if (breaks(text[p - 1])) {
+        breakP = p;
+        breakV = v;
+      }
+      ++p;
+      ++v;
     }
-    ++p;
-    ++v;
+    p = std::min(p, length);
   }
-  p = std::min(p, length);
-  if (breakP > 0 && std::string_view(text).substr(0, breakP).find_last_not_of(' ') !=
-                        std::string_view::npos) {
+  if (breakP > 0 && text.substr(0, breakP).find_last_not_of(' ') != std::string_view::npos) {
     p = breakP;
     v = breakV;
   }
@@ -291,20 +307,24 @@ SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
   const int firstInvisible = static_cast<int>(p) - v;
   rest.invisible = static_cast<std::int16_t>(invisibleCount - firstInvisible);
   invisibleCount = static_cast<std::int16_t>(firstInvisible);
-  std::string first = text.substr(0, p);
+  std::string defaultColour;
   if (run.state.cellMode) {
     // Every cell line ends in the default colour; the next line resumes the open one.
+    const std::string_view first = text.substr(0, p);
     const std::size_t last = first.rfind(kColourMarker);
-    const std::string defaultColour = DefaultColour(run);
-    if (last != std::string::npos && last + 3 <= first.size() &&
-        first.compare(last, 3, defaultColour) != 0) {
-      rest.text = first.substr(last, 3) + rest.text;
-      rest.invisible = static_cast<std::int16_t>(rest.invisible + 3);
-      first += defaultColour;
-      invisibleCount = static_cast<std::int16_t>(invisibleCount + defaultColour.size());
+    if (last != std::string_view::npos && last + 3 <= first.size()) {
+      defaultColour = DefaultColour(run);
+      if (first.substr(last, 3) != defaultColour) {
+        rest.text.insert(0, first.substr(last, 3));
+        rest.invisible = static_cast<std::int16_t>(rest.invisible + 3);
+        invisibleCount = static_cast<std::int16_t>(invisibleCount + defaultColour.size());
+      } else {
+        defaultColour.clear();
+      }
     }
   }
-  line = first;
+  line.resize(p);
+  line.append(defaultColour);
   return rest;
 }
 

@@ -201,5 +201,33 @@ TEST_F(LineBuilder, PaddedCellLinePastTheByteLimitKeepsItsText) {
   EXPECT_EQ(line, "   ab");
 }
 
+TEST_F(LineBuilder, SplitLineBreaksAtTheLastBlankOrHyphenThatFits) {
+  const struct {
+    const char* name;
+    std::string line;
+    int width;
+    std::string first;
+    std::string rest;
+  } cases[] = {
+      {"at the last blank", "one two three", 9, "one two ", "three"},
+      {"at a hyphen", "well-known words", 8, "well-", "known words"},
+      {"hyphen ignored after a leading one", "-well-known", 8, "-well-kn", "own"},
+      {"no break: cut at the width", "abcdefghij", 4, "abcd", "efghij"},
+      {"blanks alone do not count", "   abcdef", 5, "   ab", "cdef"},
+      {"fits: nothing split", "short", 10, "short", ""},
+      {"colour codes take no column", "\x10QBab cd\x10QQ ef", 7, "\x10QBab cd\x10QQ ", "ef"},
+      {"a marker takes no column", "ab {:AR:1:}cd ef gh", 7, "ab {:AR:1:}cd ", "ef gh"},
+  };
+  FormatterRun run(context);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::Text line = c.line;
+    std::int16_t invisible = 0;
+    const SplitRest rest = SplitLine(run, c.width, line, invisible);
+    EXPECT_EQ(line.str(), c.first);
+    EXPECT_EQ(rest.text, c.rest);
+  }
+}
+
 }  // namespace
 }  // namespace formatter::testing
