@@ -13,10 +13,6 @@ namespace {
 constexpr std::string_view kHttp = "HTTP://";
 constexpr std::string_view kHttps = "HTTPS://";
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 /// The page a level was on, to come back to after a walk through the document's pages.
 struct PagePlace {
   bool valid = false;
@@ -34,21 +30,7 @@ PagePlace Remember(const collections::DocumentRecord& document) {
 // level on the same page selects its anchor there.
 void Restore(ViewerContext& context, collections::DocumentRecord& document,
              const PagePlace& place) {
-  if (!place.valid) return;
-  if (HasCurrentPage(document)) {
-    context.store.OverwriteString(PageText(document.pageBuffer), document.currentPageHandle);
-  }
-  document.currentPage = &document.pageBuffer;
-  document.currentPageHandle = place.handle;
-  PageRecord page = FetchPage(context, place.handle);
-  page.selected = place.selected;
-  PutCurrentPage(document, page);
-}
-
-const LinkRecord* Selected(ViewerContext& context, const collections::DocumentRecord& document) {
-  if (!HasCurrentPage(document)) return nullptr;
-  const LinkIndex selected = CurrentPage(document).selected;
-  return selected == kNoLink ? nullptr : &context.globals.links.At(selected);
+  if (place.valid) MakePageCurrent(context, document, place.handle, place.selected);
 }
 
 /// The first placed record of the kind and target on the current page, or none.
@@ -132,9 +114,9 @@ void ShowNeighbour(ViewerContext& context, ViewerState& state,
 }  // namespace
 
 bool WebLinkPath(std::string_view target, std::string& path) {
-  if (StartsWith(target, kHttp)) {
+  if (target.starts_with(kHttp)) {
     target.remove_prefix(kHttp.size());
-  } else if (StartsWith(target, kHttps)) {
+  } else if (target.starts_with(kHttps)) {
     target.remove_prefix(kHttps.size());
   } else {
     return false;
@@ -155,7 +137,7 @@ void FollowLink(ViewerContext& context, ViewerState& state) {
     target = globals.pendingAnchor.str();
     globals.pendingAnchor.clear();
   } else {
-    const LinkRecord* selected = Selected(context, *state.viewedDocument);
+    const LinkRecord* selected = SelectedLink(context, *state.viewedDocument);
     if (selected == nullptr) {
       Refuse(context);
       return;
@@ -193,7 +175,7 @@ void FollowLink(ViewerContext& context, ViewerState& state) {
 void JumpToSameTarget(ViewerContext& context, ViewerState& state) {
   state.cursorMode = false;
   collections::DocumentRecord& document = *state.viewedDocument;
-  const LinkRecord* selected = Selected(context, document);
+  const LinkRecord* selected = SelectedLink(context, document);
   if (selected == nullptr) {
     Refuse(context);
     return;

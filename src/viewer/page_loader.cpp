@@ -12,8 +12,6 @@ namespace viewer {
 
 namespace {
 
-bool IsEmpty(store::StoreHandle handle) { return handle.block == 0; }
-
 PageBytes FetchBytes(ViewerContext& context, store::StoreHandle handle) {
   const std::string text = context.store.FetchString(handle);
   PageBytes bytes{};
@@ -28,10 +26,6 @@ void Overwrite(ViewerContext& context, const PageRecord& page, store::StoreHandl
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 bool Holds(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
@@ -39,7 +33,7 @@ bool Holds(std::string_view text, std::string_view part) {
 // The rules of link classification, the first that applies; the target may lose a prefix.
 LinkType Classify(std::string& target, std::string_view linkName) {
   const std::string upper = support::UpperCase(target);
-  if (StartsWith(upper, "#")) {
+  if (upper.starts_with("#")) {
     target.erase(0, 1);
     return LinkType::SameDocumentAnchor;
   }
@@ -48,15 +42,15 @@ LinkType Classify(std::string& target, std::string_view linkName) {
     target.erase(0, target.find('#') + 1);
     return LinkType::SameDocumentAnchor;
   }
-  if (StartsWith(upper, "MAILTO:")) return LinkType::Mail;
-  if (StartsWith(upper, "JAVASCRIPT")) return LinkType::Script;
-  if (StartsWith(upper, "FTP://")) return LinkType::Ftp;
-  if (StartsWith(upper, "FILE://")) {
+  if (upper.starts_with("MAILTO:")) return LinkType::Mail;
+  if (upper.starts_with("JAVASCRIPT")) return LinkType::Script;
+  if (upper.starts_with("FTP://")) return LinkType::Ftp;
+  if (upper.starts_with("FILE://")) {
     target.erase(0, 7);
     return LinkType::OtherDocument;
   }
-  if (StartsWith(upper, "HTTP://")) return LinkType::Http;
-  if (StartsWith(upper, "HTTPS://")) return LinkType::Https;
+  if (upper.starts_with("HTTP://")) return LinkType::Http;
+  if (upper.starts_with("HTTPS://")) return LinkType::Https;
   if (Holds(upper, "#")) return LinkType::OtherDocumentAnchor;
   if (!Holds(upper, ".HTM")) return LinkType::OtherFile;
   return LinkType::OtherDocument;
@@ -142,6 +136,19 @@ void PutCurrentPage(collections::DocumentRecord& document, const PageRecord& pag
 
 PageRecord FetchPage(ViewerContext& context, store::StoreHandle handle) {
   return DecodePage(FetchBytes(context, handle));
+}
+
+PageRecord MakePageCurrent(ViewerContext& context, collections::DocumentRecord& document,
+                           store::StoreHandle handle, LinkIndex selected) {
+  if (HasCurrentPage(document)) {
+    context.store.OverwriteString(PageText(document.pageBuffer), document.currentPageHandle);
+  }
+  document.currentPage = &document.pageBuffer;
+  document.currentPageHandle = handle;
+  PageRecord page = FetchPage(context, handle);
+  page.selected = selected;
+  PutCurrentPage(document, page);
+  return page;
 }
 
 std::string EndOfDocumentLine(const ViewerContext& context) {

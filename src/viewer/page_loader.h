@@ -41,5 +41,9 @@ PageRecord CurrentPage(const collections::DocumentRecord& document);
 void PutCurrentPage(collections::DocumentRecord& document, const PageRecord& page);
 /// A stored page record, fetched without making it current.
 PageRecord FetchPage(ViewerContext& context, store::StoreHandle handle);
+/// Writes the current page back and makes the stored page at handle current, with selected
+/// as its selection; gives that page.
+PageRecord MakePageCurrent(ViewerContext& context, collections::DocumentRecord& document,
+                           store::StoreHandle handle, LinkIndex selected);
 
 }  // namespace viewer

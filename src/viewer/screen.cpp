@@ -18,7 +18,6 @@ constexpr int kTitleWidth = 20;
 constexpr int kVersionWidth = 29;
 constexpr int kDocumentTitleWidth = 70;
 constexpr int kPageFigureWidth = 9;
-constexpr int kColourMarkerLength = 3;
 constexpr int kLargestCoordinate = std::numeric_limits<std::uint8_t>::max();
 
 }  // namespace
@@ -26,7 +25,7 @@ constexpr int kLargestCoordinate = std::numeric_limits<std::uint8_t>::max();
 int VisibleColumns(std::string_view line, std::size_t index) {
   const std::string_view before = line.substr(0, index);
   const auto colours = std::count(before.begin(), before.end(), config::kColourMarker);
-  return static_cast<int>(before.size()) - kColourMarkerLength * static_cast<int>(colours);
+  return static_cast<int>(before.size() - kColourMarkerLength * static_cast<std::size_t>(colours));
 }
 
 std::uint8_t ScreenCoordinate(int value) {
@@ -120,7 +119,7 @@ void WriteColouredLine(support::Console& console, std::string_view line) {
       console.SetForeground(foreground - 'A');
       if (background != config::kResetLetter) console.SetBackground(background - 'A');
     }
-    from = marker + 3;
+    from = marker + kColourMarkerLength;
     if (from >= line.size()) return;
   }
 }
@@ -129,7 +128,7 @@ void ShowPage(ViewerContext& context, const ViewerState& state) {
   support::Console& console = context.console;
   const PageRecord page = CurrentPage(*state.viewedDocument);
   for (int slot = 1; slot <= kLineSlots; ++slot) {
-    if (page.lines[slot].block == 0) continue;
+    if (IsEmpty(page.lines[slot])) continue;
     console.GotoXY(1, slot);
     WriteColouredLine(console, context.store.FetchString(page.lines[slot]));
   }

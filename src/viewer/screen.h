@@ -16,6 +16,8 @@ inline constexpr int kMessageRow = 24;
 inline constexpr int kKeyHelpRow = 25;
 /// The message text's width on line 24.
 inline constexpr int kMessageWidth = 78;
+/// A colour marker in a page line: code 16, then the foreground and background letters.
+inline constexpr std::size_t kColourMarkerLength = 3;
 /// Shown by ShowMessage as its three parameters joined by blanks.
 inline constexpr std::string_view kLiteralMessage = "###";
 

@@ -16,9 +16,6 @@ namespace {
 
 /// Characters of a line shown with each search hit.
 constexpr std::size_t kHitTextLength = 20;
-/// A colour marker's length: code 16 and two letters.
-constexpr std::size_t kColourMarkerLength = 3;
-constexpr std::uint8_t kMaxCoordinate = std::numeric_limits<std::uint8_t>::max();
 
 std::string WithoutColours(std::string_view line) {
   std::string text;
@@ -32,14 +29,10 @@ std::string WithoutColours(std::string_view line) {
   return text;
 }
 
-std::uint8_t Coordinate(int value) {
-  return static_cast<std::uint8_t>(std::clamp<int>(value, 1, kMaxCoordinate));
-}
-
 // One page further in the direction; false at the document's end or when it cannot be read.
 bool StepPage(ViewerContext& context, ViewerState& state, bool forward) {
   const PageRecord page = CurrentPage(*state.viewedDocument);
-  if (forward ? page.isLastPage : page.previousPage.block == 0) return false;
+  if (forward ? page.isLastPage : IsEmpty(page.previousPage)) return false;
   return LoadPage(context, state, page.thisPage + (forward ? 1 : -1));
 }
 
@@ -50,18 +43,15 @@ bool ReportHits(ViewerContext& context, ViewerState& state) {
   const std::string& searchText = context.globals.searchText.str();
   bool hit = false;
   for (int slot = 1; slot <= kLineSlots; ++slot) {
-    if (page.lines[slot].block == 0) continue;
+    if (IsEmpty(page.lines[slot])) continue;
     const std::string line = context.store.FetchString(page.lines[slot]);
     const std::size_t at = support::UpperCase(line).find(searchText);
     if (at == std::string::npos) continue;
     if (!hit) {
       hit = true;
-      const std::size_t f = at + 1;
-      const auto colours = std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(f),
-                                      config::kColourMarker);
       state.cursorMode = true;
-      state.cursorY = Coordinate(slot);
-      state.cursorX = Coordinate(static_cast<int>(f) - 3 * static_cast<int>(colours));
+      state.cursorY = ScreenCoordinate(slot);
+      state.cursorX = ScreenCoordinate(VisibleColumns(line, at) + 1);
       state.pageNo = page.thisPage;
       // The page may not be the one on screen: header and window are drawn afresh.
       ShowHeader(context, state);
@@ -86,11 +76,6 @@ std::optional<long long> PageNumber(std::string_view text) {
   long long value = 0;
   for (char c : text) value = std::min(value * 10 + (c - '0'), kBound);
   return negative ? -value : value;
-}
-
-const LinkRecord* Selected(ViewerContext& context, const ViewerState& state) {
-  const LinkIndex selected = CurrentPage(*state.viewedDocument).selected;
-  return selected == kNoLink ? nullptr : &context.globals.links.At(selected);
 }
 
 std::string AskFileName(ViewerContext& context) {
@@ -157,8 +142,8 @@ void TakeBlock(ViewerContext& context, ViewerState& state) {
   const int right = std::max(state.markX, state.cursorX);
   const int top = std::min(state.markY, state.cursorY);
   const int bottom = std::max(state.markY, state.cursorY);
-  state.markX = Coordinate(left);
-  state.markY = Coordinate(top);
+  state.markX = ScreenCoordinate(left);
+  state.markY = ScreenCoordinate(top);
   const std::string name = AskFileName(context);
   state.marking = false;
   if (name.empty()) return;
@@ -174,7 +159,7 @@ void TakeBlock(ViewerContext& context, ViewerState& state) {
 void PageCommand(ViewerContext& context, ViewerState&) { ShowMessage(context, "S77"); }
 
 void CollectLinkTarget(ViewerContext& context, ViewerState& state) {
-  const LinkRecord* selected = Selected(context, state);
+  const LinkRecord* selected = SelectedLink(context, *state.viewedDocument);
   if (selected == nullptr || selected->linkType < LinkType::Ftp ||
       selected->linkType > LinkType::Mail) {
     Refuse(context);
@@ -197,7 +182,7 @@ std::vector<std::string> BlockLines(ViewerContext& context, const PageRecord& pa
   std::vector<std::string> lines;
   for (int row = top; row <= bottom; ++row) {
     std::string text;
-    if (row >= 1 && row <= kLineSlots && page.lines[row].block != 0) {
+    if (row >= 1 && row <= kLineSlots && !IsEmpty(page.lines[row])) {
       text = WithoutColours(context.store.FetchString(page.lines[row]));
     }
     const std::size_t from = static_cast<std::size_t>(std::max(left, 1) - 1);

@@ -69,8 +69,6 @@ bool SelectPrevious(const LinkTable& links, PageRecord& page, LinkKind kind) {
   return false;
 }
 
-bool IsEmpty(store::StoreHandle handle) { return handle.block == 0; }
-
 // A link or anchor step; without one left on the page, the page in that direction.
 void Step(ViewerContext& context, ViewerState& state, SelectRule rule, bool forward) {
   state.selectMode = SelectMode::Keep;
@@ -118,6 +116,13 @@ bool SelectLink(ViewerContext& context, PageRecord& page, SelectRule rule) {
       return SelectPrevious(links, page, LinkKind::Anchor);
   }
   return false;
+}
+
+const LinkRecord* SelectedLink(ViewerContext& context,
+                               const collections::DocumentRecord& document) {
+  if (!HasCurrentPage(document)) return nullptr;
+  const LinkIndex selected = CurrentPage(document).selected;
+  return selected == kNoLink ? nullptr : &context.globals.links.At(selected);
 }
 
 void SelectLinkAtCursor(ViewerContext& context, ViewerState& state) {

@@ -6,6 +6,8 @@ namespace viewer {
 
 /// Sets the page's selected record by the rule; see each rule for what stays on failure.
 bool SelectLink(ViewerContext& context, PageRecord& page, SelectRule rule);
+/// The current page's selected link or anchor; none without a selection or a current page.
+const LinkRecord* SelectedLink(ViewerContext& context, const collections::DocumentRecord& document);
 /// The last link at or before the cursor becomes selected; selectMode := keep.
 void SelectLinkAtCursor(ViewerContext& context, ViewerState& state);
 

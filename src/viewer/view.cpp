@@ -413,13 +413,8 @@ class Level {
     state_.selectMode = SelectMode::Last;
   }
 
-  const LinkRecord* Selected() {
-    const PageRecord page = CurrentPage(Document());
-    return page.selected == kNoLink ? nullptr : &globals_.links.At(page.selected);
-  }
-
   void ShowTarget() {
-    const LinkRecord* selected = Selected();
+    const LinkRecord* selected = SelectedLink(context_, Document());
     if (selected == nullptr) {
       Refuse(context_);
       return;
@@ -428,7 +423,7 @@ class Level {
   }
 
   void DeleteIndexedFile() {
-    const LinkRecord* selected = Selected();
+    const LinkRecord* selected = SelectedLink(context_, Document());
     if (!IsIndexPage(context_.store.FetchString(Document().fileName)) || selected == nullptr ||
         (selected->linkType != LinkType::OtherDocument &&
          selected->linkType != LinkType::OtherDocumentAnchor)) {
@@ -577,15 +572,7 @@ void View(ViewerContext& context, collections::DocumentRecord* document,
       }
     }
   } else {
-    if (HasCurrentPage(*document)) {
-      context.store.OverwriteString(PageText(document->pageBuffer), document->currentPageHandle);
-    }
-    document->currentPage = &document->pageBuffer;
-    document->currentPageHandle = *startPage;
-    PageRecord page = FetchPage(context, *startPage);
-    page.selected = startSelection;
-    PutCurrentPage(*document, page);
-    state.pageNo = page.thisPage;
+    state.pageNo = MakePageCurrent(context, *document, *startPage, startSelection).thisPage;
   }
   // Counted before the anchor's own level opens, so that F6 there leaves this level too.
   ++globals.viewerDepth;

@@ -82,6 +82,9 @@ struct PageRecord {
 
 using PageBytes = collections::PageBuffer;
 
+/// Block 0 holds nothing: no page linked there, no line in that slot.
+inline bool IsEmpty(store::StoreHandle handle) { return handle.block == 0; }
+
 /// The 86-byte layout: next (3), previous (3), links (4), selected (4), 23 lines (3 each),
 /// thisPage (2), isLastPage (1); little-endian.
 PageBytes EncodePage(const PageRecord& page);
