@@ -152,7 +152,9 @@ void ApplyAttributeValue(FormatterRun& run) {
   if (s.valueWanted) {
     s.valueWanted = false;
     if (!s.inDeclaration) {
-      s.attributeValue = ResolveEntityReferences(run, s.attributeValue);
+      if (std::string_view(s.attributeValue).find('&') != std::string_view::npos) {
+        s.attributeValue = ResolveEntityReferences(run, s.attributeValue);
+      }
       RunAttributeProcedure(run);
     }
   }

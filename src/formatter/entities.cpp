@@ -59,6 +59,7 @@ std::string ResolveEntity(FormatterRun& run) {
 
 std::string ResolveEntityReferences(FormatterRun& run, std::string_view text) {
   std::string result(text);
+  if (text.find('&') == std::string_view::npos) return result;
   std::size_t position = 0;
   while (true) {
     const std::size_t amp = result.find('&', position);
