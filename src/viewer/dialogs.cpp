@@ -18,10 +18,8 @@ constexpr int kClickMilliseconds = 8;
 // A longer question would wrap, and so scroll the one-line window away.
 constexpr std::size_t kQuestionWidth = platform::kScreenColumns;
 
-std::uint8_t Upper(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
-
 char FirstUpper(std::string_view text) {
-  return text.empty() ? '\0' : static_cast<char>(Upper(static_cast<std::uint8_t>(text[0])));
+  return text.empty() ? '\0' : static_cast<char>(UpperKey(static_cast<std::uint8_t>(text[0])));
 }
 
 void Warn(DialogContext& context) {
@@ -230,7 +228,7 @@ bool AskYesNo(DialogContext& context, std::string_view id, std::string_view para
   const char no = FirstUpper(noWord);
   bool answer = false;
   for (;;) {
-    const std::uint8_t code = Upper(console.ReadKeyCode());
+    const std::uint8_t code = UpperKey(console.ReadKeyCode());
     if (code != 0 && code == static_cast<std::uint8_t>(yes)) {
       answer = true;
       break;

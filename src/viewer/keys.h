@@ -27,6 +27,11 @@ struct KeyState {
   std::uint8_t lastScanCode = 0;  ///< scan code of the last extended key, else 0
 };
 
+/// A key's character in upper case; only a to z change.
+inline std::uint8_t UpperKey(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c;
+}
+
 /// Waits for a key and sets lastKey and lastScanCode.
 void ReadKey(KeyState& keys, support::Console& console, support::FileServices& files);
 

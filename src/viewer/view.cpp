@@ -46,8 +46,6 @@ constexpr std::array<KeypadKey, 9> kKeypad = {{
     {scan::kCtrlHome, '5'},
 }};
 
-std::uint8_t UpperKey(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
-
 void SaveBookmark(ViewerContext& context, ViewerState& state, bool final) {
   // The page on screen: after a failed load pageNo names a page that does not exist.
   collections::DocumentRecord& document = *state.viewedDocument;
