@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "formatter/element_dispatch.h"
 #include "formatter/formatted_text.h"
@@ -28,13 +29,6 @@ int Number(std::string_view digits) {
   return value;
 }
 
-// Without the blanks at either end.
-std::string_view Trimmed(std::string_view text) {
-  text = text.substr(0, text.find_last_not_of(' ') + 1);
-  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-  return text;
-}
-
 // A centred or right-aligned line was padded in front for the column's width at the time;
 // those blanks are no part of its text once the width changes.
 bool PaddedInFront(const CellLine& line) {
@@ -44,7 +38,7 @@ bool PaddedInFront(const CellLine& line) {
 int VisibleFirstLine(const TableCell& cell) {
   const CellLine& first = cell.lines.front();
   std::string_view text = first.text;
-  text = PaddedInFront(first) ? Trimmed(text) : text.substr(0, text.find_last_not_of(' ') + 1);
+  text = PaddedInFront(first) ? WithoutOuterBlanks(text) : WithoutTrailingBlanks(text);
   return static_cast<int>(text.size()) - first.invisible;
 }
 
@@ -560,23 +554,53 @@ void FlushTableRows(FormatterRun& run) {
 
 namespace {
 
-// Puts the piece at the end of the row line: its alignment blanks, its text, and blanks up to
-// its field.
-void AppendPiece(std::string& built, const CellPiece& piece) {
-  const std::size_t start = built.size();
-  built.resize(start + piece.field, ' ');
-  const std::size_t room = piece.field - piece.lead;
-  piece.text.copy(built.data() + start + piece.lead, std::min(room, piece.text.size()));
-}
+// A row line built in the table's buffer, which only grows, so that a line costs no
+// allocation and its fields go in with plain copies.
+class RowLineBuilder {
+ public:
+  explicit RowLineBuilder(std::vector<char>& buffer) : buffer_(buffer) {}
+  std::size_t size() const { return size_; }
+  std::string_view text() const { return {buffer_.data(), size_}; }
+  void clear() { size_ = 0; }
+  void push_back(char c) { *Grow(1) = c; }
+  /// An empty field of `blanks` and the column separator.
+  void AddBlankField(std::size_t blanks, char separator) {
+    char* at = Grow(blanks + 1);
+    std::fill_n(at, blanks, ' ');
+    at[blanks] = separator;
+  }
+  /// The piece's alignment blanks, its text, blanks up to its field and the separator.
+  void AddPiece(const CellPiece& piece, char separator) {
+    char* at = Grow(piece.field + 1);
+    const std::size_t copied = std::min(piece.field - piece.lead, piece.text.size());
+    std::fill_n(at, piece.lead, ' ');
+    piece.text.copy(at + piece.lead, copied);
+    std::fill_n(at + piece.lead + copied, piece.field - piece.lead - copied, ' ');
+    at[piece.field] = separator;
+  }
+  void TrimRight() { size_ = WithoutTrailingBlanks(text()).size(); }
+
+ private:
+  char* Grow(std::size_t n) {
+    if (buffer_.size() < size_ + n) buffer_.resize(std::max(size_ + n, 2 * buffer_.size()));
+    char* at = buffer_.data() + size_;
+    size_ += n;
+    return at;
+  }
+
+  std::vector<char>& buffer_;
+  std::size_t size_ = 0;
+};
 
 }  // namespace
 
 void EmitRowLines(FormatterRun& run, TableRecord& table) {
-  std::string& built = table.buffers->rowLine;
+  RowLineBuilder built(table.buffers->rowLine);
   bool more = true;
   while (more) {
     more = false;
-    built.assign(1, table.frameLeft ? '|' : ' ');
+    built.clear();
+    built.push_back(table.frameLeft ? '|' : ' ');
     std::int16_t invisible = 0;
     for (int j = 1; j <= table.columnCount; ++j) {
       TableColumn* column = table.Column(j);
@@ -586,28 +610,25 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
       table.currentColumnNo = static_cast<std::int16_t>(j);
       if (slot == nullptr || column == nullptr) {
         // the current cell stays
-        built.append(blanks, ' ');
-        built.push_back(ColumnSeparator(table));
+        built.AddBlankField(blanks, ColumnSeparator(table));
       } else {
         // What SelectColumn does for a column and cell that are there already.
         table.currentColumn = column;
         table.currentCell = slot;
         if (slot->lines.empty()) {
-          built.append(blanks, ' ');
-          built.push_back(ColumnSeparator(table));
+          built.AddBlankField(blanks, ColumnSeparator(table));
         } else {
           more = true;
           const CellPiece piece = TakeCellPiece(run, table);
           // Markers take bytes but no columns: a line that would pass 255 bytes goes out first.
           if (built.size() > 1 && built.size() + piece.field + 1 > support::kMaxText) {
-            WriteWholeLine(run, table, built, invisible);
+            WriteWholeLine(run, table, built.text(), invisible);
             built.clear();
             invisible = 0;
             run.state.invisibleCount = 0;
           }
-          AppendPiece(built, piece);
+          built.AddPiece(piece, ColumnSeparator(table));
           invisible = static_cast<std::int16_t>(invisible + piece.invisible);
-          built.push_back(ColumnSeparator(table));
           if (slot->lines.empty() ||
               (slot->lines.size() == 1 && slot->lines.front().text.empty())) {
             slot = nullptr;
@@ -617,15 +638,15 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
       }
       // A very wide row goes out in several lines.
       if (built.size() > 200 && more) {
-        WriteWholeLine(run, table, built, invisible);
+        WriteWholeLine(run, table, built.text(), invisible);
         built.clear();
         invisible = 0;
         run.state.invisibleCount = 0;
       }
     }
     if (more) {
-      built.resize(built.find_last_not_of(' ') + 1);
-      WriteWholeLine(run, table, built, invisible);
+      built.TrimRight();
+      WriteWholeLine(run, table, built.text(), invisible);
     }
     run.state.line.clear();
     run.state.invisibleCount = 0;
@@ -643,11 +664,11 @@ CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) {
   if (!text.empty() && text.front() == text.back() && support::AllSameChar(text)) {
     text = text.substr(0, static_cast<std::size_t>(std::max(width, 0)));
   } else {
-    if (PaddedInFront(first)) text = Trimmed(text);
+    if (PaddedInFront(first)) text = WithoutOuterBlanks(text);
     // Blanks go from the end, then from the front, while the text is wider than the column.
     const std::size_t limit = static_cast<std::size_t>(std::max(width + v, 0));
     if (text.size() > limit) {
-      text = text.substr(0, std::max(limit, text.find_last_not_of(' ') + 1));
+      text = text.substr(0, std::max(limit, WithoutTrailingBlanks(text).size()));
     }
     if (text.size() > limit) {
       text.remove_prefix(
@@ -669,7 +690,8 @@ CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) {
     const bool restEmpty = rest.text.find_first_not_of(' ') == std::string::npos;
     const bool joins = cell.lines.size() > 1 && [&] {
       const CellLine& next = cell.lines[1];
-      const int nextVisible = static_cast<int>(Trimmed(next.text).size()) - next.invisible;
+      const int nextVisible =
+          static_cast<int>(WithoutOuterBlanks(next.text).size()) - next.invisible;
       return nextVisible + static_cast<int>(rest.text.size()) - first.invisible + 1 < width;
     }();
     if (restEmpty) {
@@ -677,7 +699,7 @@ CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) {
     } else if (joins) {
       CellLine& next = cell.lines[1];
       next.invisible = static_cast<std::int16_t>(next.invisible + first.invisible);
-      const std::string_view trimmed = Trimmed(next.text);
+      const std::string_view trimmed = WithoutOuterBlanks(next.text);
       const std::size_t from = static_cast<std::size_t>(trimmed.data() - next.text.data());
       next.text.resize(from + trimmed.size());
       next.text.replace(0, from, rest.text + ' ');

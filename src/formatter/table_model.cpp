@@ -1,10 +1,31 @@
 #include "formatter/table_model.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "support/text_utils.h"
 
 namespace formatter {
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  constexpr std::uint64_t kBlanks = 0x2020202020202020;
+  std::size_t end = text.size();
+  while (end >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + end - 8, 8);
+    if (word != kBlanks) break;
+    end -= 8;
+  }
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
+}
+
+std::string_view WithoutOuterBlanks(std::string_view text) {
+  text = WithoutTrailingBlanks(text);
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  return text;
+}
+
 std::unique_ptr<TableRecord> NewTable(TableRecord* enclosing, const config::Settings& settings,
                                       std::string_view startColour,
                                       std::unique_ptr<TableBuffers> buffers) {
@@ -89,7 +110,7 @@ void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisib
     added.text.assign(line);
   } else {
     const std::string_view pending = table.pendingText;
-    added.text.assign(pending.substr(0, pending.find_last_not_of(' ') + 1));
+    added.text.assign(WithoutTrailingBlanks(pending));
     added.text.append(line);
   }
   added.invisible = static_cast<std::int16_t>(table.pendingInvisible + invisible);
@@ -100,9 +121,7 @@ void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisib
   table.pendingText.clear();
   table.pendingInvisible = 0;
   if (firstLine && table.currentColumn != nullptr && !table.currentColumn->nameLine) {
-    std::string_view name = added.text;
-    name = name.substr(0, name.find_last_not_of(' ') + 1);
-    name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+    const std::string_view name = WithoutOuterBlanks(added.text);
     table.currentColumn->nameLine = CellLine{support::UpperCase(name), invisible, kAlignNone};
   }
 }

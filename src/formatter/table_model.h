@@ -90,9 +90,9 @@ struct TableRow {
 struct TableBuffers {
   std::array<TableRow, kMaxBufferedRows> rows;
   std::array<TableColumn, kMaxColumns> columns;
-  std::string rowLine;      ///< the row line being built
-  std::string wholeLine;    ///< a row line with its indentation
-  support::Text pieceText;  ///< the text of the piece being cut
+  std::vector<char> rowLine;  ///< room for the row line being built
+  std::string wholeLine;      ///< a row line with its indentation
+  support::Text pieceText;    ///< the text of the piece being cut
 };
 
 struct TableRecord {
@@ -152,6 +152,13 @@ struct TableContext {
   /// Buffers of finished tables, for the next tables to take.
   std::vector<std::unique_ptr<TableBuffers>> spareBuffers;
 };
+
+/// `text` without its trailing blanks. Cell lines are padded to the column width, so this
+/// looks at eight bytes at a time.
+std::string_view WithoutTrailingBlanks(std::string_view text);
+
+/// `text` without the blanks at either end.
+std::string_view WithoutOuterBlanks(std::string_view text);
 
 /// A new table record; a nested one starts with the width of the enclosing current column.
 /// Frame sides and rules come from TABLE_FRAME, TABLE_RULE_COLUMN and TABLE_RULE_ROW. It works
