@@ -74,7 +74,6 @@ class TextFileReader {
   static constexpr std::size_t kBufferBytes = 65536;
   std::unique_ptr<char[]> buffer_;  // on the first read
   std::string spill_;               // a line that runs over the end of the buffer
-
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool atEnd_ = false;
