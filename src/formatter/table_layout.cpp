@@ -69,6 +69,17 @@ std::optional<std::string> TableValue(FormatterRun& run, std::string_view value)
   return unquoted;
 }
 
+// Whether `value` is `keyword` (upper case) in any case; every cell with ALIGN asks.
+bool IsKeyword(std::string_view value, std::string_view keyword) {
+  if (value.size() != keyword.size()) return false;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c =
+        value[i] >= 'a' && value[i] <= 'z' ? static_cast<char>(value[i] - 'a' + 'A') : value[i];
+    if (c != keyword[i]) return false;
+  }
+  return true;
+}
+
 std::string_view WithoutPercent(std::string_view value) {
   return value.ends_with('%') ? value.substr(0, value.size() - 1) : value;
 }
@@ -389,10 +400,9 @@ void CelAlign(FormatterRun& run, std::string_view value) {
   EmitAttributeString(run, *v);
   TableRecord& table = *Current(run);
   if (table.currentColumn == nullptr || table.currentCell == nullptr) return;
-  const std::string upper = support::UpperCase(*v);
-  if (upper == "CENTER" || upper == "MIDDLE") table.currentCell->align = kAlignCentre;
-  if (upper == "RIGHT") table.currentCell->align = kAlignRight;
-  if (upper == "LEFT") table.currentCell->align = kAlignLeft;
+  if (IsKeyword(*v, "CENTER") || IsKeyword(*v, "MIDDLE")) table.currentCell->align = kAlignCentre;
+  if (IsKeyword(*v, "RIGHT")) table.currentCell->align = kAlignRight;
+  if (IsKeyword(*v, "LEFT")) table.currentCell->align = kAlignLeft;
 }
 
 void CelTitle(FormatterRun& run, std::string_view value) {
