@@ -108,7 +108,8 @@ void DispatchElement(FormatterRun& run) {
     return;
   }
   const config::ElementDef& element = *s.currentElement;
-  s.elementString = s.isEndTag ? lookup.endString : lookup.startString;
+  const std::string& configured = s.isEndTag ? lookup.endString : lookup.startString;
+  if (!configured.empty() || !s.elementString.empty()) s.elementString = configured;
   if (!s.isEndTag) {
     if (StartProcedureOf(element) != 0) RunStartProcedure(run, StartProcedureOf(element));
     EmitElementString(run);

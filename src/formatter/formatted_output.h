@@ -29,7 +29,8 @@ class FormattedOutput : public FormattedTextSink {
   void WriteLine(std::string_view line) override {
     if (!writer_.IsOpen()) return;
     buffer_.append(line);
-    buffer_.append(kLineEnd);
+    buffer_.push_back(kLineEnd[0]);
+    buffer_.push_back(kLineEnd[1]);
     if (buffer_.size() >= kBufferBytes) Flush();
   }
   /// 0, or the error number of the first failed write or of the close.
