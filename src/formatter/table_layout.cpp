@@ -604,66 +604,10 @@ class RowLineBuilder {
 
 }  // namespace
 
-void EmitRowLines(FormatterRun& run, TableRecord& table) {
-  RowLineBuilder built(table.buffers->rowLine);
-  bool more = true;
-  while (more) {
-    more = false;
-    built.clear();
-    built.push_back(table.frameLeft ? '|' : ' ');
-    std::int16_t invisible = 0;
-    for (int j = 1; j <= table.columnCount; ++j) {
-      TableColumn* column = table.Column(j);
-      const std::size_t blanks =
-          static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0));
-      TableCell*& slot = table.currentRow->cells[j - 1];
-      table.currentColumnNo = static_cast<std::int16_t>(j);
-      if (slot == nullptr || column == nullptr) {
-        // the current cell stays
-        built.AddBlankField(blanks, ColumnSeparator(table));
-      } else {
-        // What SelectColumn does for a column and cell that are there already.
-        table.currentColumn = column;
-        table.currentCell = slot;
-        if (slot->lines.empty()) {
-          built.AddBlankField(blanks, ColumnSeparator(table));
-        } else {
-          more = true;
-          const CellPiece piece = TakeCellPiece(run, table);
-          // Markers take bytes but no columns: a line that would pass 255 bytes goes out first.
-          if (built.size() > 1 && built.size() + piece.field + 1 > support::kMaxText) {
-            WriteWholeLine(run, table, built.text(), invisible);
-            built.clear();
-            invisible = 0;
-            run.state.invisibleCount = 0;
-          }
-          built.AddPiece(piece, ColumnSeparator(table));
-          invisible = static_cast<std::int16_t>(invisible + piece.invisible);
-          if (slot->lines.empty() ||
-              (slot->lines.size() == 1 && slot->lines.front().text.empty())) {
-            slot = nullptr;
-            table.currentCell = nullptr;
-          }
-        }
-      }
-      // A very wide row goes out in several lines.
-      if (built.size() > 200 && more) {
-        WriteWholeLine(run, table, built.text(), invisible);
-        built.clear();
-        invisible = 0;
-        run.state.invisibleCount = 0;
-      }
-    }
-    if (more) {
-      built.TrimRight();
-      WriteWholeLine(run, table, built.text(), invisible);
-    }
-    run.state.line.clear();
-    run.state.invisibleCount = 0;
-  }
-}
+namespace {
 
-CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) {
+// TakeCellPiece, in the row loop itself: it runs for every piece of every cell.
+[[gnu::always_inline]] inline CellPiece TakePiece(FormatterRun& run, TableRecord& table) {
   TableCell& cell = *table.currentCell;
   const int width = table.currentColumn->width;
   CellLine& first = cell.lines.front();
@@ -736,6 +680,75 @@ CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) {
   }
   piece.invisible = v;
   return piece;
+}
+
+}  // namespace
+
+CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) { return TakePiece(run, table); }
+
+void EmitRowLines(FormatterRun& run, TableRecord& table) {
+  RowLineBuilder built(table.buffers->rowLine);
+  // Writing lines never changes this table's columns, rules or frame, only what is current.
+  const int count = table.columnCount;
+  std::array<std::size_t, kMaxColumns> blanks{};
+  for (int j = 1; j <= count; ++j) {
+    const TableColumn* column = table.Column(j);
+    blanks[j - 1] = static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0));
+  }
+  std::array<TableCell*, kMaxColumns>& cells = table.currentRow->cells;
+  bool more = true;
+  while (more) {
+    more = false;
+    built.clear();
+    built.push_back(table.frameLeft ? '|' : ' ');
+    std::int16_t invisible = 0;
+    for (int j = 1; j <= count; ++j) {
+      TableColumn* column = table.Column(j);
+      TableCell*& slot = cells[j - 1];
+      table.currentColumnNo = static_cast<std::int16_t>(j);
+      if (slot == nullptr || column == nullptr) {
+        // the current cell stays
+        built.AddBlankField(blanks[j - 1], ColumnSeparator(table));
+      } else {
+        // What SelectColumn does for a column and cell that are there already.
+        table.currentColumn = column;
+        table.currentCell = slot;
+        if (slot->lines.empty()) {
+          built.AddBlankField(blanks[j - 1], ColumnSeparator(table));
+        } else {
+          more = true;
+          const CellPiece piece = TakePiece(run, table);
+          // Markers take bytes but no columns: a line that would pass 255 bytes goes out first.
+          if (built.size() > 1 && built.size() + piece.field + 1 > support::kMaxText) {
+            WriteWholeLine(run, table, built.text(), invisible);
+            built.clear();
+            invisible = 0;
+            run.state.invisibleCount = 0;
+          }
+          built.AddPiece(piece, ColumnSeparator(table));
+          invisible = static_cast<std::int16_t>(invisible + piece.invisible);
+          if (slot->lines.empty() ||
+              (slot->lines.size() == 1 && slot->lines.front().text.empty())) {
+            slot = nullptr;
+            table.currentCell = nullptr;
+          }
+        }
+      }
+      // A very wide row goes out in several lines.
+      if (built.size() > 200 && more) {
+        WriteWholeLine(run, table, built.text(), invisible);
+        built.clear();
+        invisible = 0;
+        run.state.invisibleCount = 0;
+      }
+    }
+    if (more) {
+      built.TrimRight();
+      WriteWholeLine(run, table, built.text(), invisible);
+    }
+    run.state.line.clear();
+    run.state.invisibleCount = 0;
+  }
 }
 
 char ColumnSeparator(const TableRecord& table) {
