@@ -30,10 +30,17 @@ test: test-plain test-san
 run: build
 	$(BUILD)/hxv $(BUILD)/hxv.htm
 
-# Batch throughput and peak memory, then the viewer's first page and End timings.
-bench: build
-	bench/batch/run.sh $(BUILD)/hxv
-	bench/viewer/run.sh $(BUILD)
+# Batch throughput and peak memory, then the viewer's first page and End timings, on a
+# Release build of their own.
+BENCH_BUILD ?= build-release
+
+$(BENCH_BUILD)/build.ninja:
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+bench: $(BENCH_BUILD)/build.ninja
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	bench/batch/run.sh $(BENCH_BUILD)/hxv
+	bench/viewer/run.sh $(BENCH_BUILD)
 
 # libFuzzer targets under clang: FUZZ_SECONDS per target (default 60), FUZZ_JOBS in parallel.
 FUZZ_BUILD ?= build-fuzz
@@ -54,4 +61,4 @@ fuzz-smoke: $(FUZZ_BUILD)/build.ninja
 	tests/fuzz/run.sh $(FUZZ_BUILD) 25 1 seeds
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
