@@ -122,4 +122,16 @@ wait_for "[exit 1]"
 restored "fatal stop"
 screen_text | grep -qF "Message not found: SR" || fail "fatal text missing"
 stop
+
+# The terminal's own title is shown again after the viewer's.
+SESSIONS=$((SESSIONS + 1))
+SOCKET="$BASE_SOCKET-$SESSIONS"
+tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 -c "$WORK" \
+  "printf '\\033]2;shell title\\033\\\\'; $(printf '%q' "$HXV") guide.htm; echo \"[exit \$?]\"; sleep 600"
+wait_for "F1 Help"
+[ "$(pane '#{pane_title}')" = "HTML/XML viewer" ] || fail "viewer title not shown: $(pane '#{pane_title}')"
+keys Escape
+wait_for "[exit 0]"
+[ "$(pane '#{pane_title}')" = "shell title" ] || fail "title not given back: $(pane '#{pane_title}')"
+stop
 echo PASS
