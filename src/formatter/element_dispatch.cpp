@@ -1,5 +1,7 @@
 #include "formatter/element_dispatch.h"
 
+#include <utility>
+
 #include "config/markup_tables.h"
 #include "formatter/document_reader.h"
 #include "formatter/formatter_services.h"
@@ -167,8 +169,10 @@ void EmitAttributeString(FormatterRun& run, std::string_view value) {
   FormatterState& s = run.state;
   Trace(run, value, kTraceValue);
   if (s.currentAttribute == nullptr) return;
-  std::string text = ColoursAsSet(run, StringOf(run, *s.currentAttribute));
-  text = ReplacePlaceholder(text, value, run.context.settings.matchString);
+  std::string text = StringOf(run, *s.currentAttribute);
+  if (text.empty()) return;  // most attributes of tables show nothing
+  text = ReplacePlaceholder(ColoursAsSet(run, std::move(text)), value,
+                            run.context.settings.matchString);
   if (!text.empty()) AppendText(run, text, AppendMode::Plain);
 }
 
