@@ -696,9 +696,13 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
     blanks[j - 1] = static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0));
   }
   std::array<TableCell*, kMaxColumns>& cells = table.currentRow->cells;
-  bool more = true;
-  while (more) {
-    more = false;
+  int remaining = 0;  // cells with lines still to write
+  for (int j = 1; j <= count; ++j) {
+    remaining +=
+        cells[j - 1] != nullptr && table.Column(j) != nullptr && !cells[j - 1]->lines.empty();
+  }
+  while (remaining > 0) {
+    bool more = false;
     built.clear();
     built.push_back(table.frameLeft ? '|' : ' ');
     std::int16_t invisible = 0;
@@ -731,6 +735,7 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
               (slot->lines.size() == 1 && slot->lines.front().text.empty())) {
             slot = nullptr;
             table.currentCell = nullptr;
+            --remaining;
           }
         }
       }
@@ -742,13 +747,22 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
         run.state.invisibleCount = 0;
       }
     }
-    if (more) {
-      built.TrimRight();
-      WriteWholeLine(run, table, built.text(), invisible);
-    }
+    built.TrimRight();
+    WriteWholeLine(run, table, built.text(), invisible);
     run.state.line.clear();
     run.state.invisibleCount = 0;
   }
+  // The pass that finds nothing more writes nothing; it leaves the last column current, and
+  // the cell of the last column that has one.
+  for (int j = 1; j <= count; ++j) {
+    table.currentColumnNo = static_cast<std::int16_t>(j);
+    if (cells[j - 1] != nullptr && table.Column(j) != nullptr) {
+      table.currentColumn = table.Column(j);
+      table.currentCell = cells[j - 1];
+    }
+  }
+  run.state.line.clear();
+  run.state.invisibleCount = 0;
 }
 
 char ColumnSeparator(const TableRecord& table) {
