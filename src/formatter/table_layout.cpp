@@ -776,7 +776,8 @@ char ColumnSeparator(const TableRecord& table) {
 }
 
 void HorizontalRule(FormatterRun& run, const TableRecord* table, int width) {
-  std::string rule;
+  std::string& rule = run.state.tables.ruleLine;
+  rule.clear();
   if (table != nullptr) {
     rule.push_back(table->frameLeft ? '+' : kRuleEnd);
     for (int j = 1; j <= table->columnCount; ++j) {

@@ -149,6 +149,7 @@ struct TableContext {
   std::array<std::int16_t, kMaxTableLevels + 1> tableCellCounter{};
   /// Link and anchor lines of buffered cells, waiting for the row line that holds their marker.
   std::vector<std::string> heldLines;
+  std::string ruleLine;  ///< the rule line being built
   /// Buffers of finished tables, for the next tables to take.
   std::vector<std::unique_ptr<TableBuffers>> spareBuffers;
 };
