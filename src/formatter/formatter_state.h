@@ -128,6 +128,12 @@ struct LookupCache {
   Element overflowElement;  ///< the last element looked up once the map is full
 };
 
+/// The part of a line after a split, with its invisible byte count.
+struct SplitRest {
+  std::string text;
+  std::int16_t invisible = 0;
+};
+
 /// Everything one FormatDocument call owns; FormatterState{} is the state at its start
 /// (the caller then sets fileName, conversion and pageNumber).
 struct FormatterState {
@@ -158,6 +164,7 @@ struct FormatterState {
   support::Text line;
   std::int16_t invisibleCount = 0;  ///< bytes of line that take no column
   std::string formattedLine;        ///< FlushLine's aligned and padded copy of line
+  SplitRest wrapRest;               ///< WrapLine's rest of the line, reused
   bool markerNext = false;
   bool lastWasSpace = false;
   bool lastLineBlank = true;

@@ -247,6 +247,13 @@ void FlushLine(FormatterRun& run) {
 
 SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
                     std::int16_t& invisibleCount) {
+  SplitRest rest;
+  SplitLine(run, width, line, invisibleCount, rest);
+  return rest;
+}
+
+void SplitLine(FormatterRun& run, int width, support::Text& line, std::int16_t& invisibleCount,
+               SplitRest& rest) {
   const std::string_view text = line;
   const std::size_t length = text.size();
   const bool hyphenBreaks = !(length > 0 && (text[0] == '+' || text[0] == '-'));
@@ -301,9 +308,9 @@ SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
     p = breakP;
     v = breakV;
   }
-  SplitRest rest;
-  rest.text = text.substr(p);
-  if (rest.text.empty()) return rest;
+  rest.text.assign(text.substr(p));
+  rest.invisible = 0;
+  if (rest.text.empty()) return;
   const int firstInvisible = static_cast<int>(p) - v;
   rest.invisible = static_cast<std::int16_t>(invisibleCount - firstInvisible);
   invisibleCount = static_cast<std::int16_t>(firstInvisible);
@@ -325,7 +332,6 @@ SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
   }
   line.resize(p);
   line.append(defaultColour);
-  return rest;
 }
 
 void WrapLine(FormatterRun& run) {
@@ -337,10 +343,10 @@ void WrapLine(FormatterRun& run) {
     FlushLine(run);
     return;
   }
-  SplitRest rest = SplitLine(run, width, s.line, s.invisibleCount);
+  SplitLine(run, width, s.line, s.invisibleCount, s.wrapRest);
   FlushLine(run);
-  s.line = rest.text;
-  s.invisibleCount = rest.invisible;
+  s.line = s.wrapRest.text;
+  s.invisibleCount = s.wrapRest.invisible;
 }
 
 void BreakLine(FormatterRun& run, AppendMode mode) {

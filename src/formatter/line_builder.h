@@ -25,12 +25,6 @@ inline constexpr char kCarriageReturn = 13;
 inline constexpr char kTab = 9;
 inline constexpr char kEndOfInput = 26;
 
-/// The part of `line` after a split, with its invisible byte count.
-struct SplitRest {
-  std::string text;
-  std::int16_t invisible = 0;
-};
-
 /// A character that only ever lands in the line (no blank, control byte or hard blank).
 constexpr bool IsPlainCharacter(char c) {
   const unsigned char b = static_cast<unsigned char>(c);
@@ -53,6 +47,9 @@ void WrapLine(FormatterRun& run);
 /// and colour codes are not counted.
 SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
                     std::int16_t& invisibleCount);
+/// SplitLine into `rest`, whose storage is reused from line to line.
+void SplitLine(FormatterRun& run, int width, support::Text& line, std::int16_t& invisibleCount,
+               SplitRest& rest);
 /// Aligns, indents (left alignment, pad off) and pads (pad on) one line to `width` visible
 /// columns; `invisible` bytes of `text` take no column. Width 0 leaves the text as it is.
 /// The line goes into `result`, whose storage is reused from line to line.
