@@ -165,9 +165,10 @@ void FormatLine(FormatterRun& run, std::string_view text, int invisible, int wid
     size = support::kMaxText;
     lead = std::min(lead, size - std::min(size, text.size()));
   }
-  result.assign(std::min(lead, size), ' ');
-  result.append(text.substr(0, size - result.size()));
-  result.resize(size, ' ');
+  lead = std::min(lead, size);
+  const std::size_t kept = std::min(text.size(), size - lead);
+  result.assign(size, ' ');
+  std::copy_n(text.data(), kept, result.data() + lead);
 }
 
 void WriteRawLine(FormatterRun& run, std::string_view text) {
