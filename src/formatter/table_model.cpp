@@ -7,23 +7,31 @@
 
 namespace formatter {
 
-std::string_view WithoutTrailingBlanks(std::string_view text) {
+namespace {
+
+// Whether the eight bytes at `at` are all blanks.
+bool EightBlanks(const char* at) {
   constexpr std::uint64_t kBlanks = 0x2020202020202020;
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  return word == kBlanks;
+}
+
+}  // namespace
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
   std::size_t end = text.size();
-  while (end >= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + end - 8, 8);
-    if (word != kBlanks) break;
-    end -= 8;
-  }
+  while (end >= 8 && EightBlanks(text.data() + end - 8)) end -= 8;
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
 }
 
 std::string_view WithoutOuterBlanks(std::string_view text) {
   text = WithoutTrailingBlanks(text);
-  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-  return text;
+  std::size_t begin = 0;
+  while (begin + 8 <= text.size() && EightBlanks(text.data() + begin)) begin += 8;
+  while (begin < text.size() && text[begin] == ' ') ++begin;
+  return text.substr(begin);
 }
 
 std::unique_ptr<TableRecord> NewTable(TableRecord* enclosing, const config::Settings& settings,
