@@ -114,13 +114,9 @@ void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisib
   }
   const bool firstLine = cell->lines.empty();
   CellLine& added = cell->lines.emplace_back();
-  if (table.pendingText.empty()) {
-    added.text.assign(line);
-  } else {
-    const std::string_view pending = table.pendingText;
-    added.text.assign(WithoutTrailingBlanks(pending));
-    added.text.append(line);
-  }
+  // The new line's text is empty but keeps its buffer.
+  if (!table.pendingText.empty()) added.text.append(WithoutTrailingBlanks(table.pendingText));
+  added.text.append(line);
   added.invisible = static_cast<std::int16_t>(table.pendingInvisible + invisible);
   added.align = cell->align;
   if (added.align == kAlignNone && table.currentColumn != nullptr) {
