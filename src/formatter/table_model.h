@@ -81,6 +81,10 @@ struct TableCell {
 };
 
 struct TableRow {
+  TableRow() = default;
+  TableRow(const TableRow&) = delete;  // `cells` points into its own `cellSpace`
+  TableRow& operator=(const TableRow&) = delete;
+
   std::array<TableCell*, kMaxColumns> cells{};   ///< slot n-1 is column n; null: no cell
   std::array<TableCell, kMaxColumns> cellSpace;  ///< where cell n-1 lives while it is there
 };
