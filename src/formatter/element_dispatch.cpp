@@ -85,13 +85,15 @@ bool EndTitle(FormatterRun& run) {
 
 }  // namespace
 
-std::string Unquote(std::string_view text) {
+std::string_view UnquotedView(std::string_view text) {
   const auto isQuote = [](char c) { return c == '"' || c == '\''; };
   if (text.size() > 1 && isQuote(text.front()) && isQuote(text.back())) {
-    return std::string(text.substr(1, text.size() - 2));
+    return text.substr(1, text.size() - 2);
   }
-  return std::string(text);
+  return text;
 }
+
+std::string Unquote(std::string_view text) { return std::string(UnquotedView(text)); }
 
 void DispatchElement(FormatterRun& run) {
   FormatterState& s = run.state;

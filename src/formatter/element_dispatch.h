@@ -24,6 +24,8 @@ void RunAttributeProcedure(FormatterRun& run);
 void EmitAttributeString(FormatterRun& run, std::string_view value);
 /// Removes a quote at each end of a text longer than one character.
 std::string Unquote(std::string_view text);
+/// Unquote as a view into `text`.
+std::string_view UnquotedView(std::string_view text);
 /// End of ENTITY: writes the entities named, ";"-separated, in `entityName`.
 void EmitCollectedEntities(FormatterRun& run);
 

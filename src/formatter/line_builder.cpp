@@ -71,11 +71,15 @@ int IndentWidth(const FormatterRun& run) {
   return count > 0 && count < 256 ? count : 0;
 }
 
-std::string IndentText(FormatterRun& run) {
+int TakeIndent(FormatterRun& run) {
   const int count = IndentWidth(run);
   if (run.state.indentLevel != 0 && !run.state.preformatted)
     run.context.carry.hangingIndent = false;
-  return std::string(static_cast<std::size_t>(count), ' ');
+  return count;
+}
+
+std::string IndentText(FormatterRun& run) {
+  return std::string(static_cast<std::size_t>(TakeIndent(run)), ' ');
 }
 
 int VisibleLength(const FormatterRun& run) {
@@ -154,7 +158,7 @@ void FormatLine(FormatterRun& run, std::string_view text, int invisible, int wid
   } else if (alignment == kAlignmentRight) {
     if (length <= width + invisible) lead = static_cast<std::size_t>(width + invisible - length);
   } else if (!text.empty() && !pad) {
-    lead = IndentText(run).size();
+    lead = static_cast<std::size_t>(TakeIndent(run));
   }
   std::size_t size = pad ? static_cast<std::size_t>(std::max(width + invisible, 0))
                          : std::min(lead + text.size(), support::kMaxText);
@@ -363,7 +367,23 @@ void BreakLine(FormatterRun& run, AppendMode mode) {
       if (s.line.size() >= before) break;  // nothing fitted: the rest goes out as it is
     }
   }
-  if (!s.line.empty()) AppendText(run, "\r", mode);
+  if (s.line.empty()) return;
+  if (s.captureMode || s.markerNext || mode == AppendMode::Insert ||
+      mode == AppendMode::WholeLine) {
+    AppendText(run, "\r", mode);
+    return;
+  }
+  // What AppendText does with a lone line end in the other modes, without its text loop.
+  if (mode == AppendMode::NotBlankBefore) s.lastLineBlank = false;
+  if (!s.topOfPage) {
+    if (s.cellMode && table != nullptr) {
+      while (!s.line.empty()) WrapLine(run);
+    } else {
+      FlushLine(run);
+    }
+  }
+  if (mode == AppendMode::SpaceAfter) s.lastWasSpace = true;
+  if (mode == AppendMode::BlankLineAfter) s.lastLineBlank = true;
 }
 
 namespace {

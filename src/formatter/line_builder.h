@@ -57,6 +57,8 @@ void FormatLine(FormatterRun& run, std::string_view text, int invisible, int wid
                 std::uint8_t alignment, bool pad, std::string& result);
 /// The indentation blanks; consumes the one-shot hanging indent.
 std::string IndentText(FormatterRun& run);
+/// The width of IndentText, consuming the hanging indent as it does.
+int TakeIndent(FormatterRun& run);
 int IndentWidth(const FormatterRun& run);
 int VisibleLength(const FormatterRun& run);
 /// Writes a page marker when the page is full, or at once when forced (viewer mode only).

@@ -62,9 +62,9 @@ void Select(FormatterRun& run, TableRecord& table, int n) {
 
 // The common start of the attribute procedures: the unquoted value, or nothing when it is
 // empty or no table is open.
-std::optional<std::string> TableValue(FormatterRun& run, std::string_view value) {
+std::optional<std::string_view> TableValue(FormatterRun& run, std::string_view value) {
   if (Current(run) == nullptr) return std::nullopt;
-  std::string unquoted = Unquote(value);
+  const std::string_view unquoted = UnquotedView(value);
   if (unquoted.empty()) return std::nullopt;
   return unquoted;
 }
@@ -145,11 +145,11 @@ void WriteWholeLine(FormatterRun& run, TableRecord& table, std::string_view buil
   if (!run.state.cellMode && !run.state.tables.heldLines.empty()) {
     ReleaseHeldLines(run, built, false);
   }
-  const std::string indent = IndentText(run);
+  const int indent = TakeIndent(run);
   std::string_view text = built;
-  if (!indent.empty()) {
+  if (indent > 0) {
     std::string& whole = table.buffers->wholeLine;
-    whole.assign(indent);
+    whole.assign(static_cast<std::size_t>(indent), ' ');
     whole.append(built);
     text = whole;
   }
