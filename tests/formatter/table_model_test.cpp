@@ -155,5 +155,27 @@ TEST(TableModel, ChooseScreenWidth) {
   EXPECT_EQ(settings.screenWidthInPixels, 800);
 }
 
+TEST(TableModel, BlankStrippersAgreeWithAPlainScan) {
+  // The strippers look at eight bytes at a time; lengths around those steps, blanks at both
+  // ends and inside, all blanks and none.
+  for (std::size_t length = 0; length <= 19; ++length) {
+    for (std::size_t lead = 0; lead <= length; ++lead) {
+      for (std::size_t trail = 0; lead + trail <= length; ++trail) {
+        std::string text(length, 'x');
+        for (std::size_t i = 0; i < lead; ++i) text[i] = ' ';
+        for (std::size_t i = 0; i < trail; ++i) text[length - 1 - i] = ' ';
+        if (length - lead - trail > 2) text[lead + 1] = ' ';  // a blank inside stays
+        SCOPED_TRACE(testing::Message() << '"' << text << '"');
+        const std::size_t last = text.find_last_not_of(' ');
+        const std::string trimmed = last == std::string::npos ? "" : text.substr(0, last + 1);
+        const std::size_t first = trimmed.find_first_not_of(' ');
+        const std::string outer = first == std::string::npos ? "" : trimmed.substr(first);
+        EXPECT_EQ(WithoutTrailingBlanks(text), trimmed);
+        EXPECT_EQ(WithoutOuterBlanks(text), outer);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace formatter
