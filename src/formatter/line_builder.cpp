@@ -497,6 +497,14 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text) {
       bool blankWanted = !s.lastWasSpace && !s.line.empty();
       bool plainSeen = false;
       while (k < limit && i < text.size()) {
+        if (const std::size_t n =
+                CopyWordBlocks(text.substr(i), limit - k, blankWanted, taken.data() + k);
+            n > 0) {
+          k += n;
+          i += n;
+          plainSeen = true;
+          if (k == limit || i == text.size()) break;
+        }
         const std::size_t w = CopyStraightText(text.substr(i), limit - k, taken.data() + k);
         if (w > 0) {
           k += w;

@@ -65,6 +65,44 @@ inline std::size_t StraightText(std::string_view text, std::size_t most, char* o
 
 }  // namespace detail
 
+/// Running text taken 16 bytes at a time while a block holds only straight text and single
+/// blanks (no line feed, no blank after a blank, no leading blank unless `blankWanted`):
+/// such bytes land in the line as they are, with no branch per word. Copies whole blocks
+/// from the front of `text`, at most `most` bytes, to `out`; gives their number and updates
+/// `blankWanted` (whether a blank would be kept next).
+inline std::size_t CopyWordBlocks(std::string_view text, std::size_t most, bool& blankWanted,
+                                  char* out) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i hard = _mm_set1_epi8(kHardBlank);
+  const __m128i nonBreaking = _mm_set1_epi8(kNonBreakingBlank);
+  const __m128i ampersand = _mm_set1_epi8('&');
+  const __m128i less = _mm_set1_epi8('<');
+  while (i + 16 <= most && i + 16 <= text.size()) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    __m128i stop = _mm_cmpeq_epi8(_mm_min_epu8(v, blank), v);  // v <= ' ', unsigned
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, hard));
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, nonBreaking));
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, ampersand));
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, less));
+    const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(stop));
+    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)));
+    if ((stops & ~blanks) != 0 || (blanks & (blanks >> 1)) != 0) break;
+    if ((blanks & 1u) != 0 && !blankWanted) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+    blankWanted = (blanks & 0x8000u) == 0;
+    i += 16;
+  }
+#else
+  (void)text;
+  (void)most;
+  (void)blankWanted;
+  (void)out;
+#endif
+  return i;
+}
+
 /// The number of straight-text bytes at the front of `text`.
 inline std::size_t StraightTextRun(std::string_view text) {
   return detail::StraightText<false>(text, text.size(), nullptr);

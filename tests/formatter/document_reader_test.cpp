@@ -106,6 +106,24 @@ TEST_F(DocumentReader, ConvertsAdobeText) {
   }
 }
 
+TEST_F(DocumentReader, CollapsesBlanksWhereverTheyFallInTheText) {
+  // Running text is taken sixteen bytes at a time: a second blank, a line feed or a carriage
+  // return at any place must still come out as the single blank between words.
+  const std::string words = "abcdefg hijklmno pqrstuv wxyzabc";
+  for (std::size_t at = 0; at <= words.size(); ++at) {
+    for (const char* extra : {" ", "\n", "\r", " \n "}) {
+      std::string text = words;
+      text.insert(at, extra);
+      SCOPED_TRACE(::testing::Message() << at << " " << static_cast<int>(extra[0]));
+      const bool split = std::string_view(extra) != "\r" && at > 0 && at < words.size() &&
+                         words[at - 1] != ' ' && words[at] != ' ';
+      std::string expected = words;
+      if (split) expected.insert(at, " ");
+      EXPECT_EQ(Readable(Format("<HTML> " + text)), expected + "\n");
+    }
+  }
+}
+
 TEST_F(DocumentReader, ReportsTheDocumentOnce) {
   Format(Padded("<HTML>x", 8192));
   EXPECT_EQ(host.reports, std::vector<std::string>{"Formatting DOC.HTM"});
