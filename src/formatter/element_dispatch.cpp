@@ -171,10 +171,10 @@ void EmitAttributeString(FormatterRun& run, std::string_view value) {
   FormatterState& s = run.state;
   Trace(run, value, kTraceValue);
   if (s.currentAttribute == nullptr) return;
-  std::string text = StringOf(run, *s.currentAttribute);
-  if (text.empty()) return;  // most attributes of tables show nothing
-  text = ReplacePlaceholder(ColoursAsSet(run, std::move(text)), value,
-                            run.context.settings.matchString);
+  const std::string& configured = StringOf(run, *s.currentAttribute);
+  if (configured.empty()) return;  // most attributes of tables show nothing
+  const std::string text =
+      ReplacePlaceholder(ColoursAsSet(run, configured), value, run.context.settings.matchString);
   if (!text.empty()) AppendText(run, text, AppendMode::Plain);
 }
 

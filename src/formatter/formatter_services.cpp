@@ -74,7 +74,9 @@ std::string EndStringOf(FormatterRun& run, const config::ElementDef& record) {
   return run.context.store.FetchString(record.endString);
 }
 
-const config::ElementAttributeDef* LookupElementAttribute(FormatterRun& run,
+namespace {
+
+const config::ElementAttributeDef* CachedElementAttribute(FormatterRun& run,
                                                           const config::ElementDef& element,
                                                           std::string_view elementName,
                                                           std::string_view attributeName) {
@@ -96,19 +98,44 @@ const config::ElementAttributeDef* LookupElementAttribute(FormatterRun& run,
   return record;
 }
 
+}  // namespace
+
+const config::ElementAttributeDef* LookupElementAttribute(FormatterRun& run,
+                                                          const config::ElementDef& element,
+                                                          std::string_view elementName,
+                                                          std::string_view attributeName) {
+  LookupCache& cache = run.state.lookups;
+  const bool fits =
+      elementName.size() <= support::Name::kLimit && attributeName.size() <= support::Name::kLimit;
+  const LookupCache::NameHash hash;
+  LookupCache::RecentAttribute& recent =
+      cache.recentAttributes[(hash(elementName) * 31 + hash(attributeName)) %
+                             LookupCache::kRecentSlots];
+  if (fits && recent.set && recent.element == elementName && recent.attribute == attributeName) {
+    return recent.record;
+  }
+  const config::ElementAttributeDef* record =
+      CachedElementAttribute(run, element, elementName, attributeName);
+  if (fits) recent = {elementName, attributeName, record, true};
+  return record;
+}
+
 int ProcedureOf(const config::ElementAttributeDef& record) {
   return static_cast<int>(record.procedure);
 }
 
-std::string StringOf(FormatterRun& run, const config::ElementAttributeDef& record) {
+const std::string& StringOf(FormatterRun& run, const config::ElementAttributeDef& record) {
   LookupCache& cache = run.state.lookups;
   if (const auto known = cache.attributeStrings.find(&record);
       known != cache.attributeStrings.end()) {
     return known->second;
   }
   std::string text = run.context.store.FetchString(record.string);
-  Remember(cache.attributeStrings, &record, text);
-  return text;
+  if (cache.attributeStrings.size() < LookupCache::kLookupCacheLimit) {
+    return cache.attributeStrings.emplace(&record, std::move(text)).first->second;
+  }
+  cache.overflowString = std::move(text);
+  return cache.overflowString;
 }
 
 namespace {

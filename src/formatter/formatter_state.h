@@ -121,7 +121,16 @@ struct LookupCache {
   std::array<RecentElement, kRecentSlots> recentElements{};
   /// Keyed by element name, a NUL and the attribute name.
   NameMap<const config::ElementAttributeDef*> attributes;
+  /// The pairs looked up last, by hash slot, in front of that map.
+  struct RecentAttribute {
+    support::Name element;
+    support::Name attribute;
+    const config::ElementAttributeDef* record = nullptr;
+    bool set = false;
+  };
+  std::array<RecentAttribute, kRecentSlots> recentAttributes{};
   std::unordered_map<const config::ElementAttributeDef*, std::string> attributeStrings;
+  std::string overflowString;  ///< the last attribute string fetched once the map is full
   /// Emptied when the document declares an entity.
   NameMap<std::optional<std::string>> entityNames;
   std::unordered_map<std::uint32_t, std::optional<std::string>> entityCodes;
