@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace platform {
 
@@ -79,6 +80,8 @@ HostEntry EntryOf(std::string name, const struct stat& info) {
   return entry;
 }
 
+// Documents are read in small blocks; the file is read from the system in large ones, and a
+// block is filled whole unless the file ends (a short read is no end).
 class PosixInputFile : public InputFile {
  public:
   explicit PosixInputFile(int fd) : fd_(fd) {}
@@ -86,15 +89,41 @@ class PosixInputFile : public InputFile {
   PosixInputFile(const PosixInputFile&) = delete;
   PosixInputFile& operator=(const PosixInputFile&) = delete;
   std::size_t Read(std::span<char> buffer) override {
-    for (;;) {
-      const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
-      if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) return 0;
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+      if (position_ == available_ && !Refill()) break;
+      const std::size_t n = std::min(buffer.size() - filled, available_ - position_);
+      std::copy_n(pending_.data() + position_, n, buffer.data() + filled);
+      position_ += n;
+      filled += n;
     }
+    return filled;
   }
 
  private:
+  static constexpr std::size_t kChunk = 65536;
+  bool Refill() {
+    if (atEnd_) return false;
+    if (pending_.empty()) pending_.resize(kChunk);
+    position_ = 0;
+    available_ = 0;
+    for (;;) {
+      const ssize_t got = ::read(fd_, pending_.data(), pending_.size());
+      if (got > 0) {
+        available_ = static_cast<std::size_t>(got);
+        return true;
+      }
+      if (got < 0 && errno == EINTR) continue;
+      atEnd_ = true;  // the end, or an error: nothing more is read
+      return false;
+    }
+  }
+
   int fd_;
+  std::vector<char> pending_;
+  std::size_t position_ = 0;
+  std::size_t available_ = 0;
+  bool atEnd_ = false;
 };
 
 class PosixOutputFile : public OutputFile {
