@@ -1,6 +1,7 @@
 #include "formatter/table_layout.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <span>
@@ -169,11 +170,17 @@ void ReleaseTable(FormatterRun& run, TableRecord* table) {
     }
   }
   auto& open = run.state.tables.openTables;
-  const auto it = std::find_if(open.begin(), open.end(),
+  // The innermost table ends first: it is searched from the back.
+  const auto it = std::find_if(open.rbegin(), open.rend(),
                                [table](const auto& owned) { return owned.get() == table; });
-  if (it == open.end()) return;
-  if (table->buffers) run.state.tables.spareBuffers.push_back(std::move(table->buffers));
-  open.erase(it);
+  if (it == open.rend()) return;
+  // Enough spares for tables nested ten deep, one after the other; buffers of deeper ones
+  // are let go, so that deep nesting does not keep every level's lines.
+  auto& spare = run.state.tables.spareBuffers;
+  if (table->buffers && spare.size() < static_cast<std::size_t>(kMaxTableLevels)) {
+    spare.push_back(std::move(table->buffers));
+  }
+  open.erase(std::next(it).base());
 }
 
 }  // namespace

@@ -78,7 +78,9 @@ TableCell* NewCell(TableRow& row, int n, std::uint8_t align) {
 TableRow* NewRow(TableRecord& table) {
   if (table.rowCount >= kMaxBufferedRows) return nullptr;
   table.rowCount += 1;
-  TableRow& row = table.buffers->rows[table.rowCount - 1];
+  std::unique_ptr<TableRow>& kept = table.buffers->rows[table.rowCount - 1];
+  if (!kept) kept = std::make_unique<TableRow>();
+  TableRow& row = *kept;
   row.cells.fill(nullptr);
   table.rows[table.rowCount - 1] = &row;
   table.currentColumnNo = 0;

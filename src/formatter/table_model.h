@@ -92,7 +92,8 @@ struct TableRow {
 /// The rows, cells and columns of a table record and its work texts. A finished table hands
 /// them on to the next one, which saves allocating them (and every cell line) again.
 struct TableBuffers {
-  std::array<TableRow, kMaxBufferedRows> rows;
+  /// Made when first used: a table nested in a cell seldom buffers more than a row or two.
+  std::array<std::unique_ptr<TableRow>, kMaxBufferedRows> rows;
   std::array<TableColumn, kMaxColumns> columns;
   std::vector<char> rowLine;  ///< room for the row line being built
   std::string wholeLine;      ///< a row line with its indentation
