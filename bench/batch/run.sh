@@ -42,7 +42,7 @@ for size in $sizes; do
   doc="$work/bench$size.htm"
   python3 "$here/generate_html.py" "$size" >"$doc"
   mb=$(awk -v b="$(wc -c <"$doc")" 'BEGIN { printf "%.2f", b / 1048576 }')
-  runs=3
+  runs=5
   set -- $(cd "$work" && measure "$hxv" -batch "bench$size.htm")
   hxv_rate=$(rate "$mb" "$1")
   hxv_rss=$(awk -v k="$2" 'BEGIN { printf "%.1f", k / 1024 }')
@@ -72,7 +72,7 @@ done
 
 # Table-heavy documents: hxv alone (the peers' figures above are the ones to beat).
 printf '\n%-12s %10s %10s %10s\n' tables hxv-MB/s hxv-RSS-MB hxv-CPU-s
-runs=3
+runs=5
 for size in $sizes; do
   [ "$size" -le 16 ] || continue
   doc="$work/tables$size.htm"
