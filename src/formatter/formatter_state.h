@@ -184,7 +184,7 @@ struct FormatterState {
   bool commentMode = false;  ///< captured text is dropped, even while a title is set
   std::uint8_t alignment = kAlignmentLeft;
   bool cellMode = false;
-  std::int32_t linesWritten = 0;   ///< 32-bit: long documents pass 32767 lines
+  std::int32_t linesWritten = 0;  ///< 32-bit: long documents pass 32767 lines
   std::int32_t pageStartLine = 0;
   std::int16_t pageNumber = 0;   ///< FormatDocument sets the first page argument
   std::int16_t indentLevel = 0;  ///< in steps of INDENT

@@ -478,8 +478,8 @@ int RoomForWords(const FormatterRun& run) {
     return std::min({settings.lineWidth - used, settings.lineBreak - used, longLine});
   }
   const int columnWidth = ColumnWidth(run);
-  const int wrapAt = s.outMode == OutMode::Normal && columnWidth > 0 ? columnWidth + 1
-                                                                       : settings.lineWidth;
+  const int wrapAt =
+      s.outMode == OutMode::Normal && columnWidth > 0 ? columnWidth + 1 : settings.lineWidth;
   return std::min({wrapAt - length, settings.lineBreak - length, longLine});
 }
 

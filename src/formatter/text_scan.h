@@ -28,28 +28,31 @@ constexpr bool IsStraightText(char c) { return kStraightText[static_cast<unsigne
 
 namespace detail {
 
+#if defined(__SSE2__)
+// 0xFF in every byte of `v` that is not straight text.
+inline __m128i StopBytes(__m128i v) {
+  const __m128i blank = _mm_set1_epi8(' ');
+  __m128i stop = _mm_cmpeq_epi8(_mm_min_epu8(v, blank), v);  // v <= ' ', unsigned
+  stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, _mm_set1_epi8(kHardBlank)));
+  stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, _mm_set1_epi8(kNonBreakingBlank)));
+  stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, _mm_set1_epi8('&')));
+  return _mm_or_si128(stop, _mm_cmpeq_epi8(v, _mm_set1_epi8('<')));
+}
+#endif
+
 // Straight-text bytes at the front of `text`, up to `most`; with kCopy they are copied to
 // `out`, and so may be up to 15 bytes after them.
 template <bool kCopy>
 inline std::size_t StraightText(std::string_view text, std::size_t most, char* out) {
   std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i hard = _mm_set1_epi8(kHardBlank);
-  const __m128i nonBreaking = _mm_set1_epi8(kNonBreakingBlank);
-  const __m128i ampersand = _mm_set1_epi8('&');
-  const __m128i less = _mm_set1_epi8('<');
   while (i < most && i + 16 <= text.size()) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
     if constexpr (kCopy) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
-    __m128i stop = _mm_cmpeq_epi8(_mm_min_epu8(v, blank), v);  // v <= ' ', unsigned
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, hard));
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, nonBreaking));
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, ampersand));
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, less));
-    const int mask = _mm_movemask_epi8(stop);
+    const int mask = _mm_movemask_epi8(StopBytes(v));
     if (mask != 0) {
-      const std::size_t run = i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+      const std::size_t run =
+          i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
       return run < most ? run : most;
     }
     i += 16;
@@ -74,20 +77,11 @@ inline std::size_t CopyWordBlocks(std::string_view text, std::size_t most, bool&
                                   char* out) {
   std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i hard = _mm_set1_epi8(kHardBlank);
-  const __m128i nonBreaking = _mm_set1_epi8(kNonBreakingBlank);
-  const __m128i ampersand = _mm_set1_epi8('&');
-  const __m128i less = _mm_set1_epi8('<');
   while (i + 16 <= most && i + 16 <= text.size()) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    __m128i stop = _mm_cmpeq_epi8(_mm_min_epu8(v, blank), v);  // v <= ' ', unsigned
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, hard));
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, nonBreaking));
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, ampersand));
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, less));
-    const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(stop));
-    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank)));
+    const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(detail::StopBytes(v)));
+    const unsigned blanks =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
     if ((stops & ~blanks) != 0 || (blanks & (blanks >> 1)) != 0) break;
     if ((blanks & 1u) != 0 && !blankWanted) break;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
