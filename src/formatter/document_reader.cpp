@@ -153,6 +153,7 @@ constexpr std::array<bool, 256> kDoubleQuoteStops = StopsAt("\"\n");
 constexpr std::array<bool, 256> kSingleQuoteStops = StopsAt("'\n");
 constexpr std::array<bool, 256> kCommentStops = StopsAt("-");
 constexpr std::array<bool, 256> kTagEndStops = StopsAt(">");
+constexpr std::array<bool, 256> kEntityStops = StopsAt("\n <;");
 
 std::size_t RunLength(std::string_view bytes, const std::array<bool, 256>& stops) {
   std::size_t end = 0;
@@ -210,6 +211,10 @@ std::size_t ScanAt(FormatterRun& run, std::string_view bytes) {
       break;
 
     case ScanState::EntityReference:
+      if (const std::size_t n = RunLength(bytes, kEntityStops); n > 0) {
+        s.entityName.append(bytes.substr(0, n));
+        return n;
+      }
       if (c == '<') {
         ResolveAndEmit(run);
         s.scanState = ScanState::AfterLess;
