@@ -52,6 +52,13 @@ bool Standard(const FormatterRun& run) {
 
 TableRecord* Current(FormatterRun& run) { return run.state.tables.currentTable; }
 
+// Tables nested past the tenth level are no tables of their own: their rows and cells go on
+// as lines of the tenth level's cell. Every level re-cuts the framed lines of the ones inside
+// it, so each one more could double the output.
+bool PastDeepestLevel(const FormatterRun& run) {
+  return Standard(run) && run.state.tables.tableLevel > kMaxTableLevels;
+}
+
 [[noreturn]] void Stop(FormatterRun& run, std::string_view id, std::string_view value) {
   run.context.runtime.FatalStop(Message(run, id, value));
   throw support::ProgramExit{1};  // the compiler cannot see through the virtual call
@@ -64,7 +71,7 @@ void Select(FormatterRun& run, TableRecord& table, int n) {
 // The common start of the attribute procedures: the unquoted value, or nothing when it is
 // empty or no table is open.
 std::optional<std::string_view> TableValue(FormatterRun& run, std::string_view value) {
-  if (Current(run) == nullptr) return std::nullopt;
+  if (Current(run) == nullptr || PastDeepestLevel(run)) return std::nullopt;
   const std::string_view unquoted = UnquotedView(value);
   if (unquoted.empty()) return std::nullopt;
   return unquoted;
@@ -192,7 +199,7 @@ void StartTable(FormatterRun& run) {
   TableContext& tables = run.state.tables;
   tables.tableLevel += 1;
   tables.tableRowCounter[LevelSlot(tables.tableLevel)] = 0;
-  if (!Standard(run)) return;
+  if (!Standard(run) || PastDeepestLevel(run)) return;
   TableRecord* enclosing = tables.currentTable;
   const std::string colour = PopColour(run, false, "");
   std::unique_ptr<TableBuffers> buffers;
@@ -213,7 +220,9 @@ void StartTable(FormatterRun& run) {
 void EndTable(FormatterRun& run) {
   BreakLine(run, AppendMode::Plain);
   TableContext& tables = run.state.tables;
+  const bool pastDeepest = PastDeepestLevel(run);
   if (tables.tableLevel > 0) tables.tableLevel -= 1;
+  if (pastDeepest) return;
   TableRecord* table = tables.currentTable;
   if (!Standard(run) || table == nullptr) return;
   TableRecord* enclosing = table->parent;
@@ -261,6 +270,10 @@ void CloseOpenTables(FormatterRun& run) {
 }
 
 void StartTableRow(FormatterRun& run) {
+  if (PastDeepestLevel(run)) {
+    BreakLine(run, AppendMode::Plain);
+    return;
+  }
   if (!run.state.cellMode && Standard(run)) StartTable(run);
   TableContext& tables = run.state.tables;
   if (!Standard(run)) {
@@ -297,7 +310,7 @@ void StartRow(FormatterRun& run) {
 void EndTableRow(FormatterRun& run) {
   BreakLine(run, AppendMode::Plain);
   TableRecord* table = Current(run);
-  if (!Standard(run) || table == nullptr) return;
+  if (!Standard(run) || table == nullptr || PastDeepestLevel(run)) return;
   if (!table->widthsDone) table->widthsDone = AllColumnsFixed(*table);
   if (table->widthsDone) {
     table->layoutReady = true;
@@ -308,6 +321,7 @@ void EndTableRow(FormatterRun& run) {
 
 void StartTableCell(FormatterRun& run) {
   BreakLine(run, AppendMode::Plain);
+  if (PastDeepestLevel(run)) return;
   if (!run.state.cellMode && Standard(run)) StartTable(run);
   TableContext& tables = run.state.tables;
   if (!Standard(run)) {
@@ -416,7 +430,7 @@ void CelTitle(FormatterRun& run, std::string_view value) {
   const std::string name = support::UpperCase(Unquote(value));
   if (name.empty()) return;
   TableRecord* table = Current(run);
-  if (table == nullptr) {
+  if (table == nullptr || PastDeepestLevel(run)) {
     EmitAttributeString(run, name);
     return;
   }

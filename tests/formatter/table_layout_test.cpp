@@ -242,6 +242,33 @@ INSTANTIATE_TEST_SUITE_P(Tables, TableLimits, ::testing::ValuesIn(LimitCases()),
                            return std::string(param.param.name);
                          });
 
+std::string NestedTables(int levels, const std::string& start) {
+  std::string html;
+  for (int level = 1; level <= levels; ++level) {
+    html += start + "<TR><TD>L" + std::to_string(level) + " a<TD>b";
+  }
+  html += "x";
+  for (int level = 1; level <= levels; ++level) html += "</TABLE>";
+  return html;
+}
+
+// Every level re-cuts the framed lines of the tables inside it; with every level a table,
+// sixteen levels wrote 32 MB and thirty filled the disk.
+TEST_F(TableDocumentTest, TablesPastTheTenthLevelAreTextOfItsCell) {
+  LoadTables("html.ini");
+  const std::string deep = FormatText("<HTML>" + NestedTables(16, "<TABLE BORDER=1>") + "</HTML>");
+  EXPECT_LT(deep.size(), 2'000'000u);
+  for (const char* word : {"L1", "L10", "L11", "L16", "x"}) EXPECT_TRUE(HasWord(deep, word)) << word;
+
+  // Past the tenth level no table starts and its attributes change no other table.
+  const std::string plain = NestedTables(10, "<TABLE>");
+  const std::string eleventh = FormatText(
+      "<HTML>" + plain.substr(0, plain.find('x')) + "<TABLE BORDER=1 WIDTH=5><TR><TD COLSPAN=2>"
+      "eleven<TD>c</TABLE>" + plain.substr(plain.find('x')) + "</HTML>");
+  EXPECT_EQ(eleventh.find_first_of("+|-"), std::string::npos) << eleventh;
+  for (const char* word : {"L10", "eleven", "c"}) EXPECT_TRUE(HasWord(eleventh, word)) << word;
+}
+
 // The page of every link line and of every link marker of a cache file, by link number.
 struct LinkPages {
   std::map<int, int> lines;
