@@ -11,29 +11,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$(dirname "$hxv")/hxv.ini" "$work/" 2>/dev/null || true
 
-# Prints "seconds peak-KB cpu-seconds" of a command: the shortest of $runs runs (the machine
-# may be busy with other work) timed to the microsecond, the largest peak memory, and the
-# user and system time of the shortest run.
-measure() {
-  best=
-  peak=0
-  cpu=0
-  i=0
-  while [ "$i" -lt "$runs" ]; do
-    start=$(date +%s%N)
-    /usr/bin/time -f "%M %U %S" -o "$work/time" "$@" >/dev/null 2>&1 </dev/null || true
-    end=$(date +%s%N)
-    took=$(( (end - start) / 1000 ))
-    read -r kb user system <"$work/time" || true
-    if [ -z "$best" ] || [ "$took" -lt "$best" ]; then
-      best=$took
-      cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
-    fi
-    if [ "$kb" -gt "$peak" ]; then peak=$kb; fi
-    i=$((i + 1))
-  done
-  awk -v us="$best" -v kb="$peak" -v cpu="$cpu" 'BEGIN { printf "%.6f %d %s\n", us / 1e6, kb, cpu }'
-}
+# Prints "seconds peak-KB cpu-seconds" of a command run $runs times (see measure.py).
+measure() { python3 "$here/measure.py" "$runs" "$@"; }
 
 rate() { awk -v mb="$1" -v s="$2" 'BEGIN { if (s <= 0) s = 0.000001; printf "%.1f", mb / s }'; }
 
