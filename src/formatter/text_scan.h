@@ -68,25 +68,31 @@ inline std::size_t StraightText(std::string_view text, std::size_t most, char* o
 
 }  // namespace detail
 
-/// Running text taken 16 bytes at a time while a block holds only straight text and single
-/// blanks (no line feed, no blank after a blank, no leading blank unless `blankWanted`):
-/// such bytes land in the line as they are, with no branch per word. Copies whole blocks
-/// from the front of `text`, at most `most` bytes, to `out`; gives their number and updates
-/// `blankWanted` (whether a blank would be kept next).
+/// Running text taken 16 bytes at a time: straight text and single blanks (no line feed, no
+/// blank after a blank, no leading blank unless `blankWanted`) land in the line as they are,
+/// with no branch per word. Copies such bytes from the front of `text`, at most `most`, to
+/// `out`, which must take most + 15 bytes; gives their number and updates `blankWanted`
+/// (whether a blank would be kept next). Stops at the first byte that needs a rule, or where
+/// fewer than 16 bytes are left.
 inline std::size_t CopyWordBlocks(std::string_view text, std::size_t most, bool& blankWanted,
                                   char* out) {
   std::size_t i = 0;
 #if defined(__SSE2__)
-  while (i + 16 <= most && i + 16 <= text.size()) {
+  while (i < most && i + 16 <= text.size()) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
     const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(detail::StopBytes(v)));
     const unsigned blanks =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
-    if ((stops & ~blanks) != 0 || (blanks & (blanks >> 1)) != 0) break;
-    if ((blanks & 1u) != 0 && !blankWanted) break;
+    // A stop that is no blank, a blank right after a blank, a blank first that is not wanted.
+    unsigned ruled = (stops & ~blanks) | (blanks & (blanks << 1));
+    if (!blankWanted) ruled |= blanks & 1u;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
-    blankWanted = (blanks & 0x8000u) == 0;
-    i += 16;
+    std::size_t n = ruled != 0 ? static_cast<std::size_t>(__builtin_ctz(ruled)) : 16;
+    if (n > most - i) n = most - i;
+    if (n == 0) break;
+    blankWanted = ((blanks >> (n - 1)) & 1u) == 0;
+    i += n;
+    if (n < 16) break;
   }
 #else
   (void)text;
