@@ -173,6 +173,11 @@ void EmitAttributeString(FormatterRun& run, std::string_view value) {
   if (s.currentAttribute == nullptr) return;
   const std::string& configured = StringOf(run, *s.currentAttribute);
   if (configured.empty()) return;  // most attributes of tables show nothing
+  if (value.empty() && (run.context.settings.useColors ||
+                        configured.find(kColourMarker) == std::string::npos)) {
+    AppendText(run, configured, AppendMode::Plain);  // nothing to replace or strip
+    return;
+  }
   const std::string text =
       ReplacePlaceholder(ColoursAsSet(run, configured), value, run.context.settings.matchString);
   if (!text.empty()) AppendText(run, text, AppendMode::Plain);

@@ -25,9 +25,9 @@ void WriteMarker(FormatterRun& run, const std::string& markerLine, const std::st
 
 void AHref(FormatterRun& run, std::string_view value) {
   if (value.empty()) return;
-  const std::string target = Unquote(UpperCase(value));
   EmitAttributeString(run, "");
   if (!run.context.options.viewerMode) return;
+  const std::string target = Unquote(UpperCase(value));
   FormatterState& s = run.state;
   const config::Settings& settings = run.context.settings;
   if (settings.adobeConversion == config::AdobeMode::Auto && s.linkCount == 0 &&
@@ -44,9 +44,8 @@ void AHref(FormatterRun& run, std::string_view value) {
 }
 
 void AName(FormatterRun& run, std::string_view value) {
-  if (value.empty()) return;
+  if (value.empty() || !run.context.options.viewerMode) return;
   const std::string name = Unquote(UpperCase(value));
-  if (!run.context.options.viewerMode) return;
   FormatterState& s = run.state;
   ++s.anchorCount;
   const char separator = run.context.utilities.dateSeparator;
