@@ -102,6 +102,16 @@ void ValueTooLong(FormatterRun& run, std::string_view id) {
 }
 
 void ResolveAndEmit(FormatterRun& run) {
+  FormatterState& s = run.state;
+  const std::string_view name = s.entityName;
+  // A name met before needs no copies; a first letter makes it no character code.
+  if (name.size() >= 2 && support::IsLetter(name[0])) {
+    if (const std::string* text = KnownEntityText(run, name)) {
+      s.entityName.clear();
+      Emit(run, *text);
+      return;
+    }
+  }
   const std::string text = ResolveEntity(run);
   Emit(run, text);
 }

@@ -1,9 +1,12 @@
 // FormattedOutput: the one text file that formatted text is written to, bound in turn to
 // the batch output file and to each cache file.
 #pragma once
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "formatter/formatted_text.h"
 #include "support/file_services.h"
@@ -21,17 +24,22 @@ class FormattedOutput : public FormattedTextSink {
   int Create(support::FileServices& files, std::string_view name) {
     writer_ = files.CreateText(name);
     failed_ = false;
-    buffer_.clear();
+    used_ = 0;
     return writer_.IsOpen() ? 0 : ErrorOf(files.lastIoError());
   }
   bool IsOpen() const { return writer_.IsOpen(); }
   /// The line and CR LF; a failed write is remembered for Close.
   void WriteLine(std::string_view line) override {
     if (!writer_.IsOpen()) return;
-    buffer_.append(line);
-    buffer_.push_back(kLineEnd[0]);
-    buffer_.push_back(kLineEnd[1]);
-    if (buffer_.size() >= kBufferBytes) Flush();
+    const std::size_t size = line.size() + kLineEnd.size();
+    if (used_ + size > buffer_.size()) {
+      Flush();
+      if (size > buffer_.size()) buffer_.resize(std::max(size, kBufferBytes));
+    }
+    char* at = buffer_.data() + used_;
+    std::memcpy(at, line.data(), line.size());
+    std::memcpy(at + line.size(), kLineEnd.data(), kLineEnd.size());
+    used_ += size;
   }
   /// 0, or the error number of the first failed write or of the close.
   int Close() {
@@ -46,12 +54,13 @@ class FormattedOutput : public FormattedTextSink {
   // One write per line would cost a system call for every 80 bytes.
   static constexpr std::size_t kBufferBytes = 32768;
   void Flush() {
-    if (!buffer_.empty() && !writer_.Write(buffer_)) failed_ = true;
-    buffer_.clear();
+    if (used_ > 0 && !writer_.Write(std::string_view(buffer_.data(), used_))) failed_ = true;
+    used_ = 0;
   }
   static int ErrorOf(int error) { return error != 0 ? error : kWriteFault; }
   support::TextFileWriter writer_;
-  std::string buffer_;
+  std::vector<char> buffer_;  ///< a line that does not fit goes after what was written
+  std::size_t used_ = 0;
   bool failed_ = false;
 };
 

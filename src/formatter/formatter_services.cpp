@@ -176,6 +176,12 @@ std::optional<std::string> LookupEntity(FormatterRun& run, std::uint32_t code,
   return text;
 }
 
+const std::string* KnownEntityText(FormatterRun& run, std::string_view name) {
+  const LookupCache& cache = run.state.lookups;
+  const auto known = cache.entityNames.find(name);
+  return known != cache.entityNames.end() && known->second ? &*known->second : nullptr;
+}
+
 void AddDocumentEntity(FormatterRun& run, std::string_view name, std::string_view text) {
   run.context.tables.DeclareDocumentEntity(run.context.store, name, text);
   run.state.lookups.entityNames.clear();

@@ -35,6 +35,9 @@ const std::string& StringOf(FormatterRun& run, const config::ElementAttributeDef
 /// name is set and equals `name` exactly.
 std::optional<std::string> LookupEntity(FormatterRun& run, std::uint32_t code,
                                         std::string_view name);
+/// The text of a named entity looked up before, kept in the lookup cache until the document
+/// declares an entity; null when it was not looked up yet or names none.
+const std::string* KnownEntityText(FormatterRun& run, std::string_view name);
 /// A record in front of the entity table, value 0.
 void AddDocumentEntity(FormatterRun& run, std::string_view name, std::string_view text);
 
