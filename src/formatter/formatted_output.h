@@ -37,7 +37,7 @@ class FormattedOutput : public FormattedTextSink {
       if (size > buffer_.size()) buffer_.resize(std::max(size, kBufferBytes));
     }
     char* at = buffer_.data() + used_;
-    std::memcpy(at, line.data(), line.size());
+    if (!line.empty()) std::memcpy(at, line.data(), line.size());  // an empty view may be null
     std::memcpy(at + line.size(), kLineEnd.data(), kLineEnd.size());
     used_ += size;
   }
