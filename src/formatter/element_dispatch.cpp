@@ -171,15 +171,15 @@ void EmitAttributeString(FormatterRun& run, std::string_view value) {
   FormatterState& s = run.state;
   Trace(run, value, kTraceValue);
   if (s.currentAttribute == nullptr) return;
-  const std::string& configured = StringOf(run, *s.currentAttribute);
-  if (configured.empty()) return;  // most attributes of tables show nothing
-  if (value.empty() && (run.context.settings.useColors ||
-                        configured.find(kColourMarker) == std::string::npos)) {
-    AppendText(run, configured, AppendMode::Plain);  // nothing to replace or strip
+  const LookupCache::AttributeStrings& strings = StringOf(run, *s.currentAttribute);
+  if (strings.configured.empty()) return;  // most attributes of tables show nothing
+  if (value.empty()) {
+    // Nothing to put in: the string as shown, without a copy.
+    if (!strings.shown.empty()) AppendText(run, strings.shown, AppendMode::Plain);
     return;
   }
   const std::string text =
-      ReplacePlaceholder(ColoursAsSet(run, configured), value, run.context.settings.matchString);
+      ReplacePlaceholder(strings.shown, value, run.context.settings.matchString);
   if (!text.empty()) AppendText(run, text, AppendMode::Plain);
 }
 

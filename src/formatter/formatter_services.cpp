@@ -124,18 +124,23 @@ int ProcedureOf(const config::ElementAttributeDef& record) {
   return static_cast<int>(record.procedure);
 }
 
-const std::string& StringOf(FormatterRun& run, const config::ElementAttributeDef& record) {
+const LookupCache::AttributeStrings& StringOf(FormatterRun& run,
+                                              const config::ElementAttributeDef& record) {
   LookupCache& cache = run.state.lookups;
   if (const auto known = cache.attributeStrings.find(&record);
       known != cache.attributeStrings.end()) {
     return known->second;
   }
-  std::string text = run.context.store.FetchString(record.string);
+  LookupCache::AttributeStrings strings;
+  strings.configured = run.context.store.FetchString(record.string);
+  strings.shown = run.context.settings.useColors || strings.configured.empty()
+                      ? strings.configured
+                      : StripColourCodes(strings.configured);
   if (cache.attributeStrings.size() < LookupCache::kLookupCacheLimit) {
-    return cache.attributeStrings.emplace(&record, std::move(text)).first->second;
+    return cache.attributeStrings.emplace(&record, std::move(strings)).first->second;
   }
-  cache.overflowString = std::move(text);
-  return cache.overflowString;
+  cache.overflowStrings = std::move(strings);
+  return cache.overflowStrings;
 }
 
 namespace {

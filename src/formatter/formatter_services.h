@@ -28,8 +28,10 @@ const config::ElementAttributeDef* LookupElementAttribute(FormatterRun& run,
                                                           std::string_view elementName,
                                                           std::string_view attributeName);
 int ProcedureOf(const config::ElementAttributeDef& record);
-/// The record's string, valid until the next call.
-const std::string& StringOf(FormatterRun& run, const config::ElementAttributeDef& record);
+/// The record's string, and the same as shown (see LookupCache::AttributeStrings), valid until
+/// the next call.
+const LookupCache::AttributeStrings& StringOf(FormatterRun& run,
+                                              const config::ElementAttributeDef& record);
 
 /// The text of the first entity record whose value is above 0 and equals `code`, or whose
 /// name is set and equals `name` exactly.

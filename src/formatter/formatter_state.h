@@ -129,8 +129,14 @@ struct LookupCache {
     bool set = false;
   };
   std::array<RecentAttribute, kRecentSlots> recentAttributes{};
-  std::unordered_map<const config::ElementAttributeDef*, std::string> attributeStrings;
-  std::string overflowString;  ///< the last attribute string fetched once the map is full
+  /// An attribute record's string, and the same without its colour codes while USE_COLORS is
+  /// off.
+  struct AttributeStrings {
+    std::string configured;
+    std::string shown;
+  };
+  std::unordered_map<const config::ElementAttributeDef*, AttributeStrings> attributeStrings;
+  AttributeStrings overflowStrings;  ///< the last ones fetched once the map is full
   /// Emptied when the document declares an entity.
   NameMap<std::optional<std::string>> entityNames;
   std::unordered_map<std::uint32_t, std::optional<std::string>> entityCodes;
