@@ -143,32 +143,55 @@ std::string StripColourCodes(std::string_view text) {
   return result;
 }
 
+namespace {
+
+// The blanks in front of a centred or right-aligned line; 0 for the other alignments.
+std::size_t AlignmentLead(std::size_t size, int invisible, int width, std::uint8_t alignment) {
+  const int length = static_cast<int>(size);
+  if (alignment == kAlignmentCentre) {
+    const int blanks = (width - (length - invisible)) / 2;
+    if (blanks > 0) return static_cast<std::size_t>(blanks);
+  } else if (alignment == kAlignmentRight) {
+    if (length <= width + invisible) return static_cast<std::size_t>(width + invisible - length);
+  }
+  return 0;
+}
+
+}  // namespace
+
+PaddedLine LayPaddedLine(std::size_t length, int invisible, int width, std::uint8_t alignment) {
+  if (width == 0) return {0, length, length};
+  std::size_t size = static_cast<std::size_t>(std::max(width + invisible, 0));
+  if (size == 0) return {};
+  std::size_t lead = AlignmentLead(length, invisible, width, alignment);
+  if (size > support::kMaxText) {
+    // Markers and colour codes take bytes but no columns: a padded line that would pass 255
+    // bytes is padded less, and never loses its text.
+    size = support::kMaxText;
+    lead = std::min(lead, size - std::min(size, length));
+  }
+  lead = std::min(lead, size);
+  return {lead, std::min(length, size - lead), size};
+}
+
 void FormatLine(FormatterRun& run, std::string_view text, int invisible, int width,
                 std::uint8_t alignment, bool pad, std::string& result) {
   result.clear();
+  if (pad) {
+    const PaddedLine laid = LayPaddedLine(text.size(), invisible, width, alignment);
+    result.assign(laid.size, ' ');
+    std::copy_n(text.data(), laid.kept, result.data() + laid.lead);
+    return;
+  }
   if (width == 0) {
     result.assign(text);
     return;
   }
-  const int length = static_cast<int>(text.size());
-  std::size_t lead = 0;
-  if (alignment == kAlignmentCentre) {
-    const int blanks = (width - (length - invisible)) / 2;
-    if (blanks > 0) lead = static_cast<std::size_t>(blanks);
-  } else if (alignment == kAlignmentRight) {
-    if (length <= width + invisible) lead = static_cast<std::size_t>(width + invisible - length);
-  } else if (!text.empty() && !pad) {
+  std::size_t lead = AlignmentLead(text.size(), invisible, width, alignment);
+  if (alignment != kAlignmentCentre && alignment != kAlignmentRight && !text.empty()) {
     lead = static_cast<std::size_t>(TakeIndent(run));
   }
-  std::size_t size = pad ? static_cast<std::size_t>(std::max(width + invisible, 0))
-                         : std::min(lead + text.size(), support::kMaxText);
-  if (pad && size == 0) return;
-  if (pad && size > support::kMaxText) {
-    // Markers and colour codes take bytes but no columns: a padded line that would pass 255
-    // bytes is padded less, and never loses its text.
-    size = support::kMaxText;
-    lead = std::min(lead, size - std::min(size, text.size()));
-  }
+  const std::size_t size = std::min(lead + text.size(), support::kMaxText);
   lead = std::min(lead, size);
   const std::size_t kept = std::min(text.size(), size - lead);
   result.assign(size, ' ');
@@ -224,8 +247,10 @@ void FlushLine(FormatterRun& run) {
     if (table->currentCell != nullptr && table->currentCell->align != kAlignNone) {
       align = table->currentCell->align;
     }
-    FormatLine(run, s.line, s.invisibleCount, width, align, true, s.formattedLine);
-    AddCellText(*table, s.formattedLine, s.invisibleCount);
+    // The cell keeps the line unpadded; the padding is added where the row line is built.
+    const PaddedLine laid = LayPaddedLine(s.line.size(), s.invisibleCount, width, align);
+    AddCellText(*table, std::string_view(s.line).substr(0, laid.kept), s.invisibleCount,
+                laid.lead, laid.size - laid.lead - laid.kept);
   } else {
     CheckPage(run, false);
     const bool visible = HasVisibleText(s.line);

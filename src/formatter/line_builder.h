@@ -55,6 +55,14 @@ void SplitLine(FormatterRun& run, int width, support::Text& line, std::int16_t& 
 /// The line goes into `result`, whose storage is reused from line to line.
 void FormatLine(FormatterRun& run, std::string_view text, int invisible, int width,
                 std::uint8_t alignment, bool pad, std::string& result);
+/// Where FormatLine's padded line (pad on) puts its text: `lead` blanks, the first `kept`
+/// bytes of the text, then blanks up to `size` bytes.
+struct PaddedLine {
+  std::size_t lead = 0;
+  std::size_t kept = 0;
+  std::size_t size = 0;
+};
+PaddedLine LayPaddedLine(std::size_t length, int invisible, int width, std::uint8_t alignment);
 /// The indentation blanks; consumes the one-shot hanging indent.
 std::string IndentText(FormatterRun& run);
 /// The width of IndentText, consuming the hanging indent as it does.

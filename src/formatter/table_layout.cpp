@@ -38,9 +38,11 @@ bool PaddedInFront(const CellLine& line) {
 
 int VisibleFirstLine(const TableCell& cell) {
   const CellLine& first = cell.lines.front();
-  std::string_view text = first.text;
-  text = PaddedInFront(first) ? WithoutOuterBlanks(text) : WithoutTrailingBlanks(text);
-  return static_cast<int>(text.size()) - first.invisible;
+  if (PaddedInFront(first)) {
+    return static_cast<int>(WithoutOuterBlanks(first.text).size()) - first.invisible;
+  }
+  const std::size_t kept = WithoutTrailingBlanks(first.text).size();
+  return static_cast<int>(kept == 0 ? 0 : first.lead + kept) - first.invisible;
 }
 
 // Counters of levels deeper than the tenth share the tenth's slot.
@@ -627,13 +629,85 @@ class RowLineBuilder {
 
 namespace {
 
+// A piece of `length` bytes, `text` and then blanks, aligned in its field.
+CellPiece AlignedPiece(const TableRecord& table, const TableCell& cell, std::uint8_t lineAlign,
+                       std::string_view text, std::size_t size, std::int16_t v) {
+  std::uint8_t align = cell.align;
+  if (align == kAlignNone) align = table.currentColumn->defaultAlign;
+  // A CENTER that ended inside the cell has set the cell's alignment back already.
+  if (align == kAlignNone) align = lineAlign;
+  const int field = table.currentColumn->width + v;
+  const int length = static_cast<int>(size);
+  CellPiece piece;
+  piece.text = text;
+  piece.field = static_cast<std::size_t>(std::max(field, 0));
+  if (field > length && align == kAlignCentre) {
+    piece.lead = static_cast<std::size_t>((field - length) / 2);
+  } else if (field > length && align == kAlignRight) {
+    piece.lead = static_cast<std::size_t>(field - length);
+  }
+  piece.invisible = v;
+  return piece;
+}
+
+// The piece of a line that fits the column as it is, which is the line of nearly every
+// piece: its bytes, and how many bytes it counts with the blanks of its padding after them.
+// False when the line must be cut or its lead blanks are text.
+bool WholePiece(const CellLine& line, int width, std::string_view& text, std::size_t& length) {
+  const std::size_t size = line.size();
+  const std::string_view bytes = line.text;
+  if (line.lead == 0 && !PaddedInFront(line) && size <= support::kMaxText &&
+      static_cast<int>(size) <= width + line.invisible) {
+    // Padded for the width it has now; unless all its bytes are one (a rule), it is the piece.
+    const bool oneByte = line.trail > 0 ? bytes.empty() || bytes.front() == ' '
+                                        : !bytes.empty() && bytes.front() == bytes.back();
+    if (!oneByte) {
+      text = bytes;
+      length = size;
+      return true;
+    }
+  }
+  if (width < 0 || line.invisible < 0 || size > support::kMaxText) return false;
+  const bool padding = line.lead > 0 || line.trail > 0;
+  const std::size_t limit = static_cast<std::size_t>(width + line.invisible);
+  if (size > 0 && padding && bytes.find_first_not_of(' ') == std::string_view::npos) {
+    // All blanks.
+    text = {};
+    length = std::min(size, static_cast<std::size_t>(width));
+  } else if (size > 0 && !padding && bytes.front() == bytes.back() &&
+             support::AllSameChar(bytes)) {
+    text = bytes.substr(0, static_cast<std::size_t>(width));
+    length = text.size();
+  } else if (PaddedInFront(line)) {
+    text = WithoutOuterBlanks(bytes);
+    length = text.size();
+  } else if (line.lead == 0) {
+    // Past the column the blanks at the end give way first.
+    length = size > limit ? std::max(limit, WithoutTrailingBlanks(bytes).size()) : size;
+    if (length > limit) return false;
+    text = bytes.substr(0, length);
+  } else {
+    return false;
+  }
+  return static_cast<int>(length) - line.invisible <= width;
+}
+
 // TakeCellPiece, in the row loop itself: it runs for every piece of every cell.
 [[gnu::always_inline]] inline CellPiece TakePiece(FormatterRun& run, TableRecord& table) {
   TableCell& cell = *table.currentCell;
   const int width = table.currentColumn->width;
   CellLine& first = cell.lines.front();
+  std::string_view text;
+  std::size_t length = 0;
+  if (WholePiece(first, width, text, length)) {
+    const std::int16_t v = first.invisible;
+    const std::uint8_t lineAlign = first.align;
+    cell.lines.pop_front();
+    return AlignedPiece(table, cell, lineAlign, text, length, v);
+  }
+  first.Unfold();
   // A taken line keeps its text in the cell's store, so the piece can point into it.
-  std::string_view text = std::string_view(first.text).substr(0, support::kMaxText);
+  text = std::string_view(first.text).substr(0, support::kMaxText);
   std::int16_t v = first.invisible;
   const std::uint8_t lineAlign = first.align;
   if (!text.empty() && text.front() == text.back() && support::AllSameChar(text)) {
@@ -673,6 +747,7 @@ namespace {
       cell.lines.pop_front();
     } else if (joins) {
       CellLine& next = cell.lines[1];
+      next.Unfold();
       next.invisible = static_cast<std::int16_t>(next.invisible + first.invisible);
       const std::string_view trimmed = WithoutOuterBlanks(next.text);
       const std::size_t from = static_cast<std::size_t>(trimmed.data() - next.text.data());
@@ -685,22 +760,7 @@ namespace {
   } else {
     cell.lines.pop_front();
   }
-  std::uint8_t align = cell.align;
-  if (align == kAlignNone) align = table.currentColumn->defaultAlign;
-  // A CENTER that ended inside the cell has set the cell's alignment back already.
-  if (align == kAlignNone) align = lineAlign;
-  const int field = width + v;
-  const int length = static_cast<int>(text.size());
-  CellPiece piece;
-  piece.text = text;
-  piece.field = static_cast<std::size_t>(std::max(field, 0));
-  if (field > length && align == kAlignCentre) {
-    piece.lead = static_cast<std::size_t>((field - length) / 2);
-  } else if (field > length && align == kAlignRight) {
-    piece.lead = static_cast<std::size_t>(field - length);
-  }
-  piece.invisible = v;
-  return piece;
+  return AlignedPiece(table, cell, lineAlign, text, text.size(), v);
 }
 
 }  // namespace
@@ -753,7 +813,7 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
           built.AddPiece(piece, ColumnSeparator(table));
           invisible = static_cast<std::int16_t>(invisible + piece.invisible);
           if (slot->lines.empty() ||
-              (slot->lines.size() == 1 && slot->lines.front().text.empty())) {
+              (slot->lines.size() == 1 && slot->lines.front().size() == 0)) {
             slot = nullptr;
             table.currentCell = nullptr;
             --remaining;

@@ -105,30 +105,60 @@ bool SelectColumn(TableRecord& table, int n, const config::Settings& settings) {
   return true;
 }
 
+std::string CellLine::Padded() const {
+  std::string padded(static_cast<std::size_t>(lead), ' ');
+  padded.append(text);
+  padded.append(static_cast<std::size_t>(trail), ' ');
+  return padded;
+}
+
+void CellLine::Unfold() {
+  if (lead == 0 && trail == 0) return;
+  text = Padded();
+  lead = 0;
+  trail = 0;
+}
+
 void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisible) {
+  AddCellText(table, line, invisible, 0, 0);
+}
+
+void AddCellText(TableRecord& table, std::string_view text, std::int16_t invisible,
+                 std::size_t lead, std::size_t trail) {
   TableCell* cell = table.currentCell;
-  if (cell == nullptr) {
-    if (line != "\r") {
-      table.pendingText.append(line);
-      table.pendingInvisible = static_cast<std::int16_t>(table.pendingInvisible + invisible);
+  if (cell == nullptr || !table.pendingText.empty()) {
+    // Seldom: the blanks become bytes of a text here.
+    std::string padded(lead, ' ');
+    padded.append(text);
+    padded.append(trail, ' ');
+    if (cell == nullptr) {
+      if (padded != "\r") {
+        table.pendingText.append(padded);
+        table.pendingInvisible = static_cast<std::int16_t>(table.pendingInvisible + invisible);
+      }
+      return;
     }
+    std::string joined(WithoutTrailingBlanks(table.pendingText));
+    joined.append(padded);
+    table.pendingText.clear();
+    AddCellText(table, joined, invisible, 0, 0);
     return;
   }
   const bool firstLine = cell->lines.empty();
   CellLine& added = cell->lines.emplace_back();
   // The new line's text is empty but keeps its buffer.
-  if (!table.pendingText.empty()) added.text.append(WithoutTrailingBlanks(table.pendingText));
-  added.text.append(line);
+  added.text.assign(text);
   added.invisible = static_cast<std::int16_t>(table.pendingInvisible + invisible);
+  added.lead = static_cast<std::int16_t>(lead);
+  added.trail = static_cast<std::int16_t>(trail);
   added.align = cell->align;
   if (added.align == kAlignNone && table.currentColumn != nullptr) {
     added.align = table.currentColumn->defaultAlign;
   }
-  table.pendingText.clear();
   table.pendingInvisible = 0;
   if (firstLine && table.currentColumn != nullptr && !table.currentColumn->nameLine) {
     const std::string_view name = WithoutOuterBlanks(added.text);
-    table.currentColumn->nameLine = CellLine{support::UpperCase(name), invisible, kAlignNone};
+    table.currentColumn->nameLine = CellLine{.text = support::UpperCase(name), .invisible = invisible};
   }
 }
 

@@ -27,11 +27,22 @@ inline constexpr std::uint8_t kAlignRight = 3;
 
 struct TableRecord;
 
-/// One formatted line of a cell; `invisible` bytes of `text` take no screen column.
+/// One formatted line of a cell as padded to its column: `lead` blanks, `text`, `trail`
+/// blanks. The blanks are kept as counts, since a row line puts its own padding around the
+/// text anyway. `invisible` bytes of `text` take no screen column.
 struct CellLine {
   std::string text;
   std::int16_t invisible = 0;
+  std::int16_t lead = 0;
+  std::int16_t trail = 0;
   std::uint8_t align = kAlignNone;  ///< the alignment its text was padded for
+
+  /// The bytes of the padded line.
+  std::size_t size() const { return static_cast<std::size_t>(lead + trail) + text.size(); }
+  /// The padded line as one text.
+  std::string Padded() const;
+  /// Takes the blanks into `text`.
+  void Unfold();
 };
 
 struct TableColumn {
@@ -59,6 +70,8 @@ class CellLines {
     CellLine& line = store_[end_++];
     line.text.clear();
     line.invisible = 0;
+    line.lead = 0;
+    line.trail = 0;
     line.align = kAlignNone;
     return line;
   }
@@ -191,6 +204,9 @@ bool SelectColumn(TableRecord& table, int n, const config::Settings& settings);
 
 /// Appends one finished line to the current cell, or to `pendingText` while no cell is open.
 void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisible);
+/// AddCellText of `lead` blanks, `text` and `trail` blanks.
+void AddCellText(TableRecord& table, std::string_view text, std::int16_t invisible,
+                 std::size_t lead, std::size_t trail);
 
 /// Code 0 all sides off, 1 all on; 2..7 switch on above, below, left, right, above+below,
 /// left+right and leave the other sides as they are.
