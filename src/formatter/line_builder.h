@@ -32,6 +32,10 @@ constexpr bool IsPlainCharacter(char c) {
 }
 
 void AppendText(FormatterRun& run, std::string_view text, AppendMode mode);
+/// AppendText in the WholeLine mode, for callers that know the capture mode is off.
+void AppendWholeLine(FormatterRun& run, std::string_view text);
+/// How many plain characters AppendText would take before its next wrap check fires.
+int RoomBeforeWrap(const FormatterRun& run);
 /// AppendText of each character in turn, plain mode; every one must be IsPlainCharacter.
 void AppendPlainCharacters(FormatterRun& run, std::string_view text);
 /// The text state's words, blanks and line ends while text goes straight into the line (not

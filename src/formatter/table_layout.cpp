@@ -164,8 +164,12 @@ void WriteWholeLine(FormatterRun& run, TableRecord& table, std::string_view buil
     text = whole;
   }
   run.state.invisibleCount = invisible;
-  AppendText(run, text.empty() ? std::string_view(&kCarriageReturn, 1) : text,
-             AppendMode::WholeLine);
+  if (run.state.captureMode) {
+    AppendText(run, text.empty() ? std::string_view(&kCarriageReturn, 1) : text,
+               AppendMode::WholeLine);
+  } else {
+    AppendWholeLine(run, text);
+  }
   run.state.topOfPage = false;
 }
 
@@ -587,35 +591,36 @@ void FlushTableRows(FormatterRun& run) {
 
 namespace {
 
-// A row line built in the table's buffer, which only grows, so that a line costs no
-// allocation and its fields go in with plain copies.
+// A row line built in the table's buffer, which only grows and holds blanks past what the
+// line has used: a field costs no allocation and no fill, its text is copied into blanks.
 class RowLineBuilder {
  public:
   explicit RowLineBuilder(std::vector<char>& buffer) : buffer_(buffer) {}
+  ~RowLineBuilder() { clear(); }
+  RowLineBuilder(const RowLineBuilder&) = delete;
+  RowLineBuilder& operator=(const RowLineBuilder&) = delete;
   std::size_t size() const { return size_; }
   std::string_view text() const { return {buffer_.data(), size_}; }
-  void clear() { size_ = 0; }
+  void clear() {
+    std::fill_n(buffer_.data(), size_, ' ');
+    size_ = 0;
+  }
   void push_back(char c) { *Grow(1) = c; }
   /// An empty field of `blanks` and the column separator.
-  void AddBlankField(std::size_t blanks, char separator) {
-    char* at = Grow(blanks + 1);
-    std::fill_n(at, blanks, ' ');
-    at[blanks] = separator;
-  }
+  void AddBlankField(std::size_t blanks, char separator) { Grow(blanks + 1)[blanks] = separator; }
   /// The piece's alignment blanks, its text, blanks up to its field and the separator.
   void AddPiece(const CellPiece& piece, char separator) {
     char* at = Grow(piece.field + 1);
-    const std::size_t copied = std::min(piece.field - piece.lead, piece.text.size());
-    std::fill_n(at, piece.lead, ' ');
-    piece.text.copy(at + piece.lead, copied);
-    std::fill_n(at + piece.lead + copied, piece.field - piece.lead - copied, ' ');
+    piece.text.copy(at + piece.lead, std::min(piece.field - piece.lead, piece.text.size()));
     at[piece.field] = separator;
   }
-  void TrimRight() { size_ = WithoutTrailingBlanks(text()).size(); }
+  std::string_view TrimmedText() const { return WithoutTrailingBlanks(text()); }
 
  private:
   char* Grow(std::size_t n) {
-    if (buffer_.size() < size_ + n) buffer_.resize(std::max(size_ + n, 2 * buffer_.size()));
+    if (buffer_.size() < size_ + n) {
+      buffer_.resize(std::max(size_ + n, 2 * buffer_.size()), ' ');
+    }
     char* at = buffer_.data() + size_;
     size_ += n;
     return at;
@@ -653,7 +658,8 @@ CellPiece AlignedPiece(const TableRecord& table, const TableCell& cell, std::uin
 // The piece of a line that fits the column as it is, which is the line of nearly every
 // piece: its bytes, and how many bytes it counts with the blanks of its padding after them.
 // False when the line must be cut or its lead blanks are text.
-bool WholePiece(const CellLine& line, int width, std::string_view& text, std::size_t& length) {
+[[gnu::always_inline]] inline bool WholePiece(const CellLine& line, int width, std::string_view& text,
+                                              std::size_t& length) {
   const std::size_t size = line.size();
   const std::string_view bytes = line.text;
   if (line.lead == 0 && !PaddedInFront(line) && size <= support::kMaxText &&
@@ -828,8 +834,7 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
         run.state.invisibleCount = 0;
       }
     }
-    built.TrimRight();
-    WriteWholeLine(run, table, built.text(), invisible);
+    WriteWholeLine(run, table, built.TrimmedText(), invisible);
     run.state.line.clear();
     run.state.invisibleCount = 0;
   }
@@ -856,6 +861,32 @@ char ColumnSeparator(const TableRecord& table) {
   return ' ';
 }
 
+namespace {
+
+// AppendText of the rule and a line end, for a rule that comes to an empty line and fits it
+// as no wrap check fires on the way; false for any other. A rule's end where no side frame is
+// drawn is a non-breaking blank there.
+bool AppendRule(FormatterRun& run, std::string& rule) {
+  FormatterState& s = run.state;
+  if (s.captureMode || s.markerNext || !s.line.empty()) return false;
+  const std::size_t lastPlain = rule.find_last_not_of(kRuleEnd);
+  if (lastPlain == std::string::npos || static_cast<int>(lastPlain) + 1 > RoomBeforeWrap(run)) {
+    return false;
+  }
+  s.lastWasSpace = rule.back() == kRuleEnd;
+  std::replace(rule.begin(), rule.end(), kRuleEnd, ' ');
+  s.line = rule;
+  s.topOfPage = false;
+  if (s.cellMode && Current(run) != nullptr) {
+    while (!s.line.empty()) WrapLine(run);
+  } else {
+    FlushLine(run);
+  }
+  return true;
+}
+
+}  // namespace
+
 void HorizontalRule(FormatterRun& run, const TableRecord* table, int width) {
   std::string& rule = run.state.tables.ruleLine;
   rule.clear();
@@ -869,6 +900,7 @@ void HorizontalRule(FormatterRun& run, const TableRecord* table, int width) {
   } else {
     rule.assign(static_cast<std::size_t>(std::max(width, 0)), '-');
   }
+  if (AppendRule(run, rule)) return;
   rule.push_back(kCarriageReturn);
   AppendText(run, rule, AppendMode::Plain);
 }
