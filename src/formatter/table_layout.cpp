@@ -658,8 +658,8 @@ CellPiece AlignedPiece(const TableRecord& table, const TableCell& cell, std::uin
 // The piece of a line that fits the column as it is, which is the line of nearly every
 // piece: its bytes, and how many bytes it counts with the blanks of its padding after them.
 // False when the line must be cut or its lead blanks are text.
-[[gnu::always_inline]] inline bool WholePiece(const CellLine& line, int width, std::string_view& text,
-                                              std::size_t& length) {
+[[gnu::always_inline]] inline bool WholePiece(const CellLine& line, int width,
+                                              std::string_view& text, std::size_t& length) {
   const std::size_t size = line.size();
   const std::string_view bytes = line.text;
   if (line.lead == 0 && !PaddedInFront(line) && size <= support::kMaxText &&
@@ -680,8 +680,7 @@ CellPiece AlignedPiece(const TableRecord& table, const TableCell& cell, std::uin
     // All blanks.
     text = {};
     length = std::min(size, static_cast<std::size_t>(width));
-  } else if (size > 0 && !padding && bytes.front() == bytes.back() &&
-             support::AllSameChar(bytes)) {
+  } else if (size > 0 && !padding && bytes.front() == bytes.back() && support::AllSameChar(bytes)) {
     text = bytes.substr(0, static_cast<std::size_t>(width));
     length = text.size();
   } else if (PaddedInFront(line)) {
@@ -698,25 +697,22 @@ CellPiece AlignedPiece(const TableRecord& table, const TableCell& cell, std::uin
   return static_cast<int>(length) - line.invisible <= width;
 }
 
-// TakeCellPiece, in the row loop itself: it runs for every piece of every cell.
-[[gnu::always_inline]] inline CellPiece TakePiece(FormatterRun& run, TableRecord& table) {
+// The piece of a line that is cut to the column, or whose blanks are text.
+[[gnu::noinline]] CellPiece CutPiece(FormatterRun& run, TableRecord& table) {
   TableCell& cell = *table.currentCell;
   const int width = table.currentColumn->width;
   CellLine& first = cell.lines.front();
   std::string_view text;
-  std::size_t length = 0;
-  if (WholePiece(first, width, text, length)) {
-    const std::int16_t v = first.invisible;
-    const std::uint8_t lineAlign = first.align;
-    cell.lines.pop_front();
-    return AlignedPiece(table, cell, lineAlign, text, length, v);
+  // Blanks after the text make no difference below, since the line is cut: they go first.
+  if (first.lead > 0 || width < 0 || first.invisible < 0 || first.size() > support::kMaxText) {
+    first.Unfold();
   }
-  first.Unfold();
   // A taken line keeps its text in the cell's store, so the piece can point into it.
   text = std::string_view(first.text).substr(0, support::kMaxText);
   std::int16_t v = first.invisible;
   const std::uint8_t lineAlign = first.align;
-  if (!text.empty() && text.front() == text.back() && support::AllSameChar(text)) {
+  if (first.trail == 0 && !text.empty() && text.front() == text.back() &&
+      support::AllSameChar(text)) {
     text = text.substr(0, static_cast<std::size_t>(std::max(width, 0)));
   } else {
     if (PaddedInFront(first)) text = WithoutOuterBlanks(text);
@@ -753,20 +749,36 @@ CellPiece AlignedPiece(const TableRecord& table, const TableCell& cell, std::uin
       cell.lines.pop_front();
     } else if (joins) {
       CellLine& next = cell.lines[1];
-      next.Unfold();
       next.invisible = static_cast<std::int16_t>(next.invisible + first.invisible);
       const std::string_view trimmed = WithoutOuterBlanks(next.text);
       const std::size_t from = static_cast<std::size_t>(trimmed.data() - next.text.data());
       next.text.resize(from + trimmed.size());
       next.text.replace(0, from, rest.text + ' ');
+      next.lead = 0;
+      next.trail = 0;
       cell.lines.pop_front();
     } else {
       first.text = std::move(rest.text);
+      first.lead = 0;
+      first.trail = 0;
     }
   } else {
     cell.lines.pop_front();
   }
   return AlignedPiece(table, cell, lineAlign, text, text.size(), v);
+}
+
+// TakeCellPiece, in the row loop itself: it runs for every piece of every cell.
+[[gnu::always_inline]] inline CellPiece TakePiece(FormatterRun& run, TableRecord& table) {
+  TableCell& cell = *table.currentCell;
+  CellLine& first = cell.lines.front();
+  std::string_view text;
+  std::size_t length = 0;
+  if (!WholePiece(first, table.currentColumn->width, text, length)) return CutPiece(run, table);
+  const std::int16_t v = first.invisible;
+  const std::uint8_t lineAlign = first.align;
+  cell.lines.pop_front();
+  return AlignedPiece(table, cell, lineAlign, text, length, v);
 }
 
 }  // namespace
@@ -818,8 +830,7 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
           }
           built.AddPiece(piece, ColumnSeparator(table));
           invisible = static_cast<std::int16_t>(invisible + piece.invisible);
-          if (slot->lines.empty() ||
-              (slot->lines.size() == 1 && slot->lines.front().size() == 0)) {
+          if (slot->lines.empty() || (slot->lines.size() == 1 && slot->lines.front().size() == 0)) {
             slot = nullptr;
             table.currentCell = nullptr;
             --remaining;
@@ -874,7 +885,9 @@ bool AppendRule(FormatterRun& run, std::string& rule) {
     return false;
   }
   s.lastWasSpace = rule.back() == kRuleEnd;
-  std::replace(rule.begin(), rule.end(), kRuleEnd, ' ');
+  // Only the first and the last byte can be one.
+  if (rule.front() == kRuleEnd) rule.front() = ' ';
+  if (rule.back() == kRuleEnd) rule.back() = ' ';
   s.line = rule;
   s.topOfPage = false;
   if (s.cellMode && Current(run) != nullptr) {

@@ -145,20 +145,18 @@ void AddCellText(TableRecord& table, std::string_view text, std::int16_t invisib
     return;
   }
   const bool firstLine = cell->lines.empty();
-  CellLine& added = cell->lines.emplace_back();
-  // The new line's text is empty but keeps its buffer.
-  added.text.assign(text);
-  added.invisible = static_cast<std::int16_t>(table.pendingInvisible + invisible);
-  added.lead = static_cast<std::int16_t>(lead);
-  added.trail = static_cast<std::int16_t>(trail);
-  added.align = cell->align;
-  if (added.align == kAlignNone && table.currentColumn != nullptr) {
-    added.align = table.currentColumn->defaultAlign;
+  std::uint8_t align = cell->align;
+  if (align == kAlignNone && table.currentColumn != nullptr) {
+    align = table.currentColumn->defaultAlign;
   }
+  CellLine& added = cell->lines.emplace_back(
+      text, static_cast<std::int16_t>(table.pendingInvisible + invisible),
+      static_cast<std::int16_t>(lead), static_cast<std::int16_t>(trail), align);
   table.pendingInvisible = 0;
   if (firstLine && table.currentColumn != nullptr && !table.currentColumn->nameLine) {
     const std::string_view name = WithoutOuterBlanks(added.text);
-    table.currentColumn->nameLine = CellLine{.text = support::UpperCase(name), .invisible = invisible};
+    table.currentColumn->nameLine =
+        CellLine{.text = support::UpperCase(name), .invisible = invisible};
   }
 }
 

@@ -64,15 +64,17 @@ class CellLines {
   const CellLine& front() const { return store_[head_]; }
   CellLine& operator[](std::size_t i) { return store_[head_ + i]; }
   const CellLine& operator[](std::size_t i) const { return store_[head_ + i]; }
-  /// A new last line: empty text, no invisible bytes, no alignment.
-  CellLine& emplace_back() {
+  /// A new last line; its text goes into the buffer of a line taken before.
+  CellLine& emplace_back(std::string_view text = {}, std::int16_t invisible = 0,
+                         std::int16_t lead = 0, std::int16_t trail = 0,
+                         std::uint8_t align = kAlignNone) {
     if (end_ == store_.size()) store_.emplace_back();
     CellLine& line = store_[end_++];
-    line.text.clear();
-    line.invisible = 0;
-    line.lead = 0;
-    line.trail = 0;
-    line.align = kAlignNone;
+    line.text.assign(text);
+    line.invisible = invisible;
+    line.lead = lead;
+    line.trail = trail;
+    line.align = align;
     return line;
   }
   void pop_front() {
