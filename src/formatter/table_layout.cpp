@@ -789,7 +789,7 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
   RowLineBuilder built(table.buffers->rowLine);
   // Writing lines never changes this table's columns, rules or frame, only what is current.
   const int count = table.columnCount;
-  std::array<std::size_t, kMaxColumns> blanks{};
+  std::array<std::size_t, kMaxColumns> blanks;  // only the first `count` are used
   for (int j = 1; j <= count; ++j) {
     const TableColumn* column = table.Column(j);
     blanks[j - 1] = static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0));
