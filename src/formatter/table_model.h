@@ -110,7 +110,7 @@ struct TableBuffers {
   /// Made when first used: a table nested in a cell seldom buffers more than a row or two.
   std::array<std::unique_ptr<TableRow>, kMaxBufferedRows> rows;
   std::array<TableColumn, kMaxColumns> columns;
-  std::vector<char> rowLine;  ///< room for the row line being built
+  std::vector<char> rowLine;  ///< room for the row line being built; blanks past what it uses
   std::string wholeLine;      ///< a row line with its indentation
   support::Text pieceText;    ///< the text of the piece being cut
 };
@@ -174,7 +174,7 @@ struct TableContext {
   std::vector<std::unique_ptr<TableBuffers>> spareBuffers;
 };
 
-/// `text` without its trailing blanks. Cell lines are padded to the column width, so this
+/// `text` without its trailing blanks. Row lines end in the blanks of empty fields, so this
 /// looks at eight bytes at a time.
 std::string_view WithoutTrailingBlanks(std::string_view text);
 
