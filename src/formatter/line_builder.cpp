@@ -143,32 +143,55 @@ std::string StripColourCodes(std::string_view text) {
   return result;
 }
 
+namespace {
+
+// The blanks in front of a centred or right-aligned line; 0 for the other alignments.
+std::size_t AlignmentLead(std::size_t size, int invisible, int width, std::uint8_t alignment) {
+  const int length = static_cast<int>(size);
+  if (alignment == kAlignmentCentre) {
+    const int blanks = (width - (length - invisible)) / 2;
+    if (blanks > 0) return static_cast<std::size_t>(blanks);
+  } else if (alignment == kAlignmentRight) {
+    if (length <= width + invisible) return static_cast<std::size_t>(width + invisible - length);
+  }
+  return 0;
+}
+
+}  // namespace
+
+PaddedLine LayPaddedLine(std::size_t length, int invisible, int width, std::uint8_t alignment) {
+  if (width == 0) return {0, length, length};
+  std::size_t size = static_cast<std::size_t>(std::max(width + invisible, 0));
+  if (size == 0) return {};
+  std::size_t lead = AlignmentLead(length, invisible, width, alignment);
+  if (size > support::kMaxText) {
+    // Markers and colour codes take bytes but no columns: a padded line that would pass 255
+    // bytes is padded less, and never loses its text.
+    size = support::kMaxText;
+    lead = std::min(lead, size - std::min(size, length));
+  }
+  lead = std::min(lead, size);
+  return {lead, std::min(length, size - lead), size};
+}
+
 void FormatLine(FormatterRun& run, std::string_view text, int invisible, int width,
                 std::uint8_t alignment, bool pad, std::string& result) {
   result.clear();
+  if (pad) {
+    const PaddedLine laid = LayPaddedLine(text.size(), invisible, width, alignment);
+    result.assign(laid.size, ' ');
+    std::copy_n(text.data(), laid.kept, result.data() + laid.lead);
+    return;
+  }
   if (width == 0) {
     result.assign(text);
     return;
   }
-  const int length = static_cast<int>(text.size());
-  std::size_t lead = 0;
-  if (alignment == kAlignmentCentre) {
-    const int blanks = (width - (length - invisible)) / 2;
-    if (blanks > 0) lead = static_cast<std::size_t>(blanks);
-  } else if (alignment == kAlignmentRight) {
-    if (length <= width + invisible) lead = static_cast<std::size_t>(width + invisible - length);
-  } else if (!text.empty() && !pad) {
+  std::size_t lead = AlignmentLead(text.size(), invisible, width, alignment);
+  if (alignment != kAlignmentCentre && alignment != kAlignmentRight && !text.empty()) {
     lead = static_cast<std::size_t>(TakeIndent(run));
   }
-  std::size_t size = pad ? static_cast<std::size_t>(std::max(width + invisible, 0))
-                         : std::min(lead + text.size(), support::kMaxText);
-  if (pad && size == 0) return;
-  if (pad && size > support::kMaxText) {
-    // Markers and colour codes take bytes but no columns: a padded line that would pass 255
-    // bytes is padded less, and never loses its text.
-    size = support::kMaxText;
-    lead = std::min(lead, size - std::min(size, text.size()));
-  }
+  const std::size_t size = std::min(lead + text.size(), support::kMaxText);
   lead = std::min(lead, size);
   const std::size_t kept = std::min(text.size(), size - lead);
   result.assign(size, ' ');
@@ -203,6 +226,28 @@ void CheckPage(FormatterRun& run, bool forced) {
   }
 }
 
+namespace {
+
+// A finished line into the current cell, padded for its column; the cell keeps the padding
+// as blank counts, for the row line adds its own around the text anyway.
+void AddLineToCell(FormatterRun& run, TableRecord& table, std::string_view text,
+                   std::int16_t invisible) {
+  int width = SettingsOf(run).lineWidth;
+  std::uint8_t align = run.state.alignment;
+  if (table.currentColumn != nullptr) {
+    width = table.currentColumn->width;
+    align = table.currentColumn->defaultAlign;
+  }
+  if (table.currentCell != nullptr && table.currentCell->align != kAlignNone) {
+    align = table.currentCell->align;
+  }
+  const PaddedLine laid = LayPaddedLine(text.size(), invisible, width, align);
+  AddCellText(table, text.substr(0, laid.kept), invisible, laid.lead,
+              laid.size - laid.lead - laid.kept);
+}
+
+}  // namespace
+
 void FlushLine(FormatterRun& run) {
   FormatterState& s = run.state;
   TableRecord* table = s.tables.currentTable;
@@ -215,17 +260,7 @@ void FlushLine(FormatterRun& run) {
   }
   s.lastLineBlank = s.line.empty();
   if (intoCell) {
-    int width = SettingsOf(run).lineWidth;
-    std::uint8_t align = s.alignment;
-    if (table->currentColumn != nullptr) {
-      width = table->currentColumn->width;
-      align = table->currentColumn->defaultAlign;
-    }
-    if (table->currentCell != nullptr && table->currentCell->align != kAlignNone) {
-      align = table->currentCell->align;
-    }
-    FormatLine(run, s.line, s.invisibleCount, width, align, true, s.formattedLine);
-    AddCellText(*table, s.formattedLine, s.invisibleCount);
+    AddLineToCell(run, *table, s.line, s.invisibleCount);
   } else {
     CheckPage(run, false);
     const bool visible = HasVisibleText(s.line);
@@ -250,6 +285,30 @@ void FlushLine(FormatterRun& run) {
   s.lastWasSpace = false;
 }
 
+namespace {
+
+// Where a line is cut whose first `reach` bytes hold nothing invisible: after the last blank
+// or hyphen before the width (a hyphen in front does not count), if some text stands before
+// it; else at the width.
+std::size_t SplitPoint(std::string_view text, std::size_t reach) {
+  const bool hyphenBreaks = !(text[0] == '+' || text[0] == '-');
+  for (std::size_t j = reach - 1; j > 0; --j) {
+    const char c = text[j - 1];
+    if (IsBlank(c) || (c == '-' && hyphenBreaks)) {
+      return text.substr(0, j).find_last_not_of(' ') != std::string_view::npos ? j : reach;
+    }
+  }
+  return reach;
+}
+
+// Whether nothing invisible stands in `text`.
+bool AllVisible(std::string_view text) {
+  return text.find(kLinkPrefix.front()) == std::string_view::npos &&
+         text.find(kColourMarker) == std::string_view::npos;
+}
+
+}  // namespace
+
 SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
                     std::int16_t& invisibleCount) {
   SplitRest rest;
@@ -269,20 +328,10 @@ void SplitLine(FormatterRun& run, int width, support::Text& line, std::int16_t& 
   std::size_t breakP = 0;
   int breakV = 0;
   const std::size_t reach = width > 0 ? std::min(static_cast<std::size_t>(width), length) : 0;
-  const std::string_view scanned = text.substr(0, reach);
-  if (reach > 0 && scanned.find(kLinkPrefix.front()) == std::string_view::npos &&
-      scanned.find(kColourMarker) == std::string_view::npos) {
-    // Nothing invisible up to the width: bytes and columns go together, and the break is the
-    // last blank or hyphen before the width.
-    p = reach;
-    v = static_cast<int>(reach);
-    for (std::size_t j = reach - 1; j > 0; --j) {
-      if (breaks(text[j - 1])) {
-        breakP = j;
-        breakV = static_cast<int>(j);
-        break;
-      }
-    }
+  if (reach > 0 && AllVisible(text.substr(0, reach))) {
+    // Nothing invisible up to the width: bytes and columns go together.
+    p = SplitPoint(text, reach);
+    v = static_cast<int>(p);
   } else {
     while (true) {
       if (p <= length) {
@@ -339,6 +388,28 @@ void SplitLine(FormatterRun& run, int width, support::Text& line, std::int16_t& 
   line.append(defaultColour);
 }
 
+namespace {
+
+// SplitLine and FlushLine at once for a line that goes into a cell with nothing invisible up
+// to the column width, as nearly all text in tables does; false for any other line.
+bool WrapIntoCell(FormatterRun& run, int width) {
+  FormatterState& s = run.state;
+  const std::string_view text = s.line;
+  const std::size_t reach = std::min(static_cast<std::size_t>(width), text.size());
+  if (reach == 0 || !AllVisible(text.substr(0, reach))) return false;
+  const std::size_t p = SplitPoint(text, reach);
+  // The invisible bytes all stand in the rest.
+  const std::int16_t restInvisible = p < text.size() ? s.invisibleCount : 0;
+  s.lastLineBlank = false;
+  AddLineToCell(run, *s.tables.currentTable, text.substr(0, p), 0);
+  s.line.erase_front(p);
+  s.invisibleCount = restInvisible;
+  s.lastWasSpace = false;
+  return true;
+}
+
+}  // namespace
+
 void WrapLine(FormatterRun& run) {
   FormatterState& s = run.state;
   const int columnWidth = ColumnWidth(run);
@@ -348,6 +419,7 @@ void WrapLine(FormatterRun& run) {
     FlushLine(run);
     return;
   }
+  if (s.cellMode && columnWidth > 0 && WrapIntoCell(run, columnWidth)) return;
   SplitLine(run, width, s.line, s.invisibleCount, s.wrapRest);
   FlushLine(run);
   s.line = s.wrapRest.text;
@@ -386,15 +458,17 @@ void BreakLine(FormatterRun& run, AppendMode mode) {
   if (mode == AppendMode::BlankLineAfter) s.lastLineBlank = true;
 }
 
-namespace {
-
-// The whole-line mode: the text is one line of its own.
 void AppendWholeLine(FormatterRun& run, std::string_view text) {
   FormatterState& s = run.state;
   if (text == "\r") text = {};
   if (s.cellMode && CurrentTable(run) != nullptr) {
-    s.line = text;
-    FlushLine(run);
+    // FlushLine of the text as the line, without putting it there first.
+    text = text.substr(0, support::kMaxText);
+    s.lastLineBlank = text.empty();
+    AddLineToCell(run, *s.tables.currentTable, text, s.invisibleCount);
+    s.line.clear();
+    s.invisibleCount = 0;
+    s.lastWasSpace = false;
     return;
   }
   if (!s.topOfPage) CheckPage(run, false);
@@ -414,7 +488,6 @@ void AppendWholeLine(FormatterRun& run, std::string_view text) {
   if (HasVisibleText(trimmed)) s.topOfPage = false;
 }
 
-// How many plain characters AppendCharacter would take before its next wrap check fires.
 int RoomBeforeWrap(const FormatterRun& run) {
   const FormatterState& s = run.state;
   const int length = static_cast<int>(s.line.size()) - s.invisibleCount;
@@ -426,6 +499,8 @@ int RoomBeforeWrap(const FormatterRun& run) {
   if (s.outMode == OutMode::Normal && columnWidth > 0) return columnWidth + 1 - length;
   return SettingsOf(run).lineWidth - length;
 }
+
+namespace {
 
 // A character, or a blank that passed the blank rules, lands in the line; the line is
 // wrapped first when it is full.

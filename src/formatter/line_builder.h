@@ -32,6 +32,10 @@ constexpr bool IsPlainCharacter(char c) {
 }
 
 void AppendText(FormatterRun& run, std::string_view text, AppendMode mode);
+/// AppendText in the WholeLine mode, for callers that know the capture mode is off.
+void AppendWholeLine(FormatterRun& run, std::string_view text);
+/// How many plain characters AppendText would take before its next wrap check fires.
+int RoomBeforeWrap(const FormatterRun& run);
 /// AppendText of each character in turn, plain mode; every one must be IsPlainCharacter.
 void AppendPlainCharacters(FormatterRun& run, std::string_view text);
 /// The text state's words, blanks and line ends while text goes straight into the line (not
@@ -55,6 +59,14 @@ void SplitLine(FormatterRun& run, int width, support::Text& line, std::int16_t& 
 /// The line goes into `result`, whose storage is reused from line to line.
 void FormatLine(FormatterRun& run, std::string_view text, int invisible, int width,
                 std::uint8_t alignment, bool pad, std::string& result);
+/// Where FormatLine's padded line (pad on) puts its text: `lead` blanks, the first `kept`
+/// bytes of the text, then blanks up to `size` bytes.
+struct PaddedLine {
+  std::size_t lead = 0;
+  std::size_t kept = 0;
+  std::size_t size = 0;
+};
+PaddedLine LayPaddedLine(std::size_t length, int invisible, int width, std::uint8_t alignment);
 /// The indentation blanks; consumes the one-shot hanging indent.
 std::string IndentText(FormatterRun& run);
 /// The width of IndentText, consuming the hanging indent as it does.

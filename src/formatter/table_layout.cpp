@@ -38,9 +38,11 @@ bool PaddedInFront(const CellLine& line) {
 
 int VisibleFirstLine(const TableCell& cell) {
   const CellLine& first = cell.lines.front();
-  std::string_view text = first.text;
-  text = PaddedInFront(first) ? WithoutOuterBlanks(text) : WithoutTrailingBlanks(text);
-  return static_cast<int>(text.size()) - first.invisible;
+  if (PaddedInFront(first)) {
+    return static_cast<int>(WithoutOuterBlanks(first.text).size()) - first.invisible;
+  }
+  const std::size_t kept = WithoutTrailingBlanks(first.text).size();
+  return static_cast<int>(kept == 0 ? 0 : first.lead + kept) - first.invisible;
 }
 
 // Counters of levels deeper than the tenth share the tenth's slot.
@@ -162,8 +164,12 @@ void WriteWholeLine(FormatterRun& run, TableRecord& table, std::string_view buil
     text = whole;
   }
   run.state.invisibleCount = invisible;
-  AppendText(run, text.empty() ? std::string_view(&kCarriageReturn, 1) : text,
-             AppendMode::WholeLine);
+  if (run.state.captureMode) {
+    AppendText(run, text.empty() ? std::string_view(&kCarriageReturn, 1) : text,
+               AppendMode::WholeLine);
+  } else {
+    AppendWholeLine(run, text);
+  }
   run.state.topOfPage = false;
 }
 
@@ -585,35 +591,36 @@ void FlushTableRows(FormatterRun& run) {
 
 namespace {
 
-// A row line built in the table's buffer, which only grows, so that a line costs no
-// allocation and its fields go in with plain copies.
+// A row line built in the table's buffer, which only grows and holds blanks past what the
+// line has used: a field costs no allocation and no fill, its text is copied into blanks.
 class RowLineBuilder {
  public:
   explicit RowLineBuilder(std::vector<char>& buffer) : buffer_(buffer) {}
+  ~RowLineBuilder() { clear(); }
+  RowLineBuilder(const RowLineBuilder&) = delete;
+  RowLineBuilder& operator=(const RowLineBuilder&) = delete;
   std::size_t size() const { return size_; }
   std::string_view text() const { return {buffer_.data(), size_}; }
-  void clear() { size_ = 0; }
+  void clear() {
+    std::fill_n(buffer_.data(), size_, ' ');
+    size_ = 0;
+  }
   void push_back(char c) { *Grow(1) = c; }
   /// An empty field of `blanks` and the column separator.
-  void AddBlankField(std::size_t blanks, char separator) {
-    char* at = Grow(blanks + 1);
-    std::fill_n(at, blanks, ' ');
-    at[blanks] = separator;
-  }
+  void AddBlankField(std::size_t blanks, char separator) { Grow(blanks + 1)[blanks] = separator; }
   /// The piece's alignment blanks, its text, blanks up to its field and the separator.
   void AddPiece(const CellPiece& piece, char separator) {
     char* at = Grow(piece.field + 1);
-    const std::size_t copied = std::min(piece.field - piece.lead, piece.text.size());
-    std::fill_n(at, piece.lead, ' ');
-    piece.text.copy(at + piece.lead, copied);
-    std::fill_n(at + piece.lead + copied, piece.field - piece.lead - copied, ' ');
+    piece.text.copy(at + piece.lead, std::min(piece.field - piece.lead, piece.text.size()));
     at[piece.field] = separator;
   }
-  void TrimRight() { size_ = WithoutTrailingBlanks(text()).size(); }
+  std::string_view TrimmedText() const { return WithoutTrailingBlanks(text()); }
 
  private:
   char* Grow(std::size_t n) {
-    if (buffer_.size() < size_ + n) buffer_.resize(std::max(size_ + n, 2 * buffer_.size()));
+    if (buffer_.size() < size_ + n) {
+      buffer_.resize(std::max(size_ + n, 2 * buffer_.size()), ' ');
+    }
     char* at = buffer_.data() + size_;
     size_ += n;
     return at;
@@ -627,16 +634,85 @@ class RowLineBuilder {
 
 namespace {
 
-// TakeCellPiece, in the row loop itself: it runs for every piece of every cell.
-[[gnu::always_inline]] inline CellPiece TakePiece(FormatterRun& run, TableRecord& table) {
+// A piece of `length` bytes, `text` and then blanks, aligned in its field.
+CellPiece AlignedPiece(const TableRecord& table, const TableCell& cell, std::uint8_t lineAlign,
+                       std::string_view text, std::size_t size, std::int16_t v) {
+  std::uint8_t align = cell.align;
+  if (align == kAlignNone) align = table.currentColumn->defaultAlign;
+  // A CENTER that ended inside the cell has set the cell's alignment back already.
+  if (align == kAlignNone) align = lineAlign;
+  const int field = table.currentColumn->width + v;
+  const int length = static_cast<int>(size);
+  CellPiece piece;
+  piece.text = text;
+  piece.field = static_cast<std::size_t>(std::max(field, 0));
+  if (field > length && align == kAlignCentre) {
+    piece.lead = static_cast<std::size_t>((field - length) / 2);
+  } else if (field > length && align == kAlignRight) {
+    piece.lead = static_cast<std::size_t>(field - length);
+  }
+  piece.invisible = v;
+  return piece;
+}
+
+// The piece of a line that fits the column as it is, which is the line of nearly every
+// piece: its bytes, and how many bytes it counts with the blanks of its padding after them.
+// False when the line must be cut or its lead blanks are text.
+[[gnu::always_inline]] inline bool WholePiece(const CellLine& line, int width,
+                                              std::string_view& text, std::size_t& length) {
+  const std::size_t size = line.size();
+  const std::string_view bytes = line.text;
+  if (line.lead == 0 && !PaddedInFront(line) && size <= support::kMaxText &&
+      static_cast<int>(size) <= width + line.invisible) {
+    // Padded for the width it has now; unless all its bytes are one (a rule), it is the piece.
+    const bool oneByte = line.trail > 0 ? bytes.empty() || bytes.front() == ' '
+                                        : !bytes.empty() && bytes.front() == bytes.back();
+    if (!oneByte) {
+      text = bytes;
+      length = size;
+      return true;
+    }
+  }
+  if (width < 0 || line.invisible < 0 || size > support::kMaxText) return false;
+  const bool padding = line.lead > 0 || line.trail > 0;
+  const std::size_t limit = static_cast<std::size_t>(width + line.invisible);
+  if (size > 0 && padding && bytes.find_first_not_of(' ') == std::string_view::npos) {
+    // All blanks.
+    text = {};
+    length = std::min(size, static_cast<std::size_t>(width));
+  } else if (size > 0 && !padding && bytes.front() == bytes.back() && support::AllSameChar(bytes)) {
+    text = bytes.substr(0, static_cast<std::size_t>(width));
+    length = text.size();
+  } else if (PaddedInFront(line)) {
+    text = WithoutOuterBlanks(bytes);
+    length = text.size();
+  } else if (line.lead == 0) {
+    // Past the column the blanks at the end give way first.
+    length = size > limit ? std::max(limit, WithoutTrailingBlanks(bytes).size()) : size;
+    if (length > limit) return false;
+    text = bytes.substr(0, length);
+  } else {
+    return false;
+  }
+  return static_cast<int>(length) - line.invisible <= width;
+}
+
+// The piece of a line that is cut to the column, or whose blanks are text.
+[[gnu::noinline]] CellPiece CutPiece(FormatterRun& run, TableRecord& table) {
   TableCell& cell = *table.currentCell;
   const int width = table.currentColumn->width;
   CellLine& first = cell.lines.front();
+  std::string_view text;
+  // Blanks after the text make no difference below, since the line is cut: they go first.
+  if (first.lead > 0 || width < 0 || first.invisible < 0 || first.size() > support::kMaxText) {
+    first.Unfold();
+  }
   // A taken line keeps its text in the cell's store, so the piece can point into it.
-  std::string_view text = std::string_view(first.text).substr(0, support::kMaxText);
+  text = std::string_view(first.text).substr(0, support::kMaxText);
   std::int16_t v = first.invisible;
   const std::uint8_t lineAlign = first.align;
-  if (!text.empty() && text.front() == text.back() && support::AllSameChar(text)) {
+  if (first.trail == 0 && !text.empty() && text.front() == text.back() &&
+      support::AllSameChar(text)) {
     text = text.substr(0, static_cast<std::size_t>(std::max(width, 0)));
   } else {
     if (PaddedInFront(first)) text = WithoutOuterBlanks(text);
@@ -678,29 +754,31 @@ namespace {
       const std::size_t from = static_cast<std::size_t>(trimmed.data() - next.text.data());
       next.text.resize(from + trimmed.size());
       next.text.replace(0, from, rest.text + ' ');
+      next.lead = 0;
+      next.trail = 0;
       cell.lines.pop_front();
     } else {
       first.text = std::move(rest.text);
+      first.lead = 0;
+      first.trail = 0;
     }
   } else {
     cell.lines.pop_front();
   }
-  std::uint8_t align = cell.align;
-  if (align == kAlignNone) align = table.currentColumn->defaultAlign;
-  // A CENTER that ended inside the cell has set the cell's alignment back already.
-  if (align == kAlignNone) align = lineAlign;
-  const int field = width + v;
-  const int length = static_cast<int>(text.size());
-  CellPiece piece;
-  piece.text = text;
-  piece.field = static_cast<std::size_t>(std::max(field, 0));
-  if (field > length && align == kAlignCentre) {
-    piece.lead = static_cast<std::size_t>((field - length) / 2);
-  } else if (field > length && align == kAlignRight) {
-    piece.lead = static_cast<std::size_t>(field - length);
-  }
-  piece.invisible = v;
-  return piece;
+  return AlignedPiece(table, cell, lineAlign, text, text.size(), v);
+}
+
+// TakeCellPiece, in the row loop itself: it runs for every piece of every cell.
+[[gnu::always_inline]] inline CellPiece TakePiece(FormatterRun& run, TableRecord& table) {
+  TableCell& cell = *table.currentCell;
+  CellLine& first = cell.lines.front();
+  std::string_view text;
+  std::size_t length = 0;
+  if (!WholePiece(first, table.currentColumn->width, text, length)) return CutPiece(run, table);
+  const std::int16_t v = first.invisible;
+  const std::uint8_t lineAlign = first.align;
+  cell.lines.pop_front();
+  return AlignedPiece(table, cell, lineAlign, text, length, v);
 }
 
 }  // namespace
@@ -711,7 +789,7 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
   RowLineBuilder built(table.buffers->rowLine);
   // Writing lines never changes this table's columns, rules or frame, only what is current.
   const int count = table.columnCount;
-  std::array<std::size_t, kMaxColumns> blanks{};
+  std::array<std::size_t, kMaxColumns> blanks;  // only the first `count` are used
   for (int j = 1; j <= count; ++j) {
     const TableColumn* column = table.Column(j);
     blanks[j - 1] = static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0));
@@ -752,8 +830,7 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
           }
           built.AddPiece(piece, ColumnSeparator(table));
           invisible = static_cast<std::int16_t>(invisible + piece.invisible);
-          if (slot->lines.empty() ||
-              (slot->lines.size() == 1 && slot->lines.front().text.empty())) {
+          if (slot->lines.empty() || (slot->lines.size() == 1 && slot->lines.front().size() == 0)) {
             slot = nullptr;
             table.currentCell = nullptr;
             --remaining;
@@ -768,8 +845,7 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
         run.state.invisibleCount = 0;
       }
     }
-    built.TrimRight();
-    WriteWholeLine(run, table, built.text(), invisible);
+    WriteWholeLine(run, table, built.TrimmedText(), invisible);
     run.state.line.clear();
     run.state.invisibleCount = 0;
   }
@@ -796,6 +872,34 @@ char ColumnSeparator(const TableRecord& table) {
   return ' ';
 }
 
+namespace {
+
+// AppendText of the rule and a line end, for a rule that comes to an empty line and fits it
+// as no wrap check fires on the way; false for any other. A rule's end where no side frame is
+// drawn is a non-breaking blank there.
+bool AppendRule(FormatterRun& run, std::string& rule) {
+  FormatterState& s = run.state;
+  if (s.captureMode || s.markerNext || !s.line.empty()) return false;
+  const std::size_t lastPlain = rule.find_last_not_of(kRuleEnd);
+  if (lastPlain == std::string::npos || static_cast<int>(lastPlain) + 1 > RoomBeforeWrap(run)) {
+    return false;
+  }
+  s.lastWasSpace = rule.back() == kRuleEnd;
+  // Only the first and the last byte can be one.
+  if (rule.front() == kRuleEnd) rule.front() = ' ';
+  if (rule.back() == kRuleEnd) rule.back() = ' ';
+  s.line = rule;
+  s.topOfPage = false;
+  if (s.cellMode && Current(run) != nullptr) {
+    while (!s.line.empty()) WrapLine(run);
+  } else {
+    FlushLine(run);
+  }
+  return true;
+}
+
+}  // namespace
+
 void HorizontalRule(FormatterRun& run, const TableRecord* table, int width) {
   std::string& rule = run.state.tables.ruleLine;
   rule.clear();
@@ -809,6 +913,7 @@ void HorizontalRule(FormatterRun& run, const TableRecord* table, int width) {
   } else {
     rule.assign(static_cast<std::size_t>(std::max(width, 0)), '-');
   }
+  if (AppendRule(run, rule)) return;
   rule.push_back(kCarriageReturn);
   AppendText(run, rule, AppendMode::Plain);
 }

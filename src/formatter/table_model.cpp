@@ -105,31 +105,71 @@ bool SelectColumn(TableRecord& table, int n, const config::Settings& settings) {
   return true;
 }
 
+std::string CellLine::Padded() const {
+  std::string padded(static_cast<std::size_t>(lead), ' ');
+  padded.append(text);
+  padded.append(static_cast<std::size_t>(trail), ' ');
+  return padded;
+}
+
+void CellLine::Unfold() {
+  if (lead == 0 && trail == 0) return;
+  text = Padded();
+  lead = 0;
+  trail = 0;
+}
+
 void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisible) {
-  TableCell* cell = table.currentCell;
-  if (cell == nullptr) {
-    if (line != "\r") {
-      table.pendingText.append(line);
+  AddCellText(table, line, invisible, 0, 0);
+}
+
+namespace {
+
+// AddCellText without a cell, or after pending text: the blanks become bytes of a text here.
+[[gnu::noinline]] void AddPaddedText(TableRecord& table, std::string_view text,
+                                     std::int16_t invisible, std::size_t lead,
+                                     std::size_t trail) {
+  std::string padded(lead, ' ');
+  padded.append(text);
+  padded.append(trail, ' ');
+  if (table.currentCell == nullptr) {
+    if (padded != "\r") {
+      table.pendingText.append(padded);
       table.pendingInvisible = static_cast<std::int16_t>(table.pendingInvisible + invisible);
     }
     return;
   }
-  const bool firstLine = cell->lines.empty();
-  CellLine& added = cell->lines.emplace_back();
-  // The new line's text is empty but keeps its buffer.
-  if (!table.pendingText.empty()) added.text.append(WithoutTrailingBlanks(table.pendingText));
-  added.text.append(line);
-  added.invisible = static_cast<std::int16_t>(table.pendingInvisible + invisible);
-  added.align = cell->align;
-  if (added.align == kAlignNone && table.currentColumn != nullptr) {
-    added.align = table.currentColumn->defaultAlign;
-  }
+  std::string joined(WithoutTrailingBlanks(table.pendingText));
+  joined.append(padded);
   table.pendingText.clear();
-  table.pendingInvisible = 0;
-  if (firstLine && table.currentColumn != nullptr && !table.currentColumn->nameLine) {
-    const std::string_view name = WithoutOuterBlanks(added.text);
-    table.currentColumn->nameLine = CellLine{support::UpperCase(name), invisible, kAlignNone};
+  AddCellText(table, joined, invisible, 0, 0);
+}
+
+// The column's name: its first text, in upper case.
+[[gnu::noinline]] void NameColumn(TableColumn& column, std::string_view text,
+                                  std::int16_t invisible) {
+  column.nameLine =
+      CellLine{.text = support::UpperCase(WithoutOuterBlanks(text)), .invisible = invisible};
+}
+
+}  // namespace
+
+void AddCellText(TableRecord& table, std::string_view text, std::int16_t invisible,
+                 std::size_t lead, std::size_t trail) {
+  TableCell* cell = table.currentCell;
+  if (cell == nullptr || !table.pendingText.empty()) {
+    AddPaddedText(table, text, invisible, lead, trail);
+    return;
   }
+  const bool firstLine = cell->lines.empty();
+  TableColumn* column = table.currentColumn;
+  std::uint8_t align = cell->align;
+  if (align == kAlignNone && column != nullptr) align = column->defaultAlign;
+  cell->lines.emplace_back(text, static_cast<std::int16_t>(table.pendingInvisible + invisible),
+                           static_cast<std::int16_t>(lead), static_cast<std::int16_t>(trail),
+                           align);
+  table.pendingInvisible = 0;
+  if (firstLine && column != nullptr && !column->nameLine) NameColumn(*column, text, invisible);
 }
 
 void SetFrame(TableRecord& table, int code) {

@@ -27,11 +27,22 @@ inline constexpr std::uint8_t kAlignRight = 3;
 
 struct TableRecord;
 
-/// One formatted line of a cell; `invisible` bytes of `text` take no screen column.
+/// One formatted line of a cell as padded to its column: `lead` blanks, `text`, `trail`
+/// blanks. The blanks are kept as counts, since a row line puts its own padding around the
+/// text anyway. `invisible` bytes of `text` take no screen column.
 struct CellLine {
   std::string text;
   std::int16_t invisible = 0;
+  std::int16_t lead = 0;
+  std::int16_t trail = 0;
   std::uint8_t align = kAlignNone;  ///< the alignment its text was padded for
+
+  /// The bytes of the padded line.
+  std::size_t size() const { return static_cast<std::size_t>(lead + trail) + text.size(); }
+  /// The padded line as one text.
+  std::string Padded() const;
+  /// Takes the blanks into `text`.
+  void Unfold();
 };
 
 struct TableColumn {
@@ -53,13 +64,17 @@ class CellLines {
   const CellLine& front() const { return store_[head_]; }
   CellLine& operator[](std::size_t i) { return store_[head_ + i]; }
   const CellLine& operator[](std::size_t i) const { return store_[head_ + i]; }
-  /// A new last line: empty text, no invisible bytes, no alignment.
-  CellLine& emplace_back() {
+  /// A new last line; its text goes into the buffer of a line taken before.
+  CellLine& emplace_back(std::string_view text = {}, std::int16_t invisible = 0,
+                         std::int16_t lead = 0, std::int16_t trail = 0,
+                         std::uint8_t align = kAlignNone) {
     if (end_ == store_.size()) store_.emplace_back();
     CellLine& line = store_[end_++];
-    line.text.clear();
-    line.invisible = 0;
-    line.align = kAlignNone;
+    line.text.assign(text);
+    line.invisible = invisible;
+    line.lead = lead;
+    line.trail = trail;
+    line.align = align;
     return line;
   }
   void pop_front() {
@@ -95,7 +110,7 @@ struct TableBuffers {
   /// Made when first used: a table nested in a cell seldom buffers more than a row or two.
   std::array<std::unique_ptr<TableRow>, kMaxBufferedRows> rows;
   std::array<TableColumn, kMaxColumns> columns;
-  std::vector<char> rowLine;  ///< room for the row line being built
+  std::vector<char> rowLine;  ///< room for the row line being built; blanks past what it uses
   std::string wholeLine;      ///< a row line with its indentation
   support::Text pieceText;    ///< the text of the piece being cut
 };
@@ -159,7 +174,7 @@ struct TableContext {
   std::vector<std::unique_ptr<TableBuffers>> spareBuffers;
 };
 
-/// `text` without its trailing blanks. Cell lines are padded to the column width, so this
+/// `text` without its trailing blanks. Row lines end in the blanks of empty fields, so this
 /// looks at eight bytes at a time.
 std::string_view WithoutTrailingBlanks(std::string_view text);
 
@@ -191,6 +206,9 @@ bool SelectColumn(TableRecord& table, int n, const config::Settings& settings);
 
 /// Appends one finished line to the current cell, or to `pendingText` while no cell is open.
 void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisible);
+/// AddCellText of `lead` blanks, `text` and `trail` blanks.
+void AddCellText(TableRecord& table, std::string_view text, std::int16_t invisible,
+                 std::size_t lead, std::size_t trail);
 
 /// Code 0 all sides off, 1 all on; 2..7 switch on above, below, left, right, above+below,
 /// left+right and leave the other sides as they are.

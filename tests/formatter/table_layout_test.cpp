@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formatter/formatter_fixture.h"
+#include "formatter/line_builder.h"
 
 namespace formatter {
 namespace {
@@ -333,6 +334,232 @@ TEST_F(TableDocumentTest, RowOfManyLinksStaysWithinTheLineLimit) {
   EXPECT_EQ(pages.markers.size(), 60u);
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) EXPECT_LE(line.size(), 255u) << line;
+}
+
+}  // namespace
+}  // namespace formatter
+
+namespace formatter {
+namespace {
+
+// ---- Cell lines with their padding as blank counts ----
+
+// The bytes a piece puts into its field of the row line.
+std::string FieldOf(const CellPiece& piece) {
+  std::string field(piece.lead, ' ');
+  field += piece.text.substr(0, std::min(piece.field - piece.lead, piece.text.size()));
+  field.resize(piece.field, ' ');
+  return field;
+}
+
+struct PieceCase {
+  const char* name;
+  std::vector<CellLine> lines;  ///< as the cell holds them, blanks as counts
+  std::uint8_t cellAlign;
+  int width;                           ///< the column's width when the row is written
+  const char* field;                   ///< null: only the agreement is checked
+  std::vector<std::string> remaining;  ///< the cell's lines after the piece, padded
+};
+
+struct Taken {
+  std::string field;
+  std::int16_t invisible = 0;
+  std::vector<std::string> remaining;
+  std::vector<std::int16_t> remainingInvisible;
+};
+
+class CellPieces : public TableDocumentTest {
+ protected:
+  Taken Take(const PieceCase& c, bool unfolded) {
+    auto table = NewTable(nullptr, settings, "");
+    table->currentRow = NewRow(*table);
+    EXPECT_TRUE(SelectColumn(*table, 1, settings));
+    table->currentColumn->width = static_cast<std::int16_t>(c.width);
+    TableCell& cell = *table->currentCell;
+    cell.align = c.cellAlign;
+    for (CellLine line : c.lines) {
+      if (unfolded) line.Unfold();
+      cell.lines.emplace_back(line.text, line.invisible, line.lead, line.trail, line.align);
+    }
+    FormatterRun run(context);
+    const CellPiece piece = TakeCellPiece(run, *table);
+    Taken taken{FieldOf(piece), piece.invisible, {}, {}};
+    for (std::size_t i = 0; i < cell.lines.size(); ++i) {
+      taken.remaining.push_back(cell.lines[i].Padded());
+      taken.remainingInvisible.push_back(cell.lines[i].invisible);
+    }
+    return taken;
+  }
+};
+
+// The piece of a line kept with blank counts is the piece of the same line with its blanks
+// written out, whether the column kept the width the line was padded for or not.
+TEST_F(CellPieces, AgreeWithTheLineWrittenOut) {
+  LoadTables("");
+  const std::string colour = "\x10WQ";
+  const PieceCase cases[] = {
+      {"left, as padded",
+       {{.text = "abc ", .trail = 6, .align = kAlignLeft}},
+       kAlignNone,
+       10,
+       "abc       ",
+       {}},
+      {"right, as padded",
+       {{.text = "abc", .lead = 7, .align = kAlignRight}},
+       kAlignRight,
+       10,
+       "       abc",
+       {}},
+      {"centred, narrower",
+       {{.text = "ab", .lead = 4, .trail = 4, .align = kAlignCentre}},
+       kAlignCentre,
+       6,
+       "  ab  ",
+       {}},
+      {"blank line, narrower",
+       {{.text = "", .trail = 8, .align = kAlignLeft}},
+       kAlignNone,
+       4,
+       "    ",
+       {}},
+      {"rule, narrower", {{.text = "--------"}}, kAlignNone, 5, "-----", {}},
+      // A line of one byte is cut to the width, whatever it counts as invisible.
+      {"one byte, invisible", {{.text = "xxxxxx", .invisible = 2}}, kAlignNone, 4, "xxxx  ", {}},
+      {"cut where the width shrank",
+       {{.text = "alpha beta gamma ", .trail = 3}},
+       kAlignNone,
+       8,
+       "alpha   ",
+       {"beta gamma"}},
+      {"cut rest joins the next line",
+       {{.text = "alpha beta ", .trail = 9}, {.text = "c", .trail = 19}},
+       kAlignNone,
+       8,
+       "alpha   ",
+       {"beta c"}},
+      {"blanks in front of a left line are text",
+       {{.text = "ab", .lead = 2, .trail = 2}},
+       kAlignNone,
+       6,
+       "  ab  ",
+       {}},
+      {"colour codes take no column",
+       {{.text = colour + "ab", .invisible = 3, .trail = 4, .align = kAlignLeft}},
+       kAlignNone,
+       6,
+       "\x10WQab    ",
+       {}},
+      {"cut behind a colour",
+       {{.text = colour + "ab cd", .invisible = 3, .trail = 5}},
+       kAlignNone,
+       3,
+       nullptr,
+       {}},
+      {"no width", {{.text = "abc"}}, kAlignNone, 0, nullptr, {}},
+  };
+  for (const PieceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Taken folded = Take(c, false);
+    const Taken unfolded = Take(c, true);
+    EXPECT_EQ(folded.field, unfolded.field);
+    EXPECT_EQ(folded.invisible, unfolded.invisible);
+    EXPECT_EQ(folded.remaining, unfolded.remaining);
+    EXPECT_EQ(folded.remainingInvisible, unfolded.remainingInvisible);
+    if (c.field != nullptr) {
+      EXPECT_EQ(folded.field, c.field);
+      EXPECT_EQ(folded.remaining, c.remaining);
+    }
+  }
+}
+
+// ---- Rules ----
+
+struct RuleCase {
+  const char* name;
+  bool framed;              ///< frames on both sides, else rule ends
+  std::vector<int> widths;  ///< empty: an HR of 10 without a table
+  int enclosingWidth;       ///< > 0: the table is nested in a cell this wide
+  int indentLevel;
+};
+
+// What the rule leaves: the output, the line and, for a nested table, the enclosing cell.
+struct RuleResult {
+  std::string output;
+  std::string line;
+  bool lastWasSpace = false;
+  bool topOfPage = false;
+  std::vector<std::string> cellLines;
+  bool operator==(const RuleResult&) const = default;
+};
+
+void PrintTo(const RuleResult& r, std::ostream* out) {
+  *out << '"' << r.output << "\" line \"" << r.line << "\" " << r.cellLines.size() << " lines";
+}
+
+class TableRules : public TableDocumentTest {
+ protected:
+  // The rule, through HorizontalRule or as text through AppendText.
+  RuleResult Write(const RuleCase& c, bool asText) {
+    output.text.clear();
+    FormatterRun run(context);
+    run.state.indentLevel = static_cast<std::int16_t>(c.indentLevel);
+    auto enclosing = NewTable(nullptr, settings, "");
+    auto table = NewTable(enclosing.get(), settings, "");
+    if (c.framed) SetFrame(*table, 1);
+    for (std::size_t i = 0; i < c.widths.size(); ++i) {
+      EXPECT_TRUE(SelectColumn(*table, static_cast<int>(i) + 1, settings));
+      table->currentColumn->width = static_cast<std::int16_t>(c.widths[i]);
+    }
+    if (c.enclosingWidth > 0) {
+      enclosing->currentRow = NewRow(*enclosing);
+      EXPECT_TRUE(SelectColumn(*enclosing, 1, settings));
+      enclosing->currentColumn->width = static_cast<std::int16_t>(c.enclosingWidth);
+      run.state.cellMode = true;
+      run.state.tables.currentTable = enclosing.get();
+    }
+    const TableRecord* ruled = c.widths.empty() ? nullptr : table.get();
+    if (!asText) {
+      HorizontalRule(run, ruled, 10);
+    } else {
+      const char end = static_cast<char>(160);
+      std::string rule =
+          ruled == nullptr ? std::string(10, '-') : std::string(1, c.framed ? '+' : end);
+      for (std::size_t i = 0; ruled != nullptr && i < c.widths.size(); ++i) {
+        rule += std::string(static_cast<std::size_t>(c.widths[i]), '-');
+        rule += c.framed || i + 1 < c.widths.size() ? '+' : end;
+      }
+      AppendText(run, rule + '\r', AppendMode::Plain);
+    }
+    RuleResult result{
+        output.text, run.state.line.str(), run.state.lastWasSpace, run.state.topOfPage, {}};
+    if (enclosing->currentCell != nullptr) {
+      for (std::size_t i = 0; i < enclosing->currentCell->lines.size(); ++i) {
+        result.cellLines.push_back(enclosing->currentCell->lines[i].Padded());
+      }
+    }
+    return result;
+  }
+};
+
+// A rule that fits its line goes in whole; it must leave what its text would.
+TEST_F(TableRules, LeaveWhatTheirTextWould) {
+  LoadTables("");
+  const RuleCase cases[] = {
+      {"framed", true, {5, 7}, 0, 0},
+      {"rule ends", false, {5, 7}, 0, 0},
+      {"indented", true, {30, 30}, 0, 3},
+      {"wider than the indented line", true, {38, 38}, 0, 3},
+      {"nested, fits the cell", true, {5, 7}, 20, 0},
+      {"nested, wider than the cell", false, {12, 12}, 20, 0},
+      {"HR", false, {}, 0, 1},
+      {"HR in a cell", false, {}, 6, 0},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RuleResult direct = Write(c, false);
+    EXPECT_EQ(direct, Write(c, true));
+    EXPECT_TRUE(!direct.output.empty() || !direct.cellLines.empty());
+  }
 }
 
 }  // namespace

@@ -71,6 +71,31 @@ TEST_F(TableModelRows, PendingTextLeadsTheFirstCellLineAndNamesTheColumn) {
   EXPECT_EQ(table->Column(1)->nameLine->text, "BEFORENAME");
 }
 
+TEST_F(TableModelRows, BlankCountsStandForThePadding) {
+  table->currentRow = NewRow(*table);
+  ASSERT_TRUE(SelectColumn(*table, 1, settings));
+  AddCellText(*table, "ab", 0, 2, 3);
+  CellLine& line = table->currentCell->lines.front();
+  EXPECT_EQ(line.text, "ab");
+  EXPECT_EQ(line.size(), 7u);
+  EXPECT_EQ(line.Padded(), "  ab   ");
+  EXPECT_EQ(table->Column(1)->nameLine->text, "AB");
+  line.Unfold();
+  EXPECT_EQ(line.text, "  ab   ");
+  EXPECT_EQ(line.lead + line.trail, 0);
+
+  // Without a cell the blanks become text of the pending text, which leads the next line.
+  table->currentCell = nullptr;
+  AddCellText(*table, "x", 1, 1, 2);
+  EXPECT_EQ(table->pendingText.str(), " x  ");
+  ASSERT_TRUE(SelectColumn(*table, 1, settings));
+  AddCellText(*table, "y", 0, 0, 1);
+  const CellLine& joined = table->currentCell->lines[1];
+  EXPECT_EQ(joined.Padded(), " xy ");
+  EXPECT_EQ(joined.invisible, 1);
+  EXPECT_TRUE(table->pendingText.empty());
+}
+
 TEST_F(TableModelRows, ElevenRowsDoNotFitTheBuffer) {
   for (int r = 1; r <= kMaxBufferedRows; ++r) ASSERT_NE(NewRow(*table), nullptr);
   EXPECT_EQ(NewRow(*table), nullptr);
