@@ -560,6 +560,8 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
     const std::size_t plainTag =
         c == '<' && s.scanState == ScanState::Text ? ScanPlainTag(run, block.substr(i)) : 0;
     i += plainTag > 0 ? plainTag : ScanAt(run, block.substr(i));
+    // Inside a tag no text goes straight: its states follow one another directly.
+    while (i < block.size() && s.scanState != ScanState::Text) i += ScanAt(run, block.substr(i));
     straight = TextGoesStraight(s);
     blanksStraight = straight && !s.preformatted;
   }

@@ -186,7 +186,8 @@ void EmitAttributeString(FormatterRun& run, std::string_view value) {
 void RunAttributeProcedure(FormatterRun& run) {
   FormatterState& s = run.state;
   if (s.currentAttribute == nullptr) return;
-  const std::string value = s.attributeValue.str();
+  // The procedures never change the value while they read it.
+  const std::string_view value = s.attributeValue;
   switch (Id(ProcedureOf(*s.currentAttribute))) {
     case ProcedureId::OUT_TEXT: {
       const std::string v = Unquote(value);
