@@ -7,7 +7,7 @@ namespace config {
 namespace {
 
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
-constexpr std::size_t kFirstSize = 1024;  // the shipped tables fit without growing
+constexpr std::size_t kFirstSize = 256;  // the element-attribute pairs of a configuration fit
 
 }  // namespace
 
@@ -24,7 +24,7 @@ void HolderIndex::Add(std::uint64_t hash, std::size_t position) {
   if ((used_ + 1) * 2 > slots_.size()) Grow();
   std::size_t at = Home(hash);
   while (slots_[at].position != kFree) at = Next(at);
-  slots_[at] = {hash, position};
+  slots_[at] = {Check(hash), static_cast<std::uint32_t>(position)};
   ++used_;
 }
 
@@ -34,7 +34,7 @@ void HolderIndex::Grow() {
   used_ = 0;
   for (const Slot& slot : old) {
     if (slot.position == kFree || slot.position == kGone) continue;
-    std::size_t at = Home(slot.hash);
+    std::size_t at = HomeOf(slot.check);
     while (slots_[at].position != kFree) at = Next(at);
     slots_[at] = slot;
     ++used_;

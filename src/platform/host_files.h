@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+struct stat;
+
 namespace platform {
 
 /// Local time of a file's last write.
@@ -106,6 +108,11 @@ class HostFiles {
 
  private:
   bool IsHidden(const std::string& hostPath) const;
+  /// The names of a directory without "." and "..", in byte order; empty when unreadable.
+  static std::vector<std::string> SortedNames(const std::string& hostDirectory);
+  /// Whether List shows the entry; info is its stat then.
+  bool ListedInfo(const std::string& hostPath, struct ::stat& info) const;
+  bool Listed(const std::string& hostDirectory, const std::string& name) const;
 
   bool followProcess_;
   std::string current_;

@@ -22,10 +22,6 @@ bool IsLetter(char c) {
   return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 129 && u <= 159);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsNumber(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit); }
-
 bool AllSameChar(std::string_view s) {
   return !s.empty() && s.find_first_not_of(s[0]) == std::string_view::npos;
 }

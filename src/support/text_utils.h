@@ -9,9 +9,15 @@ namespace support {
 
 /// "A"-"Z", "a"-"z" and the accented letters 129 to 159.
 bool IsLetter(char c);
-bool IsDigit(char c);
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 /// Not empty and digits only.
-bool IsNumber(std::string_view s);
+inline bool IsNumber(std::string_view s) {
+  if (s.empty()) return false;
+  for (const char c : s) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
 /// Not empty and every character equal to the first.
 bool AllSameChar(std::string_view s);
 /// Byte order; an empty a never comes first, any a comes before an empty b, a prefix does not.
