@@ -233,10 +233,8 @@ void SplitKeyValue(std::string_view line, KeyValue& entry) {
   // Upper-casing leaves blanks as they are, so the key may be trimmed first.
   const std::string_view key = TrimBlanks(line.substr(0, equals));
   entry.key.resize(key.size());
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    const char c = key[i];
-    entry.key[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  char* out = entry.key.data();
+  for (const char c : key) *out++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   entry.value = TrimBlanks(line.substr(equals + 1));
   entry.kind = support::IsNumber(entry.value) ? EntryKind::Number : EntryKind::Text;
 }

@@ -102,7 +102,7 @@ class PosixInputFile : public InputFile {
     while (filled < buffer.size()) {
       if (position_ == available_ && !Refill()) break;
       const std::size_t n = std::min(buffer.size() - filled, available_ - position_);
-      std::copy_n(pending_.data() + position_, n, buffer.data() + filled);
+      std::copy_n(pending_.get() + position_, n, buffer.data() + filled);
       position_ += n;
       filled += n;
     }
@@ -112,9 +112,10 @@ class PosixInputFile : public InputFile {
  private:
   static constexpr std::size_t kChunk = 65536;
   bool Refill() {
-    if (pending_.empty()) pending_.resize(kChunk);
+    // Not cleared: a small document touches only the pages it fills.
+    if (!pending_) pending_ = std::make_unique_for_overwrite<char[]>(kChunk);
     position_ = 0;
-    available_ = ReadSome(pending_);
+    available_ = ReadSome(std::span<char>(pending_.get(), kChunk));
     return available_ > 0;
   }
 
@@ -130,7 +131,7 @@ class PosixInputFile : public InputFile {
   }
 
   int fd_;
-  std::vector<char> pending_;
+  std::unique_ptr<char[]> pending_;
   std::size_t position_ = 0;
   std::size_t available_ = 0;
   bool atEnd_ = false;
@@ -285,8 +286,14 @@ bool HostFiles::ChangeDirectory(const std::string& hostPath) {
 }
 
 std::vector<HostEntry> HostFiles::List(const std::string& hostDirectory) const {
+  return List(hostDirectory, [](std::string_view) { return true; });
+}
+
+std::vector<HostEntry> HostFiles::List(const std::string& hostDirectory,
+                                       const std::function<bool(std::string_view)>& wanted) const {
   std::vector<HostEntry> entries;
   for (std::string& name : SortedNames(hostDirectory)) {
+    if (!wanted(name)) continue;
     struct stat info {};
     if (ListedInfo(Join(hostDirectory, name), info)) {
       entries.push_back(EntryOf(std::move(name), info));

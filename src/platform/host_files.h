@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -83,6 +84,9 @@ class HostFiles {
   /// The entries of a host directory without "." and "..", in byte order; the hidden file
   /// (the running executable) is left out. Empty when the directory cannot be read.
   std::vector<HostEntry> List(const std::string& hostDirectory) const;
+  /// The same for the names that wanted accepts; the others are not looked at.
+  std::vector<HostEntry> List(const std::string& hostDirectory,
+                              const std::function<bool(std::string_view)>& wanted) const;
   /// Nothing when the path does not exist or names the hidden file.
   std::optional<HostEntry> Stat(const std::string& hostPath) const;
   /// Whether the host root "/" holds an entry of exactly this name.

@@ -139,7 +139,12 @@ void FileServices::FindFirst(std::string_view pattern, std::uint8_t attributeMas
   searchPattern_ =
       std::string(split == std::string_view::npos ? pattern : pattern.substr(split + 1));
   searchMask_ = attributeMask;
-  searchEntries_ = platform_.files.List(platform_.files.Resolve(directory, true));
+  // Only entries the pattern takes can be found: the others need no look at their attributes.
+  searchEntries_ = platform_.files.List(
+      platform_.files.Resolve(directory, true), [this](std::string_view name) {
+        return WildcardMatch(searchPattern_, name) ||
+               WildcardMatch(searchPattern_, ShortNameOf(name));
+      });
   SearchFrom(0);
 }
 
