@@ -7,7 +7,7 @@ namespace config {
 namespace {
 
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
-constexpr std::size_t kFirstSize = 256;  // the element-attribute pairs of a configuration fit
+constexpr std::size_t kFirstSize = 1024;  // only the shipped message ids need to grow once
 
 }  // namespace
 
