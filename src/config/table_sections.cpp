@@ -37,8 +37,7 @@ void StoreOnce(ConfigContext& context, store::StoreHandle& field, const KeyValue
 }
 
 std::uint16_t CharCode(std::string_view value) {
-  std::string text(value.substr(0, kCharCodeLimit));
-  return support::ParseCharCode(text);
+  return support::CharCodeValue(value.substr(0, kCharCodeLimit));
 }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -272,7 +271,7 @@ void MessageEntry(ConfigContext& context, TableIndex& index, const KeyValue& ent
     current.id = entry.value;
     current.id.make_upper();
     if (current.id.empty()) return;
-    const support::ShortString<kMessageIdLength> id = current.id;
+    const std::string_view id = current.id;  // the earlier records lose theirs, not this one
     index.messageIds.Replace(
         TableIndex::MessageHash(context.tables.currentLanguage, id), messages.size() - 1,
         [&](std::size_t i) { return messages[i].id == id; },

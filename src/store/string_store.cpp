@@ -56,10 +56,10 @@ StoreHandle StringStore::StoreString(std::string_view text) {
   if (text.empty()) return {};
   const std::string_view stored = text.substr(0, 255);
   StoreBlock& current = Block(current_);
-  StoreBlock& block = current.state != BlockState::Empty &&
-                              current.used + stored.size() + 1 <= kFillLimit
-                          ? current
-                          : BlockWithRoom(stored.size());
+  StoreBlock& block =
+      current.state != BlockState::Empty && current.used + stored.size() + 1 <= kFillLimit
+          ? current
+          : BlockWithRoom(stored.size());
   const StoreHandle handle{static_cast<std::uint8_t>(current_),
                            static_cast<std::uint16_t>(block.used)};
   std::uint8_t* at = block.buffer.get() + block.used;

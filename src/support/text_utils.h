@@ -57,5 +57,7 @@ std::string FormatNumber(std::int32_t value, int width, bool blankFill);
 /// "#X41" (hex, upper case), "#65" and "65" give 65; anything else 0. A non-zero code
 /// empties s; with 0 a leading "#" (not "#X") has been removed from s.
 std::uint16_t ParseCharCode(std::string& s);
+/// ParseCharCode's code alone; s stays as it is.
+std::uint16_t CharCodeValue(std::string_view s);
 
 }  // namespace support
