@@ -88,11 +88,11 @@ class Reader {
 
   void Line(std::string_view line) {
     if (line.empty() || line.front() == ';') return;
-    if (line == settingsHeader_) {
-      section_ = Section::Settings;
-      return;
-    }
     if (line.front() == '[') {
+      if (line == settingsHeader_) {
+        section_ = Section::Settings;
+        return;
+      }
       for (std::size_t i = 0; i < kTableHeaders.size(); ++i) {
         if (line == kTableHeaders[i]) {
           section_ = kTableSections[i];
