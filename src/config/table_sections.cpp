@@ -123,15 +123,24 @@ std::string ConfiguredString(ConfigContext& context, std::string text, bool colo
   return text;
 }
 
-/// Whether ConfiguredString could change the text: it cannot without a "{" or a character
-/// that starts the match string in some case.
+/// Whether ConfiguredString could change the text: it cannot without a "{" or an occurrence
+/// of the match string in another case than the setting's.
 bool MayChange(std::string_view text, std::string_view matchString, bool colours) {
   if (colours && text.find('{') != std::string_view::npos) return true;
   if (matchString.empty()) return false;
   const char first = Upper(matchString.front());
-  if (text.find(first) != std::string_view::npos) return true;
-  const char lower = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
-  return lower != first && text.find(lower) != std::string_view::npos;
+  const bool letter = first >= 'A' && first <= 'Z';
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!letter) {
+      at = text.find(first, at);
+      if (at == std::string_view::npos) break;
+    } else if (Upper(text[at]) != first) {
+      continue;
+    }
+    if (text.substr(at, matchString.size()) == matchString) continue;  // stays as it is
+    if (MatchesAt(text, at, support::UpperCase(matchString))) return true;
+  }
+  return false;
 }
 
 /// StoreOnce of the configured string of text; most texts are stored as they stand.
