@@ -63,7 +63,8 @@ class HolderIndex {
     std::uint32_t holder = kFree;
   };
   static std::uint32_t Check(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
-  // FNV's low bits depend on the low bits of the characters alone: mix the high ones in.
+  // FNV's low bits depend on the low bits of the characters alone: the check's upper half is
+  // mixed into the bits that pick the slot.
   std::size_t HomeOf(std::uint32_t check) const {
     check ^= check >> 16;
     check *= 0x45d9f3bu;
