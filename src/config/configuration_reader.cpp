@@ -27,6 +27,14 @@ constexpr std::int16_t kMinScreenLines = 1;
 constexpr std::array<Section, 5> kTableSections = {Section::Element, Section::Entity,
                                                    Section::Interface, Section::Message,
                                                    Section::ElementAttribute};
+// Their headers, looked up once instead of for every header line.
+constexpr std::array<std::string_view, kTableSections.size()> kTableHeaders = [] {
+  std::array<std::string_view, kTableSections.size()> headers{};
+  for (std::size_t i = 0; i < kTableSections.size(); ++i) {
+    headers[i] = SectionHeader(kTableSections[i]);
+  }
+  return headers;
+}();
 
 constexpr std::array<std::string_view, 4> kFrameValues = {"NEVER", "HTML", "EMPTY_LINE", "ALWAYS"};
 
@@ -80,15 +88,15 @@ class Reader {
 
   void Line(std::string_view line) {
     if (line.empty() || line.front() == ';') return;
-    if (line == settingsHeader_) {
-      section_ = Section::Settings;
-      return;
-    }
     if (line.front() == '[') {
-      for (const Section section : kTableSections) {
-        if (line == SectionHeader(section)) {
-          section_ = section;
-          StartTableRecord(context_, section);
+      if (line == settingsHeader_) {
+        section_ = Section::Settings;
+        return;
+      }
+      for (std::size_t i = 0; i < kTableHeaders.size(); ++i) {
+        if (line == kTableHeaders[i]) {
+          section_ = kTableSections[i];
+          StartTableRecord(context_, section_);
           return;
         }
       }
@@ -120,7 +128,7 @@ class Reader {
 
   void TextSetting(const KeyValue& entry) {
     const std::string value = support::UpperCase(entry.value);
-    const std::string& key = entry.key;
+    const std::string_view key = entry.key;
     const bool on = value == "ON";
     if (key == "TEMP_DIRECTORY") {
       // Cut to 40 it would name another directory.
@@ -166,7 +174,7 @@ class Reader {
 
   void NumberSetting(const KeyValue& entry) {
     const std::int16_t number = NumberValue(entry.value);
-    const std::string& key = entry.key;
+    const std::string_view key = entry.key;
     if (key == "INDENT") {
       settings_.indent = number;
     } else if (key == "TAB_SIZE") {
@@ -219,17 +227,16 @@ void SplitKeyValue(std::string_view line, KeyValue& entry) {
   if (equals == std::string_view::npos || equals == 0) {
     entry.kind = EntryKind::None;
     entry.key.clear();
-    entry.value.clear();
+    entry.value = {};
     return;
   }
   // Upper-casing leaves blanks as they are, so the key may be trimmed first.
-  entry.key.assign(TrimBlanks(line.substr(0, equals)));
-  for (char& c : entry.key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  const std::string_view value = TrimBlanks(line.substr(equals + 1));
-  entry.value.assign(value);
-  entry.kind = support::IsNumber(value) ? EntryKind::Number : EntryKind::Text;
+  const std::string_view key = TrimBlanks(line.substr(0, equals));
+  entry.key.resize(key.size());
+  char* out = entry.key.data();
+  for (const char c : key) *out++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  entry.value = TrimBlanks(line.substr(equals + 1));
+  entry.kind = support::IsNumber(entry.value) ? EntryKind::Number : EntryKind::Text;
 }
 
 std::int16_t NumberValue(std::string_view digits) {

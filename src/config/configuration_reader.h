@@ -32,13 +32,14 @@ enum class EntryKind : std::uint8_t { None = 0, Text = 1, Number = 3 };
 
 struct KeyValue {
   EntryKind kind = EntryKind::None;
-  std::string key;    ///< upper-cased, blanks stripped; empty for kind 0
-  std::string value;  ///< blanks stripped, case kept; empty for kind 0
+  std::string key;         ///< upper-cased, blanks stripped; empty for kind 0
+  std::string_view value;  ///< blanks stripped, case kept, in the line; empty for kind 0
 };
 
-/// Splits at the first "="; only the blank counts as white space (not the tab).
+/// Splits at the first "="; only the blank counts as white space (not the tab). The value
+/// is a part of the line, so the line must outlive the entry.
 KeyValue SplitKeyValue(std::string_view line);
-/// The same into an entry whose texts are reused.
+/// The same into an entry whose key keeps its room.
 void SplitKeyValue(std::string_view line, KeyValue& entry);
 
 /// A number value as a 16-bit signed integer: values above 32767 are stored as 32767.

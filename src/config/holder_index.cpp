@@ -7,7 +7,7 @@ namespace config {
 namespace {
 
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
-constexpr std::size_t kFirstSize = 1024;  // the shipped tables fit without growing
+constexpr std::size_t kFirstSize = 1024;  // only the shipped message ids need to grow once
 
 }  // namespace
 
@@ -23,8 +23,8 @@ std::uint64_t KeyHash(std::string_view text, std::uint64_t seed) {
 void HolderIndex::Add(std::uint64_t hash, std::size_t position) {
   if ((used_ + 1) * 2 > slots_.size()) Grow();
   std::size_t at = Home(hash);
-  while (slots_[at].position != kFree) at = Next(at);
-  slots_[at] = {hash, position};
+  while (slots_[at].holder != kFree) at = Next(at);
+  slots_[at] = {Check(hash), static_cast<std::uint32_t>(position + kFirstHolder)};
   ++used_;
 }
 
@@ -33,9 +33,9 @@ void HolderIndex::Grow() {
       std::exchange(slots_, std::vector<Slot>(slots_.empty() ? kFirstSize : slots_.size() * 2));
   used_ = 0;
   for (const Slot& slot : old) {
-    if (slot.position == kFree || slot.position == kGone) continue;
-    std::size_t at = Home(slot.hash);
-    while (slots_[at].position != kFree) at = Next(at);
+    if (slot.holder == kFree || slot.holder == kGone) continue;
+    std::size_t at = HomeOf(slot.check);
+    while (slots_[at].holder != kFree) at = Next(at);
     slots_[at] = slot;
     ++used_;
   }

@@ -20,9 +20,12 @@ class HolderIndex {
   template <typename Holds>
   bool Any(std::uint64_t hash, Holds holds) const {
     if (slots_.empty()) return false;
-    for (std::size_t at = Home(hash); slots_[at].position != kFree; at = Next(at)) {
+    const std::uint32_t check = Check(hash);
+    for (std::size_t at = Home(hash); slots_[at].holder != kFree; at = Next(at)) {
       const Slot& slot = slots_[at];
-      if (slot.hash == hash && slot.position != kGone && holds(slot.position)) return true;
+      if (slot.check == check && slot.holder != kGone && holds(slot.holder - kFirstHolder)) {
+        return true;
+      }
     }
     return false;
   }
@@ -33,12 +36,14 @@ class HolderIndex {
   template <typename Holds, typename Clear>
   void Replace(std::uint64_t hash, std::size_t last, Holds holds, Clear clear) {
     if (!slots_.empty()) {
-      for (std::size_t at = Home(hash); slots_[at].position != kFree; at = Next(at)) {
+      const std::uint32_t check = Check(hash);
+      for (std::size_t at = Home(hash); slots_[at].holder != kFree; at = Next(at)) {
         Slot& slot = slots_[at];
-        if (slot.hash != hash || slot.position == kGone) continue;
-        if (slot.position < last && holds(slot.position)) {
-          clear(slot.position);
-          slot.position = kGone;
+        if (slot.check != check || slot.holder == kGone) continue;
+        const std::size_t position = slot.holder - kFirstHolder;
+        if (position < last && holds(position)) {
+          clear(position);
+          slot.holder = kGone;
         }
       }
     }
@@ -46,16 +51,27 @@ class HolderIndex {
   }
 
  private:
-  static constexpr std::size_t kFree = static_cast<std::size_t>(-1);
-  static constexpr std::size_t kGone = static_cast<std::size_t>(-2);  // its holder lost the key
+  // A slot's holder is the record's position plus kFirstHolder, so that a zeroed table is
+  // all free.
+  static constexpr std::uint32_t kFree = 0;
+  static constexpr std::uint32_t kGone = 1;  // its holder lost the key
+  static constexpr std::uint32_t kFirstHolder = 2;
+  // Half a hash is enough to pass over most other keys: holds() has the last word anyway,
+  // and small slots keep the tables of a configuration read in few pages.
   struct Slot {
-    std::uint64_t hash = 0;
-    std::size_t position = kFree;
+    std::uint32_t check = 0;
+    std::uint32_t holder = kFree;
   };
-  // FNV's low bits depend on the low bits of the characters alone: mix the high ones in.
-  std::size_t Home(std::uint64_t hash) const {
-    return (hash ^ (hash >> 29) ^ (hash >> 47)) & (slots_.size() - 1);
+  static std::uint32_t Check(std::uint64_t hash) { return static_cast<std::uint32_t>(hash); }
+  // FNV's low bits depend on the low bits of the characters alone: the check's upper half is
+  // mixed into the bits that pick the slot.
+  std::size_t HomeOf(std::uint32_t check) const {
+    check ^= check >> 16;
+    check *= 0x45d9f3bu;
+    check ^= check >> 16;
+    return check & (slots_.size() - 1);
   }
+  std::size_t Home(std::uint64_t hash) const { return HomeOf(Check(hash)); }
   std::size_t Next(std::size_t at) const { return (at + 1) & (slots_.size() - 1); }
   void Grow();
 

@@ -37,8 +37,7 @@ void StoreOnce(ConfigContext& context, store::StoreHandle& field, const KeyValue
 }
 
 std::uint16_t CharCode(std::string_view value) {
-  std::string text(value.substr(0, kCharCodeLimit));
-  return support::ParseCharCode(text);
+  return support::CharCodeValue(value.substr(0, kCharCodeLimit));
 }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -124,11 +123,42 @@ std::string ConfiguredString(ConfigContext& context, std::string text, bool colo
   return text;
 }
 
+/// Whether ConfiguredString could change the text: it cannot without a "{" or an occurrence
+/// of the match string in another case than the setting's.
+bool MayChange(std::string_view text, std::string_view matchString, bool colours) {
+  if (colours && text.find('{') != std::string_view::npos) return true;
+  if (matchString.empty()) return false;
+  const char first = Upper(matchString.front());
+  const bool letter = first >= 'A' && first <= 'Z';
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!letter) {
+      at = text.find(first, at);
+      if (at == std::string_view::npos) break;
+    } else if (Upper(text[at]) != first) {
+      continue;
+    }
+    if (text.substr(at, matchString.size()) == matchString) continue;  // stays as it is
+    if (MatchesAt(text, at, support::UpperCase(matchString))) return true;
+  }
+  return false;
+}
+
+/// StoreOnce of the configured string of text; most texts are stored as they stand.
+void StoreConfigured(ConfigContext& context, store::StoreHandle& field, const KeyValue& entry,
+                     std::string_view text, bool colours) {
+  if (!MayChange(text, context.settings.matchString, colours)) {
+    StoreOnce(context, field, entry, text);
+  } else {
+    StoreOnce(context, field, entry, ConfiguredString(context, std::string(text), colours));
+  }
+}
+
 void ElementEntry(ConfigContext& context, TableIndex& index, const KeyValue& entry) {
   auto& elements = context.tables.elements;
   ElementDef& current = elements.back();
   store::StringStore& store = context.store;
-  if (entry.key == "ELEMENT") {
+  const std::string_view key = entry.key;
+  if (key == "ELEMENT") {
     const std::string name = support::UpperCase(entry.value);
     StoreOnce(context, current.name, entry, name);
     if (name.empty()) return;
@@ -138,18 +168,18 @@ void ElementEntry(ConfigContext& context, TableIndex& index, const KeyValue& ent
           return IsSet(elements[i].name) && store.FetchString(elements[i].name) == name;
         },
         [&](std::size_t i) { elements[i].name = {}; });
-  } else if (entry.key == "START_PROCEDURE") {
+  } else if (key == "START_PROCEDURE") {
     current.startProcedure = ResolveProcedure(context, entry.value, ProcedureKind::Element);
-  } else if (entry.key == "END_PROCEDURE") {
+  } else if (key == "END_PROCEDURE") {
     current.endProcedure = ResolveProcedure(context, entry.value, ProcedureKind::Element);
-  } else if (entry.key == "START_STRING") {
+  } else if (key == "START_STRING") {
     std::string text = ReplaceCarriageReturns(entry.value);
     for (char& c : text) {
       if (c == '\x7f') c = '\xa0';
     }
     StoreOnce(context, current.startString, entry,
               ConfiguredString(context, std::move(text), true));
-  } else if (entry.key == "END_STRING") {
+  } else if (key == "END_STRING") {
     StoreOnce(context, current.endString, entry,
               ConfiguredString(context, ReplaceCarriageReturns(entry.value), true));
   } else {
@@ -163,8 +193,9 @@ void EntityEntry(ConfigContext& context, TableIndex& index, const KeyValue& entr
   store::StringStore& store = context.store;
   const std::size_t last = entities.size() - 1;
   const auto clear = [&](std::size_t i) { entities[i] = EntityDef{{}, 0, entities[i].string}; };
+  const std::string_view key = entry.key;
   if (entry.kind == EntryKind::Number) {
-    if (entry.key != "ENTITY_VALUE") UnknownKey(context, Section::Entity, entry);
+    if (key != "ENTITY_VALUE") UnknownKey(context, Section::Entity, entry);
     const auto value = static_cast<std::uint16_t>(NumberValue(entry.value));
     current.value = value;
     // 0 means "no value": it must not take the names of every entity that has none.
@@ -173,7 +204,7 @@ void EntityEntry(ConfigContext& context, TableIndex& index, const KeyValue& entr
         value, last, [&](std::size_t i) { return entities[i].value == value; }, clear);
     return;
   }
-  if (entry.key == "ENTITY") {
+  if (key == "ENTITY") {
     std::string_view name = entry.value;
     if (!name.empty() && name.front() == '&') name.remove_prefix(1);
     StoreOnce(context, current.name, entry, name);
@@ -184,12 +215,12 @@ void EntityEntry(ConfigContext& context, TableIndex& index, const KeyValue& entr
           return IsSet(entities[i].name) && store.FetchString(entities[i].name) == name;
         },
         clear);
-  } else if (entry.key == "STRING") {
+  } else if (key == "STRING") {
     const std::uint16_t code = CharCode(entry.value);
-    const std::string text =
-        code != 0 ? std::string(1, static_cast<char>(code & 0xFF)) : entry.value;
-    StoreOnce(context, current.string, entry, text);
-  } else if (entry.key == "ENTITY_VALUE") {
+    const char character = static_cast<char>(code & 0xFF);
+    StoreOnce(context, current.string, entry,
+              code != 0 ? std::string_view(&character, 1) : entry.value);
+  } else if (key == "ENTITY_VALUE") {
     // No duplicate rule for a value given as a code, but a later number takes it.
     current.value = CharCode(entry.value);
     if (current.value != 0) index.entityValues.Add(current.value, last);
@@ -219,23 +250,23 @@ void ClearEarlierPairs(ConfigContext& context, TableIndex& index, std::string_vi
 void ElementAttributeEntry(ConfigContext& context, TableIndex& index, const KeyValue& entry) {
   ElementAttributeDef& current = context.tables.elementAttributes.back();
   store::StringStore& store = context.store;
-  if (entry.key == "ELEMENT") {
+  const std::string_view key = entry.key;
+  if (key == "ELEMENT") {
     const std::string element = support::UpperCase(entry.value);
     StoreOnce(context, current.element, entry, element);
     if (IsSet(current.element) && IsSet(current.attribute)) {
       ClearEarlierPairs(context, index, element, store.FetchString(current.attribute));
     }
-  } else if (entry.key == "ATTRIBUTE") {
+  } else if (key == "ATTRIBUTE") {
     const std::string attribute = support::UpperCase(entry.value);
     StoreOnce(context, current.attribute, entry, attribute);
     if (IsSet(current.element) && IsSet(current.attribute)) {
       ClearEarlierPairs(context, index, store.FetchString(current.element), attribute);
     }
-  } else if (entry.key == "PROCEDURE") {
+  } else if (key == "PROCEDURE") {
     current.procedure = ResolveProcedure(context, entry.value, ProcedureKind::Attribute);
-  } else if (entry.key == "STRING") {
-    StoreOnce(context, current.string, entry,
-              ConfiguredString(context, std::string(entry.value), true));
+  } else if (key == "STRING") {
+    StoreConfigured(context, current.string, entry, entry.value, true);
   } else {
     UnknownKey(context, Section::ElementAttribute, entry);
   }
@@ -244,17 +275,18 @@ void ElementAttributeEntry(ConfigContext& context, TableIndex& index, const KeyV
 void MessageEntry(ConfigContext& context, TableIndex& index, const KeyValue& entry) {
   auto& messages = context.tables.CurrentMessages();
   MessageDef& current = messages.back();
-  if (entry.key == "MSG_ID") {
-    current.id = support::UpperCase(entry.value);
+  const std::string_view key = entry.key;
+  if (key == "MSG_ID") {
+    current.id = entry.value;
+    current.id.make_upper();
     if (current.id.empty()) return;
-    const support::ShortString<kMessageIdLength> id = current.id;
+    const std::string_view id = current.id;  // the earlier records lose theirs, not this one
     index.messageIds.Replace(
         TableIndex::MessageHash(context.tables.currentLanguage, id), messages.size() - 1,
         [&](std::size_t i) { return messages[i].id == id; },
         [&](std::size_t i) { messages[i].id.clear(); });
-  } else if (entry.key == "STRING") {
-    StoreOnce(context, current.text, entry,
-              ConfiguredString(context, std::string(entry.value), false));
+  } else if (key == "STRING") {
+    StoreConfigured(context, current.text, entry, entry.value, false);
   } else {
     UnknownKey(context, Section::Message, entry);
   }
@@ -263,9 +295,10 @@ void MessageEntry(ConfigContext& context, TableIndex& index, const KeyValue& ent
 void InterfaceEntry(ConfigContext& context, const KeyValue& entry) {
   MarkupTables& tables = context.tables;
   Language& language = tables.languages[tables.languageCount];
-  if (entry.key == "LANGUAGE") {
+  const std::string_view key = entry.key;
+  if (key == "LANGUAGE") {
     language.name = entry.value;
-  } else if (entry.key == "LANGUAGE_CODE") {
+  } else if (key == "LANGUAGE_CODE") {
     language.code = support::PadRight(entry.value, static_cast<int>(kLanguageCodeLength));
   } else {
     UnknownKey(context, Section::Interface, entry);
@@ -309,25 +342,6 @@ std::uint64_t TableIndex::MessageHash(int slot, std::string_view id) {
 
 void UnknownKeyStop(ConfigContext& context, std::string_view header, const KeyValue& entry) {
   Stop(context, entry.kind == EntryKind::Number ? "C13" : "C14", header, entry.key, entry.value);
-}
-
-std::string_view SectionHeader(Section section) {
-  switch (section) {
-    case Section::Interface:
-      return "[INTERFACE]";
-    case Section::Message:
-      return "[MESSAGE]";
-    case Section::Element:
-      return "[ELEMENT]";
-    case Section::Entity:
-      return "[ENTITY]";
-    case Section::ElementAttribute:
-      return "[ELEMENT-ATTRIBUTE]";
-    case Section::None:
-    case Section::Settings:
-      break;
-  }
-  return {};
 }
 
 void StartTableRecord(ConfigContext& context, Section section) {

@@ -24,7 +24,24 @@ enum class Section : std::uint8_t {
 };
 
 /// "[ELEMENT]" and the like; empty for None and Settings.
-std::string_view SectionHeader(Section section);
+constexpr std::string_view SectionHeader(Section section) {
+  switch (section) {
+    case Section::Interface:
+      return "[INTERFACE]";
+    case Section::Message:
+      return "[MESSAGE]";
+    case Section::Element:
+      return "[ELEMENT]";
+    case Section::Entity:
+      return "[ENTITY]";
+    case Section::ElementAttribute:
+      return "[ELEMENT-ATTRIBUTE]";
+    case Section::None:
+    case Section::Settings:
+      break;
+  }
+  return {};
+}
 
 /// Who holds which element name, entity name or value, element-attribute pair and message
 /// id, so that a duplicate finds the earlier holders without fetching every earlier record's

@@ -90,10 +90,19 @@ class PosixInputFile : public InputFile {
   PosixInputFile& operator=(const PosixInputFile&) = delete;
   std::size_t Read(std::span<char> buffer) override {
     std::size_t filled = 0;
+    // A buffer as large as a chunk (a whole configuration file) is read into directly: no
+    // second buffer to clear and copy from.
+    if (position_ == available_ && buffer.size() >= kChunk) {
+      while (filled < buffer.size() && !atEnd_) {
+        const std::size_t got = ReadSome(buffer.subspan(filled));
+        filled += got;
+      }
+      return filled;
+    }
     while (filled < buffer.size()) {
       if (position_ == available_ && !Refill()) break;
       const std::size_t n = std::min(buffer.size() - filled, available_ - position_);
-      std::copy_n(pending_.data() + position_, n, buffer.data() + filled);
+      std::copy_n(pending_.get() + position_, n, buffer.data() + filled);
       position_ += n;
       filled += n;
     }
@@ -103,24 +112,26 @@ class PosixInputFile : public InputFile {
  private:
   static constexpr std::size_t kChunk = 65536;
   bool Refill() {
-    if (atEnd_) return false;
-    if (pending_.empty()) pending_.resize(kChunk);
+    // Not cleared: a small document touches only the pages it fills.
+    if (!pending_) pending_ = std::make_unique_for_overwrite<char[]>(kChunk);
     position_ = 0;
-    available_ = 0;
-    for (;;) {
-      const ssize_t got = ::read(fd_, pending_.data(), pending_.size());
-      if (got > 0) {
-        available_ = static_cast<std::size_t>(got);
-        return true;
-      }
+    available_ = ReadSome(std::span<char>(pending_.get(), kChunk));
+    return available_ > 0;
+  }
+
+  // One read of the system; 0 once the file has ended or failed.
+  std::size_t ReadSome(std::span<char> into) {
+    while (!atEnd_) {
+      const ssize_t got = ::read(fd_, into.data(), into.size());
+      if (got > 0) return static_cast<std::size_t>(got);
       if (got < 0 && errno == EINTR) continue;
       atEnd_ = true;  // the end, or an error: nothing more is read
-      return false;
     }
+    return 0;
   }
 
   int fd_;
-  std::vector<char> pending_;
+  std::unique_ptr<char[]> pending_;
   std::size_t position_ = 0;
   std::size_t available_ = 0;
   bool atEnd_ = false;
@@ -235,17 +246,18 @@ std::string HostFiles::Resolve(std::string_view dosPath, bool shortNames) const 
       struct stat info {};
       if (::lstat(Join(path, component).c_str(), &info) != 0) {
         exists = false;
-        const std::vector<HostEntry> entries = List(path);
-        for (const HostEntry& entry : entries) {
-          if (SameIgnoringCase(entry.name, component)) {
-            chosen = entry.name;
+        // Only the names are compared: an entry is looked at (as List would) once it matches.
+        const std::vector<std::string> names = SortedNames(path);
+        for (const std::string& name : names) {
+          if (SameIgnoringCase(name, component) && Listed(path, name)) {
+            chosen = name;
             exists = true;
             break;
           }
         }
-        for (std::size_t i = 0; shortNames && !exists && i < entries.size(); ++i) {
-          if (SameIgnoringCase(ShortNameOf(entries[i].name), component)) {
-            chosen = entries[i].name;
+        for (std::size_t i = 0; shortNames && !exists && i < names.size(); ++i) {
+          if (SameIgnoringCase(ShortNameOf(names[i]), component) && Listed(path, names[i])) {
+            chosen = names[i];
             exists = true;
           }
         }
@@ -274,25 +286,45 @@ bool HostFiles::ChangeDirectory(const std::string& hostPath) {
 }
 
 std::vector<HostEntry> HostFiles::List(const std::string& hostDirectory) const {
+  return List(hostDirectory, [](std::string_view) { return true; });
+}
+
+std::vector<HostEntry> HostFiles::List(const std::string& hostDirectory,
+                                       const std::function<bool(std::string_view)>& wanted) const {
   std::vector<HostEntry> entries;
+  for (std::string& name : SortedNames(hostDirectory)) {
+    if (!wanted(name)) continue;
+    struct stat info {};
+    if (ListedInfo(Join(hostDirectory, name), info)) {
+      entries.push_back(EntryOf(std::move(name), info));
+    }
+  }
+  return entries;
+}
+
+std::vector<std::string> HostFiles::SortedNames(const std::string& hostDirectory) {
+  std::vector<std::string> names;
   DIR* directory = ::opendir(hostDirectory.c_str());
-  if (directory == nullptr) return entries;
+  if (directory == nullptr) return names;
   while (const dirent* item = ::readdir(directory)) {
     const std::string_view name = item->d_name;
     if (name == "." || name == "..") continue;
-    struct stat info {};
-    const std::string path = Join(hostDirectory, name);
-    if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) continue;
-    if (hidden_ && static_cast<std::uint64_t>(info.st_dev) == hidden_->first &&
-        static_cast<std::uint64_t>(info.st_ino) == hidden_->second) {
-      continue;
-    }
-    entries.push_back(EntryOf(std::string(name), info));
+    names.emplace_back(name);
   }
   ::closedir(directory);
-  std::sort(entries.begin(), entries.end(),
-            [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
-  return entries;
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool HostFiles::ListedInfo(const std::string& hostPath, struct stat& info) const {
+  if (::stat(hostPath.c_str(), &info) != 0 && ::lstat(hostPath.c_str(), &info) != 0) return false;
+  return !(hidden_ && static_cast<std::uint64_t>(info.st_dev) == hidden_->first &&
+           static_cast<std::uint64_t>(info.st_ino) == hidden_->second);
+}
+
+bool HostFiles::Listed(const std::string& hostDirectory, const std::string& name) const {
+  struct stat info {};
+  return ListedInfo(Join(hostDirectory, name), info);
 }
 
 std::optional<HostEntry> HostFiles::Stat(const std::string& hostPath) const {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -11,6 +12,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+struct stat;
 
 namespace platform {
 
@@ -81,6 +84,9 @@ class HostFiles {
   /// The entries of a host directory without "." and "..", in byte order; the hidden file
   /// (the running executable) is left out. Empty when the directory cannot be read.
   std::vector<HostEntry> List(const std::string& hostDirectory) const;
+  /// The same for the names that wanted accepts; the others are not looked at.
+  std::vector<HostEntry> List(const std::string& hostDirectory,
+                              const std::function<bool(std::string_view)>& wanted) const;
   /// Nothing when the path does not exist or names the hidden file.
   std::optional<HostEntry> Stat(const std::string& hostPath) const;
   /// Whether the host root "/" holds an entry of exactly this name.
@@ -106,6 +112,11 @@ class HostFiles {
 
  private:
   bool IsHidden(const std::string& hostPath) const;
+  /// The names of a directory without "." and "..", in byte order; empty when unreadable.
+  static std::vector<std::string> SortedNames(const std::string& hostDirectory);
+  /// Whether List shows the entry; info is its stat then.
+  bool ListedInfo(const std::string& hostPath, struct ::stat& info) const;
+  bool Listed(const std::string& hostDirectory, const std::string& name) const;
 
   bool followProcess_;
   std::string current_;

@@ -1,6 +1,7 @@
 #include "store/string_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "support/program_exit.h"
@@ -22,8 +23,10 @@ struct StringStore::StoreBlock {
 
 namespace {
 
+// Not cleared: only what StoreString wrote is ever read, and a clear would touch every page of
+// a block that is never filled.
 std::unique_ptr<std::uint8_t[]> NewBuffer() {
-  return std::make_unique<std::uint8_t[]>(StringStore::kBlockBytes);
+  return std::make_unique_for_overwrite<std::uint8_t[]>(StringStore::kBlockBytes);
 }
 
 }  // namespace
@@ -52,27 +55,35 @@ void StringStore::Fatal(std::string_view text) {
 StoreHandle StringStore::StoreString(std::string_view text) {
   if (text.empty()) return {};
   const std::string_view stored = text.substr(0, 255);
+  StoreBlock& current = Block(current_);
+  StoreBlock& block =
+      current.state != BlockState::Empty && current.used + stored.size() + 1 <= kFillLimit
+          ? current
+          : BlockWithRoom(stored.size());
+  const StoreHandle handle{static_cast<std::uint8_t>(current_),
+                           static_cast<std::uint16_t>(block.used)};
+  std::uint8_t* at = block.buffer.get() + block.used;
+  at[0] = static_cast<std::uint8_t>(stored.size());
+  std::memcpy(at + 1, stored.data(), stored.size());
+  block.used += stored.size() + 1;
+  return handle;
+}
+
+StringStore::StoreBlock& StringStore::BlockWithRoom(std::size_t size) {
   for (;;) {
     StoreBlock& block = Block(current_);
     if (block.state == BlockState::Empty) {
       block.buffer = NewBuffer();
       block.state = BlockState::Filling;
       block.used = 0;
-      break;
+      return block;
     }
-    if (block.used + stored.size() + 1 <= kFillLimit) break;
+    if (block.used + size + 1 <= kFillLimit) return block;
     if (block.state == BlockState::Filling) block.state = BlockState::Full;
     // current stays at 60 so that the release pass of the stop never looks past the table.
     if (current_ == kHighestBlock) Fatal(kMaxStorageUsed);
     ++current_;
   }
-  StoreBlock& block = Block(current_);
-  const StoreHandle handle{static_cast<std::uint8_t>(current_),
-                           static_cast<std::uint16_t>(block.used)};
-  block.buffer[block.used] = static_cast<std::uint8_t>(stored.size());
-  std::copy(stored.begin(), stored.end(), block.buffer.get() + block.used + 1);
-  block.used += stored.size() + 1;
-  return handle;
 }
 
 std::string StringStore::FetchString(StoreHandle handle) {

@@ -87,6 +87,9 @@ class StringStore {
   StoreBlock& Block(int block) { return *blocks_[static_cast<std::size_t>(block)]; }
   const StoreBlock& Block(int block) const { return *blocks_[static_cast<std::size_t>(block)]; }
   [[noreturn]] void Fatal(std::string_view text);
+  /// The block that takes a text of size bytes: the current one, else the next (the current
+  /// one then counts as full); "Max storage used" past block 60.
+  StoreBlock& BlockWithRoom(std::size_t size);
 
   platform::ExtendedMemory& xms_;
   support::Runtime& runtime_;

@@ -47,6 +47,12 @@ std::uint16_t AttributesOf(const platform::HostEntry& entry) {
   return bits;
 }
 
+/// A line read up to its LF: without a CR at its end, cut to 255.
+std::string_view WithoutLineEnd(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line.substr(0, kMaxText);
+}
+
 }  // namespace
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
@@ -72,10 +78,18 @@ bool TextFileReader::ReadLine(std::string& line) {
 }
 
 bool TextFileReader::ReadLine(std::string_view& line) {
+  // Most lines end inside the buffer: they are taken from it as they stand.
+  if (file_ && position_ < filled_) {
+    const char* start = buffer_.get() + position_;
+    if (const void* newline = std::memchr(start, '\n', filled_ - position_)) {
+      const auto length = static_cast<std::size_t>(static_cast<const char*>(newline) - start);
+      position_ += length + 1;
+      line = WithoutLineEnd(std::string_view(start, std::min(length, kKept)));
+      return true;
+    }
+  }
   line = {};
   if (!file_) return false;
-  // One byte is kept past the limit, so that a CR in that place can still be dropped.
-  constexpr std::size_t kKept = kMaxText + 1;
   bool any = false;
   bool ended = false;
   bool spilled = false;
@@ -99,8 +113,7 @@ bool TextFileReader::ReadLine(std::string_view& line) {
       line = spill_;
     }
   }
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (line.size() > kMaxText) line = line.substr(0, kMaxText);
+  line = WithoutLineEnd(line);
   return any;
 }
 
@@ -139,7 +152,12 @@ void FileServices::FindFirst(std::string_view pattern, std::uint8_t attributeMas
   searchPattern_ =
       std::string(split == std::string_view::npos ? pattern : pattern.substr(split + 1));
   searchMask_ = attributeMask;
-  searchEntries_ = platform_.files.List(platform_.files.Resolve(directory, true));
+  // Only entries the pattern takes can be found: the others need no look at their attributes.
+  searchEntries_ =
+      platform_.files.List(platform_.files.Resolve(directory, true), [this](std::string_view name) {
+        return WildcardMatch(searchPattern_, name) ||
+               WildcardMatch(searchPattern_, ShortNameOf(name));
+      });
   SearchFrom(0);
 }
 

@@ -72,6 +72,8 @@ class TextFileReader {
   std::unique_ptr<platform::InputFile> file_;
   /// Large enough to take a configuration file in one read.
   static constexpr std::size_t kBufferBytes = 65536;
+  /// One byte is kept past the limit, so that a CR in that place can still be dropped.
+  static constexpr std::size_t kKept = kMaxText + 1;
   std::unique_ptr<char[]> buffer_;  // on the first read
   std::string spill_;               // a line that runs over the end of the buffer
   std::size_t position_ = 0;

@@ -22,10 +22,6 @@ bool IsLetter(char c) {
   return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 129 && u <= 159);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsNumber(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit); }
-
 bool AllSameChar(std::string_view s) {
   return !s.empty() && s.find_first_not_of(s[0]) == std::string_view::npos;
 }
@@ -159,7 +155,7 @@ std::string FormatNumber(std::int32_t value, int width, bool blankFill) {
   return std::string(fill, blankFill ? ' ' : '0') + digits;
 }
 
-std::uint16_t ParseCharCode(std::string& s) {
+std::uint16_t CharCodeValue(std::string_view s) {
   std::uint16_t code = 0;
   if (s.starts_with("#X")) {
     for (std::size_t i = 2; i < s.size(); ++i) {
@@ -176,13 +172,22 @@ std::uint16_t ParseCharCode(std::string& s) {
       code = static_cast<std::uint16_t>(code * 16 + digit);
     }
   } else {
-    if (s.starts_with('#')) s.erase(0, 1);
+    if (s.starts_with('#')) s.remove_prefix(1);
     if (IsNumber(s)) {
       // Decimal codes wrap at 16 bits as the hexadecimal ones do.
       for (const char c : s) code = static_cast<std::uint16_t>(code * 10 + (c - '0'));
     }
   }
-  if (code != 0) s.clear();
+  return code;
+}
+
+std::uint16_t ParseCharCode(std::string& s) {
+  const std::uint16_t code = CharCodeValue(s);
+  if (code != 0) {
+    s.clear();
+  } else if (s.starts_with('#') && !s.starts_with("#X")) {
+    s.erase(0, 1);
+  }
   return code;
 }
 

@@ -9,9 +9,15 @@ namespace support {
 
 /// "A"-"Z", "a"-"z" and the accented letters 129 to 159.
 bool IsLetter(char c);
-bool IsDigit(char c);
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 /// Not empty and digits only.
-bool IsNumber(std::string_view s);
+inline bool IsNumber(std::string_view s) {
+  if (s.empty()) return false;
+  for (const char c : s) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
 /// Not empty and every character equal to the first.
 bool AllSameChar(std::string_view s);
 /// Byte order; an empty a never comes first, any a comes before an empty b, a prefix does not.
@@ -51,5 +57,7 @@ std::string FormatNumber(std::int32_t value, int width, bool blankFill);
 /// "#X41" (hex, upper case), "#65" and "65" give 65; anything else 0. A non-zero code
 /// empties s; with 0 a leading "#" (not "#X") has been removed from s.
 std::uint16_t ParseCharCode(std::string& s);
+/// ParseCharCode's code alone; s stays as it is.
+std::uint16_t CharCodeValue(std::string_view s);
 
 }  // namespace support

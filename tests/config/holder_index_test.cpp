@@ -31,6 +31,16 @@ TEST(ConfigHolderIndex, SharedHashesAreToldApartByTheRecords) {
   keys.emplace_back("a");
   index.Replace(7, 5, holdsA, [&](std::size_t i) { cleared.push_back(i); });
   EXPECT_EQ(cleared, std::vector<std::size_t>{4});
+
+  // Hashes that differ above their low half meet in one slot chain; holds() still decides.
+  HolderIndex halves;
+  const std::vector<std::string> names = {"b", "a"};
+  const auto holdsName = [&](std::size_t i) { return names[i] == "a"; };
+  halves.Add(0x100000007ull, 0);
+  cleared.clear();
+  halves.Replace(0x200000007ull, 1, holdsName, [&](std::size_t i) { cleared.push_back(i); });
+  EXPECT_TRUE(cleared.empty());
+  EXPECT_TRUE(halves.Any(0x200000007ull, [](std::size_t i) { return i == 1; }));
 }
 
 TEST(ConfigHolderIndex, GrowingKeepsEveryHolder) {

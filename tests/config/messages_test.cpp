@@ -42,6 +42,29 @@ TEST(ConfigGetMessage, ParametersTakeTheirPlaceholders) {
   }
 }
 
+// Each occurrence of MATCH_STRING, in whatever case, is stored in the setting's own case;
+// the rest of the text stays as it is.
+TEST(ConfigMessageSection, MatchStringIsStoredInItsOwnCase) {
+  struct Case {
+    const char* matchString;
+    const char* text;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"%S", "a%s1 b%S2 %s", "a%S1 b%S2 %S"},
+      {"%S", "100% sure, %S1 as it is", "100% sure, %S1 as it is"},
+      {"ZQ", "xzq1 ZQ2 zQ", "xZQ1 ZQ2 ZQ"},
+      {"ZQ", "z plain q", "z plain q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ConfigFixture f;
+    f.Read(std::string("[HXV-SETUP]\nMATCH_STRING=") + c.matchString +
+           "\n[MESSAGE]\nMSG_ID=T01\nSTRING=" + c.text + "\n");
+    EXPECT_EQ(f.Messages().MessageText("T01"), c.stored);
+  }
+}
+
 TEST(ConfigGetMessage, IdentifierIsCutAndUpperCased) {
   ConfigFixture f;
   f.Read(

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "doubles/fake_platform.h"
 
@@ -112,6 +115,39 @@ TEST(HostFiles, OpensReadsWritesAndReportsErrorNumbers) {
   EXPECT_EQ(error, dos_error::kPathNotFound);
   EXPECT_EQ(fake.files.OpenRead(fake.Root(), &error), nullptr);  // a directory
   EXPECT_EQ(error, dos_error::kAccessDenied);
+}
+
+// Large reads go straight into the caller's buffer, small ones through the file's own; mixed,
+// the bytes still come in order and a block is filled whole until the end.
+TEST(HostFiles, ReadsOfEverySizeKeepTheBytesInOrder) {
+  doubles::FakePlatform fake;
+  std::string content(150000, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>('a' + i % 23);
+  fake.WriteFile("big.txt", content);
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> sizes;  ///< of the reads, in turn
+  };
+  const Case cases[] = {
+      {"large reads", {65536, 65536, 65536}},
+      {"small then large", {4096, 65536, 100000}},
+      {"large then small", {70000, 4096, 4096, 100000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto in = fake.files.OpenRead(fake.Root() + "/big.txt");
+    ASSERT_NE(in, nullptr);
+    std::string got;
+    for (const std::size_t size : c.sizes) {
+      std::vector<char> buffer(size);
+      const std::size_t n = in->Read(buffer);
+      EXPECT_EQ(n, std::min(size, content.size() - got.size()));
+      got.append(buffer.data(), n);
+    }
+    EXPECT_EQ(got, content);
+    std::array<char, 16> rest{};
+    EXPECT_EQ(in->Read(rest), 0u);
+  }
 }
 
 TEST(HostFiles, RemovesFilesButNotDirectories) {
