@@ -557,6 +557,23 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
       i = end;
       continue;
     }
+    if (c == ' ' && s.preformatted && s.scanState == ScanState::Text && !s.captureMode &&
+        !s.markerNext) {
+      // Each blank would become a hard blank on its own; a run of them goes in at once (the
+      // blank padding of a document's last block after "</HTML>" is one).
+      static constexpr std::array<char, 256> kHardBlanks = [] {
+        std::array<char, 256> blanks{};
+        blanks.fill(kHardBlank);
+        return blanks;
+      }();
+      const std::size_t end = std::min(block.find_first_not_of(' ', i), block.size());
+      for (std::size_t at = i; at < end; at += kHardBlanks.size()) {
+        const std::size_t n = std::min(kHardBlanks.size(), end - at);
+        AppendText(run, std::string_view(kHardBlanks.data(), n), AppendMode::Plain);
+      }
+      i = end;
+      continue;
+    }
     const std::size_t plainTag =
         c == '<' && s.scanState == ScanState::Text ? ScanPlainTag(run, block.substr(i)) : 0;
     i += plainTag > 0 ? plainTag : ScanAt(run, block.substr(i));
