@@ -184,11 +184,8 @@ std::size_t QuotedRun(FormatterState& s, std::string_view bytes,
   return n;
 }
 
-}  // namespace
-
-void ScanCharacter(FormatterRun& run, char c) { ScanAt(run, std::string_view(&c, 1)); }
-
-std::size_t ScanAt(FormatterRun& run, std::string_view bytes) {
+// One step of the scanner; inlined into the scanning loop, where most steps inside tags are.
+[[gnu::always_inline]] inline std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
   const char c = bytes.front();
   if (c == '\r') return 1;
   FormatterState& s = run.state;
@@ -435,6 +432,12 @@ std::size_t ScanAt(FormatterRun& run, std::string_view bytes) {
   return 1;
 }
 
+}  // namespace
+
+void ScanCharacter(FormatterRun& run, char c) { ScanStep(run, std::string_view(&c, 1)); }
+
+std::size_t ScanAt(FormatterRun& run, std::string_view bytes) { return ScanStep(run, bytes); }
+
 void WritePendingTagText(FormatterRun& run) {
   FormatterState& s = run.state;
   if (s.pendingTagText.empty()) return;
@@ -576,9 +579,13 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
     }
     const std::size_t plainTag =
         c == '<' && s.scanState == ScanState::Text ? ScanPlainTag(run, block.substr(i)) : 0;
-    i += plainTag > 0 ? plainTag : ScanAt(run, block.substr(i));
-    // Inside a tag no text goes straight: its states follow one another directly.
-    while (i < block.size() && s.scanState != ScanState::Text) i += ScanAt(run, block.substr(i));
+    i += plainTag;
+    // One step unless a plain tag was taken; inside a tag no text goes straight, so its
+    // states follow one another directly.
+    for (bool step = plainTag == 0; i < block.size() && (step || s.scanState != ScanState::Text);
+         step = false) {
+      i += ScanStep(run, block.substr(i));
+    }
     straight = TextGoesStraight(s);
     blanksStraight = straight && !s.preformatted;
   }
