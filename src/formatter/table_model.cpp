@@ -65,16 +65,6 @@ TableColumn* NewColumn(TableRecord& table, int n, const config::Settings& settin
   return &column;
 }
 
-TableCell* NewCell(TableRow& row, int n, std::uint8_t align) {
-  TableCell& cell = row.cellSpace[n - 1];
-  cell.nestedTable = nullptr;
-  cell.lines.clear();
-  cell.align = align;
-  cell.joinNext = false;
-  row.cells[n - 1] = &cell;
-  return &cell;
-}
-
 TableRow* NewRow(TableRecord& table) {
   if (table.rowCount >= kMaxBufferedRows) return nullptr;
   table.rowCount += 1;
@@ -87,15 +77,12 @@ TableRow* NewRow(TableRecord& table) {
   return &row;
 }
 
-bool SelectColumn(TableRecord& table, int n, const config::Settings& settings) {
-  n = std::clamp(n, 1, kMaxColumns);
+bool SelectNewColumn(TableRecord& table, int n, const config::Settings& settings) {
   table.currentColumnNo = static_cast<std::int16_t>(n);
   TableColumn*& column = table.columns[n - 1];
-  if (column == nullptr) {
-    column = NewColumn(table, n, settings);
-    if (column == nullptr) return false;
-    table.columnSlots = std::max<std::int16_t>(table.columnSlots, static_cast<std::int16_t>(n));
-  }
+  column = NewColumn(table, n, settings);
+  if (column == nullptr) return false;
+  table.columnSlots = std::max<std::int16_t>(table.columnSlots, static_cast<std::int16_t>(n));
   table.currentColumn = column;
   table.currentCell = nullptr;
   if (TableRow* row = table.currentRow) {
@@ -154,8 +141,8 @@ namespace {
 
 }  // namespace
 
-void AddCellText(TableRecord& table, std::string_view text, std::int16_t invisible,
-                 std::size_t lead, std::size_t trail) {
+void AddCellTextInFull(TableRecord& table, std::string_view text, std::int16_t invisible,
+                       std::size_t lead, std::size_t trail) {
   TableCell* cell = table.currentCell;
   if (cell == nullptr || !table.pendingText.empty()) {
     AddPaddedText(table, text, invisible, lead, trail);
