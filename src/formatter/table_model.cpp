@@ -27,6 +27,8 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 }
 
 std::string_view WithoutOuterBlanks(std::string_view text) {
+  // Most lines asked are aligned texts, which have no blanks at either end.
+  if (text.empty() || (text.front() != ' ' && text.back() != ' ')) return text;
   text = WithoutTrailingBlanks(text);
   std::size_t begin = 0;
   while (begin + 8 <= text.size() && EightBlanks(text.data() + begin)) begin += 8;
@@ -135,8 +137,9 @@ namespace {
 // The column's name: its first text, in upper case.
 [[gnu::noinline]] void NameColumn(TableColumn& column, std::string_view text,
                                   std::int16_t invisible) {
-  column.nameLine =
-      CellLine{.text = support::UpperCase(WithoutOuterBlanks(text)), .invisible = invisible};
+  CellLine& name = column.nameLine.emplace();
+  name.text = support::UpperCase(WithoutOuterBlanks(text));
+  name.invisible = invisible;
 }
 
 }  // namespace
