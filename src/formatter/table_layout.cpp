@@ -151,8 +151,9 @@ void ReleaseHeldLines(FormatterRun& run, std::string_view text, bool all) {
   held.resize(kept);
 }
 
-void WriteWholeLine(FormatterRun& run, TableRecord& table, std::string_view built,
-                    std::int16_t invisible) {
+// Every row line comes here, from the row loop alone.
+[[gnu::always_inline]] inline void WriteWholeLine(FormatterRun& run, TableRecord& table,
+                                                  std::string_view built, std::int16_t invisible) {
   if (!run.state.cellMode && !run.state.tables.heldLines.empty()) {
     ReleaseHeldLines(run, built, false);
   }
@@ -616,7 +617,11 @@ class RowLineBuilder {
     if (kept > 0) std::memcpy(at + piece.lead, piece.text.data(), kept);
     at[piece.field] = separator;
   }
-  std::string_view TrimmedText() const { return WithoutTrailingBlanks(text()); }
+  std::string_view TrimmedText() const {
+    // A framed row ends in its frame.
+    if (size_ > 0 && buffer_[size_ - 1] != ' ') return text();
+    return WithoutTrailingBlanks(text());
+  }
 
  private:
   char* Grow(std::size_t n) {
