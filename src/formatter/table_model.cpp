@@ -79,19 +79,13 @@ TableRow* NewRow(TableRecord& table) {
   return &row;
 }
 
-bool SelectNewColumn(TableRecord& table, int n, const config::Settings& settings) {
-  table.currentColumnNo = static_cast<std::int16_t>(n);
-  TableColumn*& column = table.columns[n - 1];
-  column = NewColumn(table, n, settings);
-  if (column == nullptr) return false;
-  table.columnSlots = std::max<std::int16_t>(table.columnSlots, static_cast<std::int16_t>(n));
-  table.currentColumn = column;
-  table.currentCell = nullptr;
-  if (TableRow* row = table.currentRow) {
-    TableCell* cell = row->cells[n - 1];
-    table.currentCell = cell != nullptr ? cell : NewCell(*row, n, column->defaultAlign);
+TableColumn* MakeColumn(TableRecord& table, int n, const config::Settings& settings) {
+  TableColumn* column = NewColumn(table, n, settings);
+  table.columns[n - 1] = column;
+  if (column != nullptr) {
+    table.columnSlots = std::max<std::int16_t>(table.columnSlots, static_cast<std::int16_t>(n));
   }
-  return true;
+  return column;
 }
 
 std::string CellLine::Padded() const {
@@ -112,12 +106,8 @@ void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisib
   AddCellText(table, line, invisible, 0, 0);
 }
 
-namespace {
-
-// AddCellText without a cell, or after pending text: the blanks become bytes of a text here.
-[[gnu::noinline]] void AddPaddedText(TableRecord& table, std::string_view text,
-                                     std::int16_t invisible, std::size_t lead,
-                                     std::size_t trail) {
+void AddPendingCellText(TableRecord& table, std::string_view text, std::int16_t invisible,
+                        std::size_t lead, std::size_t trail) {
   std::string padded(lead, ' ');
   padded.append(text);
   padded.append(trail, ' ');
@@ -134,32 +124,10 @@ namespace {
   AddCellText(table, joined, invisible, 0, 0);
 }
 
-// The column's name: its first text, in upper case.
-[[gnu::noinline]] void NameColumn(TableColumn& column, std::string_view text,
-                                  std::int16_t invisible) {
+void NameColumn(TableColumn& column, std::string_view text, std::int16_t invisible) {
   CellLine& name = column.nameLine.emplace();
   name.text = support::UpperCase(WithoutOuterBlanks(text));
   name.invisible = invisible;
-}
-
-}  // namespace
-
-void AddCellTextInFull(TableRecord& table, std::string_view text, std::int16_t invisible,
-                       std::size_t lead, std::size_t trail) {
-  TableCell* cell = table.currentCell;
-  if (cell == nullptr || !table.pendingText.empty()) {
-    AddPaddedText(table, text, invisible, lead, trail);
-    return;
-  }
-  const bool firstLine = cell->lines.empty();
-  TableColumn* column = table.currentColumn;
-  std::uint8_t align = cell->align;
-  if (align == kAlignNone && column != nullptr) align = column->defaultAlign;
-  cell->lines.emplace_back(text, static_cast<std::int16_t>(table.pendingInvisible + invisible),
-                           static_cast<std::int16_t>(lead), static_cast<std::int16_t>(trail),
-                           align);
-  table.pendingInvisible = 0;
-  if (firstLine && column != nullptr && !column->nameLine) NameColumn(*column, text, invisible);
 }
 
 void SetFrame(TableRecord& table, int code) {

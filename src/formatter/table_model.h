@@ -207,18 +207,18 @@ inline TableCell* NewCell(TableRow& row, int n, std::uint8_t align) {
 /// rows are already buffered.
 TableRow* NewRow(TableRecord& table);
 
-/// SelectColumn of a column that is not there yet.
-bool SelectNewColumn(TableRecord& table, int n, const config::Settings& settings);
+/// Column n from NewColumn, put in its slot of `table`; null when NewColumn gives none.
+TableColumn* MakeColumn(TableRecord& table, int n, const config::Settings& settings);
 
 /// Makes column n current, creating the column and the current row's cell as needed; a column
 /// past the 30th is taken as the 30th, so its text joins that cell. False when a new column
-/// passes the table's COLS (the caller stops with C04). Every cell selects its column, so the
-/// common case stays inline.
+/// passes the table's COLS (the caller stops with C04). Every cell selects its column, so it
+/// stays inline.
 inline bool SelectColumn(TableRecord& table, int n, const config::Settings& settings) {
   n = n < 1 ? 1 : (n > kMaxColumns ? kMaxColumns : n);
-  TableColumn* column = table.columns[n - 1];
-  if (column == nullptr) return SelectNewColumn(table, n, settings);
   table.currentColumnNo = static_cast<std::int16_t>(n);
+  TableColumn* column = table.columns[n - 1];
+  if (column == nullptr && (column = MakeColumn(table, n, settings)) == nullptr) return false;
   table.currentColumn = column;
   table.currentCell = nullptr;
   if (TableRow* row = table.currentRow) {
@@ -230,20 +230,23 @@ inline bool SelectColumn(TableRecord& table, int n, const config::Settings& sett
 
 /// Appends one finished line to the current cell, or to `pendingText` while no cell is open.
 void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisible);
-/// AddCellText of `lead` blanks, `text` and `trail` blanks, for the lines that do more than
-/// join the cell: without a cell, after pending text, or the first line of an unnamed column.
-void AddCellTextInFull(TableRecord& table, std::string_view text, std::int16_t invisible,
-                       std::size_t lead, std::size_t trail);
+/// AddCellText without a cell, or after pending text: the blanks become bytes of a text.
+void AddPendingCellText(TableRecord& table, std::string_view text, std::int16_t invisible,
+                        std::size_t lead, std::size_t trail);
+/// Names `column` by its first text: trimmed, in upper case.
+void NameColumn(TableColumn& column, std::string_view text, std::int16_t invisible);
 /// AddCellText of `lead` blanks, `text` and `trail` blanks. Every line of every cell comes
 /// here, so the common case stays inline.
 inline void AddCellText(TableRecord& table, std::string_view text, std::int16_t invisible,
                         std::size_t lead, std::size_t trail) {
   TableCell* cell = table.currentCell;
-  const TableColumn* column = table.currentColumn;
-  if (cell == nullptr || !table.pendingText.empty() ||
-      (column != nullptr && !column->nameLine && cell->lines.empty())) {
-    AddCellTextInFull(table, text, invisible, lead, trail);
+  if (cell == nullptr || !table.pendingText.empty()) {
+    AddPendingCellText(table, text, invisible, lead, trail);
     return;
+  }
+  TableColumn* column = table.currentColumn;
+  if (column != nullptr && !column->nameLine && cell->lines.empty()) {
+    NameColumn(*column, text, invisible);
   }
   std::uint8_t align = cell->align;
   if (align == kAlignNone && column != nullptr) align = column->defaultAlign;
