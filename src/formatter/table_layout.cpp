@@ -815,7 +815,8 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
   std::array<TableCell*, kMaxColumns>& cells = table.currentRow->cells;
   int remaining = 0;  // cells with lines still to write
   for (int j = 1; j <= count; ++j) {
-    remaining += cells[j - 1] != nullptr && columns[j - 1] != nullptr && !cells[j - 1]->lines.empty();
+    remaining +=
+        cells[j - 1] != nullptr && columns[j - 1] != nullptr && !cells[j - 1]->lines.empty();
   }
   while (remaining > 0) {
     bool more = false;
