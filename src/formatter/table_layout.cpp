@@ -1,6 +1,7 @@
 #include "formatter/table_layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -150,8 +151,9 @@ void ReleaseHeldLines(FormatterRun& run, std::string_view text, bool all) {
   held.resize(kept);
 }
 
-void WriteWholeLine(FormatterRun& run, TableRecord& table, std::string_view built,
-                    std::int16_t invisible) {
+// Every row line comes here, from the row loop alone.
+[[gnu::always_inline]] inline void WriteWholeLine(FormatterRun& run, TableRecord& table,
+                                                  std::string_view built, std::int16_t invisible) {
   if (!run.state.cellMode && !run.state.tables.heldLines.empty()) {
     ReleaseHeldLines(run, built, false);
   }
@@ -611,10 +613,15 @@ class RowLineBuilder {
   /// The piece's alignment blanks, its text, blanks up to its field and the separator.
   void AddPiece(const CellPiece& piece, char separator) {
     char* at = Grow(piece.field + 1);
-    piece.text.copy(at + piece.lead, std::min(piece.field - piece.lead, piece.text.size()));
+    const std::size_t kept = std::min(piece.field - piece.lead, piece.text.size());
+    if (kept > 0) std::memcpy(at + piece.lead, piece.text.data(), kept);
     at[piece.field] = separator;
   }
-  std::string_view TrimmedText() const { return WithoutTrailingBlanks(text()); }
+  std::string_view TrimmedText() const {
+    // A framed row ends in its frame.
+    if (size_ > 0 && buffer_[size_ - 1] != ' ') return text();
+    return WithoutTrailingBlanks(text());
+  }
 
  private:
   char* Grow(std::size_t n) {
@@ -787,18 +794,29 @@ CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) { return TakePiec
 
 void EmitRowLines(FormatterRun& run, TableRecord& table) {
   RowLineBuilder built(table.buffers->rowLine);
-  // Writing lines never changes this table's columns, rules or frame, only what is current.
-  const int count = table.columnCount;
-  std::array<std::size_t, kMaxColumns> blanks;  // only the first `count` are used
+  // Writing lines never changes this table's columns, rules or frame, only what is current:
+  // what ColumnSeparator looks at is taken once for the row.
+  const int count = std::min<int>(table.columnCount, kMaxColumns);
+  std::array<TableColumn*, kMaxColumns> columns;  // only the first `count` are used
+  std::array<std::size_t, kMaxColumns> blanks;
   for (int j = 1; j <= count; ++j) {
-    const TableColumn* column = table.Column(j);
-    blanks[j - 1] = static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0));
+    columns[j - 1] = table.Column(j);
+    blanks[j - 1] =
+        static_cast<std::size_t>(std::max<int>(columns[j - 1] ? columns[j - 1]->width : 0, 0));
   }
+  const bool rules = table.columnRules;
+  const char lastSeparator = table.frameRight ? '|' : ' ';
+  const auto separator = [&table, count, rules, lastSeparator](int j) {
+    if (j < count) {
+      return rules && (table.currentCell == nullptr || !table.currentCell->joinNext) ? '|' : ' ';
+    }
+    return lastSeparator;
+  };
   std::array<TableCell*, kMaxColumns>& cells = table.currentRow->cells;
   int remaining = 0;  // cells with lines still to write
   for (int j = 1; j <= count; ++j) {
     remaining +=
-        cells[j - 1] != nullptr && table.Column(j) != nullptr && !cells[j - 1]->lines.empty();
+        cells[j - 1] != nullptr && columns[j - 1] != nullptr && !cells[j - 1]->lines.empty();
   }
   while (remaining > 0) {
     bool more = false;
@@ -806,18 +824,17 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
     built.push_back(table.frameLeft ? '|' : ' ');
     std::int16_t invisible = 0;
     for (int j = 1; j <= count; ++j) {
-      TableColumn* column = table.Column(j);
+      TableColumn* column = columns[j - 1];
       TableCell*& slot = cells[j - 1];
-      table.currentColumnNo = static_cast<std::int16_t>(j);
       if (slot == nullptr || column == nullptr) {
         // the current cell stays
-        built.AddBlankField(blanks[j - 1], ColumnSeparator(table));
+        built.AddBlankField(blanks[j - 1], separator(j));
       } else {
         // What SelectColumn does for a column and cell that are there already.
         table.currentColumn = column;
         table.currentCell = slot;
         if (slot->lines.empty()) {
-          built.AddBlankField(blanks[j - 1], ColumnSeparator(table));
+          built.AddBlankField(blanks[j - 1], separator(j));
         } else {
           more = true;
           const CellPiece piece = TakePiece(run, table);
@@ -828,7 +845,7 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
             invisible = 0;
             run.state.invisibleCount = 0;
           }
-          built.AddPiece(piece, ColumnSeparator(table));
+          built.AddPiece(piece, separator(j));
           invisible = static_cast<std::int16_t>(invisible + piece.invisible);
           if (slot->lines.empty() || (slot->lines.size() == 1 && slot->lines.front().size() == 0)) {
             slot = nullptr;
@@ -851,11 +868,12 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
   }
   // The pass that finds nothing more writes nothing; it leaves the last column current, and
   // the cell of the last column that has one.
-  for (int j = 1; j <= count; ++j) {
-    table.currentColumnNo = static_cast<std::int16_t>(j);
-    if (cells[j - 1] != nullptr && table.Column(j) != nullptr) {
-      table.currentColumn = table.Column(j);
+  if (count > 0) table.currentColumnNo = static_cast<std::int16_t>(count);
+  for (int j = count; j >= 1; --j) {
+    if (cells[j - 1] != nullptr && columns[j - 1] != nullptr) {
+      table.currentColumn = columns[j - 1];
       table.currentCell = cells[j - 1];
+      break;
     }
   }
   run.state.line.clear();

@@ -27,6 +27,8 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
 }
 
 std::string_view WithoutOuterBlanks(std::string_view text) {
+  // Most lines asked are aligned texts, which have no blanks at either end.
+  if (text.empty() || (text.front() != ' ' && text.back() != ' ')) return text;
   text = WithoutTrailingBlanks(text);
   std::size_t begin = 0;
   while (begin + 8 <= text.size() && EightBlanks(text.data() + begin)) begin += 8;
@@ -65,16 +67,6 @@ TableColumn* NewColumn(TableRecord& table, int n, const config::Settings& settin
   return &column;
 }
 
-TableCell* NewCell(TableRow& row, int n, std::uint8_t align) {
-  TableCell& cell = row.cellSpace[n - 1];
-  cell.nestedTable = nullptr;
-  cell.lines.clear();
-  cell.align = align;
-  cell.joinNext = false;
-  row.cells[n - 1] = &cell;
-  return &cell;
-}
-
 TableRow* NewRow(TableRecord& table) {
   if (table.rowCount >= kMaxBufferedRows) return nullptr;
   table.rowCount += 1;
@@ -87,22 +79,13 @@ TableRow* NewRow(TableRecord& table) {
   return &row;
 }
 
-bool SelectColumn(TableRecord& table, int n, const config::Settings& settings) {
-  n = std::clamp(n, 1, kMaxColumns);
-  table.currentColumnNo = static_cast<std::int16_t>(n);
-  TableColumn*& column = table.columns[n - 1];
-  if (column == nullptr) {
-    column = NewColumn(table, n, settings);
-    if (column == nullptr) return false;
+TableColumn* MakeColumn(TableRecord& table, int n, const config::Settings& settings) {
+  TableColumn* column = NewColumn(table, n, settings);
+  table.columns[n - 1] = column;
+  if (column != nullptr) {
     table.columnSlots = std::max<std::int16_t>(table.columnSlots, static_cast<std::int16_t>(n));
   }
-  table.currentColumn = column;
-  table.currentCell = nullptr;
-  if (TableRow* row = table.currentRow) {
-    TableCell* cell = row->cells[n - 1];
-    table.currentCell = cell != nullptr ? cell : NewCell(*row, n, column->defaultAlign);
-  }
-  return true;
+  return column;
 }
 
 std::string CellLine::Padded() const {
@@ -123,12 +106,8 @@ void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisib
   AddCellText(table, line, invisible, 0, 0);
 }
 
-namespace {
-
-// AddCellText without a cell, or after pending text: the blanks become bytes of a text here.
-[[gnu::noinline]] void AddPaddedText(TableRecord& table, std::string_view text,
-                                     std::int16_t invisible, std::size_t lead,
-                                     std::size_t trail) {
+void AddPendingCellText(TableRecord& table, std::string_view text, std::int16_t invisible,
+                        std::size_t lead, std::size_t trail) {
   std::string padded(lead, ' ');
   padded.append(text);
   padded.append(trail, ' ');
@@ -145,31 +124,10 @@ namespace {
   AddCellText(table, joined, invisible, 0, 0);
 }
 
-// The column's name: its first text, in upper case.
-[[gnu::noinline]] void NameColumn(TableColumn& column, std::string_view text,
-                                  std::int16_t invisible) {
-  column.nameLine =
-      CellLine{.text = support::UpperCase(WithoutOuterBlanks(text)), .invisible = invisible};
-}
-
-}  // namespace
-
-void AddCellText(TableRecord& table, std::string_view text, std::int16_t invisible,
-                 std::size_t lead, std::size_t trail) {
-  TableCell* cell = table.currentCell;
-  if (cell == nullptr || !table.pendingText.empty()) {
-    AddPaddedText(table, text, invisible, lead, trail);
-    return;
-  }
-  const bool firstLine = cell->lines.empty();
-  TableColumn* column = table.currentColumn;
-  std::uint8_t align = cell->align;
-  if (align == kAlignNone && column != nullptr) align = column->defaultAlign;
-  cell->lines.emplace_back(text, static_cast<std::int16_t>(table.pendingInvisible + invisible),
-                           static_cast<std::int16_t>(lead), static_cast<std::int16_t>(trail),
-                           align);
-  table.pendingInvisible = 0;
-  if (firstLine && column != nullptr && !column->nameLine) NameColumn(*column, text, invisible);
+void NameColumn(TableColumn& column, std::string_view text, std::int16_t invisible) {
+  CellLine& name = column.nameLine.emplace();
+  name.text = support::UpperCase(WithoutOuterBlanks(text));
+  name.invisible = invisible;
 }
 
 void SetFrame(TableRecord& table, int code) {

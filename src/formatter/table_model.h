@@ -193,22 +193,68 @@ std::unique_ptr<TableRecord> NewTable(TableRecord* enclosing, const config::Sett
 TableColumn* NewColumn(TableRecord& table, int n, const config::Settings& settings);
 
 /// Makes cell n of `row` an empty one.
-TableCell* NewCell(TableRow& row, int n, std::uint8_t align);
+inline TableCell* NewCell(TableRow& row, int n, std::uint8_t align) {
+  TableCell& cell = row.cellSpace[n - 1];
+  cell.nestedTable = nullptr;
+  cell.lines.clear();
+  cell.align = align;
+  cell.joinNext = false;
+  row.cells[n - 1] = &cell;
+  return &cell;
+}
 
 /// Stores a new empty row as the next buffered one and starts it at column 0; null when ten
 /// rows are already buffered.
 TableRow* NewRow(TableRecord& table);
 
+/// Column n from NewColumn, put in its slot of `table`; null when NewColumn gives none.
+TableColumn* MakeColumn(TableRecord& table, int n, const config::Settings& settings);
+
 /// Makes column n current, creating the column and the current row's cell as needed; a column
 /// past the 30th is taken as the 30th, so its text joins that cell. False when a new column
-/// passes the table's COLS (the caller stops with C04).
-bool SelectColumn(TableRecord& table, int n, const config::Settings& settings);
+/// passes the table's COLS (the caller stops with C04). Every cell selects its column, so it
+/// stays inline.
+inline bool SelectColumn(TableRecord& table, int n, const config::Settings& settings) {
+  n = n < 1 ? 1 : (n > kMaxColumns ? kMaxColumns : n);
+  table.currentColumnNo = static_cast<std::int16_t>(n);
+  TableColumn* column = table.columns[n - 1];
+  if (column == nullptr && (column = MakeColumn(table, n, settings)) == nullptr) return false;
+  table.currentColumn = column;
+  table.currentCell = nullptr;
+  if (TableRow* row = table.currentRow) {
+    TableCell* cell = row->cells[n - 1];
+    table.currentCell = cell != nullptr ? cell : NewCell(*row, n, column->defaultAlign);
+  }
+  return true;
+}
 
 /// Appends one finished line to the current cell, or to `pendingText` while no cell is open.
 void AddCellText(TableRecord& table, std::string_view line, std::int16_t invisible);
-/// AddCellText of `lead` blanks, `text` and `trail` blanks.
-void AddCellText(TableRecord& table, std::string_view text, std::int16_t invisible,
-                 std::size_t lead, std::size_t trail);
+/// AddCellText without a cell, or after pending text: the blanks become bytes of a text.
+void AddPendingCellText(TableRecord& table, std::string_view text, std::int16_t invisible,
+                        std::size_t lead, std::size_t trail);
+/// Names `column` by its first text: trimmed, in upper case.
+void NameColumn(TableColumn& column, std::string_view text, std::int16_t invisible);
+/// AddCellText of `lead` blanks, `text` and `trail` blanks. Every line of every cell comes
+/// here, so the common case stays inline.
+inline void AddCellText(TableRecord& table, std::string_view text, std::int16_t invisible,
+                        std::size_t lead, std::size_t trail) {
+  TableCell* cell = table.currentCell;
+  if (cell == nullptr || !table.pendingText.empty()) {
+    AddPendingCellText(table, text, invisible, lead, trail);
+    return;
+  }
+  TableColumn* column = table.currentColumn;
+  if (column != nullptr && !column->nameLine && cell->lines.empty()) {
+    NameColumn(*column, text, invisible);
+  }
+  std::uint8_t align = cell->align;
+  if (align == kAlignNone && column != nullptr) align = column->defaultAlign;
+  cell->lines.emplace_back(text, static_cast<std::int16_t>(table.pendingInvisible + invisible),
+                           static_cast<std::int16_t>(lead), static_cast<std::int16_t>(trail),
+                           align);
+  table.pendingInvisible = 0;
+}
 
 /// Code 0 all sides off, 1 all on; 2..7 switch on above, below, left, right, above+below,
 /// left+right and leave the other sides as they are.
