@@ -4,6 +4,8 @@
 
 #include <csignal>
 
+#include "platform/host_files.h"
+
 namespace platform {
 
 namespace {
@@ -15,6 +17,16 @@ volatile std::sig_atomic_t& Flag() {
 }
 
 extern "C" void OnCloseSignal(int) { Flag() = 1; }
+
+// Only async-signal-safe calls: ftruncate, sigaction and raise.
+extern "C" void OnEndSignal(int signal) {
+  CutFilesBeingWrittenOver();
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+  ::raise(signal);
+}
 
 }  // namespace
 
@@ -29,5 +41,13 @@ SignalCloseRequest::SignalCloseRequest() {
 bool SignalCloseRequest::Requested() const { return Flag() != 0; }
 
 void SignalCloseRequest::Request() { Flag() = 1; }
+
+void SignalCloseRequest::StopWatching() {
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGHUP, SIGTERM, SIGINT}) ::sigaction(signal, &action, nullptr);
+  if (Flag() != 0) ::raise(SIGTERM);
+}
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -137,10 +139,49 @@ class PosixInputFile : public InputFile {
   bool atEnd_ = false;
 };
 
+using FileId = std::pair<std::uint64_t, std::uint64_t>;  // device, inode
+using FileIds = std::vector<FileId>;
+
+FileId IdOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// The files being written over, where a signal handler finds them.
+struct OverwriteSlot {
+  std::atomic<int> fd{-1};
+  std::atomic<std::uint64_t> written{0};
+};
+static_assert(std::atomic<int>::is_always_lock_free &&
+              std::atomic<std::uint64_t>::is_always_lock_free);
+constexpr std::size_t kOverwriteSlots = 16;
+
+std::array<OverwriteSlot, kOverwriteSlots>& OverwriteSlots() {
+  static std::array<OverwriteSlot, kOverwriteSlots> slots;
+  return slots;
+}
+
+// Null when every slot is taken: that file is then cut only by Close.
+OverwriteSlot* ClaimOverwriteSlot(int fd) {
+  for (OverwriteSlot& slot : OverwriteSlots()) {
+    int free = -1;  // a free slot's count is 0 already
+    if (slot.fd.compare_exchange_strong(free, fd)) return &slot;
+  }
+  return nullptr;
+}
+
 class PosixOutputFile : public OutputFile {
  public:
   PosixOutputFile(int fd, std::string hostPath, bool syncOnClose = false)
       : fd_(fd), hostPath_(std::move(hostPath)), syncOnClose_(syncOnClose) {}
+  // A regular file replaced by this run: until Close it is in `writing`. With a slot it is
+  // written over from its start instead of truncated when opened, and Close cuts it to what
+  // was written; without one it is truncated now.
+  PosixOutputFile(int fd, std::string hostPath, FileId id, std::shared_ptr<FileIds> writing)
+      : fd_(fd), hostPath_(std::move(hostPath)), syncOnClose_(false), id_(id),
+        writing_(std::move(writing)), slot_(ClaimOverwriteSlot(fd)) {
+    writing_->push_back(id_);
+    if (slot_ == nullptr && ::ftruncate(fd_, 0) != 0) error_ = DosErrorOf(errno, hostPath_);
+  }
   ~PosixOutputFile() override { Close(); }
   PosixOutputFile(const PosixOutputFile&) = delete;
   PosixOutputFile& operator=(const PosixOutputFile&) = delete;
@@ -154,11 +195,24 @@ class PosixOutputFile : public OutputFile {
         return false;
       }
       bytes.remove_prefix(static_cast<std::size_t>(put));
+      written_ += static_cast<std::uint64_t>(put);
+      if (slot_ != nullptr) slot_->written.store(written_);
     }
     return true;
   }
   int Close() override {
     if (fd_ >= 0) {
+      if (slot_ != nullptr) {
+        slot_->fd.store(-1);
+        slot_->written.store(0);
+        if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0 && error_ == 0) {
+          error_ = DosErrorOf(errno, hostPath_);
+        }
+      }
+      if (writing_ != nullptr) {
+        const auto it = std::find(writing_->begin(), writing_->end(), id_);
+        if (it != writing_->end()) writing_->erase(it);
+      }
       if (syncOnClose_ && ::fsync(fd_) != 0 && error_ == 0) error_ = DosErrorOf(errno, hostPath_);
       if (::close(fd_) != 0 && error_ == 0) error_ = DosErrorOf(errno, hostPath_);
       fd_ = -1;
@@ -170,10 +224,21 @@ class PosixOutputFile : public OutputFile {
   int fd_;
   std::string hostPath_;
   bool syncOnClose_;
+  FileId id_{};
+  std::shared_ptr<FileIds> writing_;
+  OverwriteSlot* slot_ = nullptr;
+  std::uint64_t written_ = 0;
   int error_ = 0;
 };
 
 }  // namespace
+
+void CutFilesBeingWrittenOver() {
+  for (OverwriteSlot& slot : OverwriteSlots()) {
+    const int fd = slot.fd.load();
+    if (fd >= 0) static_cast<void>(::ftruncate(fd, static_cast<off_t>(slot.written.load())));
+  }
+}
 
 std::string ShortNameOf(std::string_view longName) {
   constexpr std::size_t kBase = 8;
@@ -192,7 +257,8 @@ std::string ShortNameOf(std::string_view longName) {
   return text;
 }
 
-HostFiles::HostFiles(bool followProcess) : followProcess_(followProcess) {
+HostFiles::HostFiles(bool followProcess)
+    : followProcess_(followProcess), writing_(std::make_shared<FileIds>()) {
   std::string buffer(4096, '\0');
   if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
     current_ = buffer.c_str();
@@ -358,7 +424,11 @@ std::unique_ptr<InputFile> HostFiles::OpenRead(const std::string& hostPath, int*
     return nullptr;
   }
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  const bool known = ::fstat(fd, &info) == 0;
+  // A file being written (the batch output given as a document, say) would be read while it
+  // grows, without end.
+  if (known && (S_ISDIR(info.st_mode) ||
+                std::find(writing_->begin(), writing_->end(), IdOf(info)) != writing_->end())) {
     ::close(fd);
     if (error != nullptr) *error = dos_error::kAccessDenied;
     return nullptr;
@@ -369,13 +439,26 @@ std::unique_ptr<InputFile> HostFiles::OpenRead(const std::string& hostPath, int*
 
 std::unique_ptr<OutputFile> HostFiles::OpenWrite(const std::string& hostPath, bool append,
                                                  int* error) const {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  // No O_TRUNC: freeing a file's blocks and allocating them again costs more than the
+  // conversion of a small document. A regular file is written over and cut at Close instead.
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0);
   const int fd = ::open(hostPath.c_str(), flags, 0666);
   if (fd < 0) {
     if (error != nullptr) *error = DosErrorOf(errno, hostPath);
     return nullptr;
   }
   if (error != nullptr) *error = 0;
+  struct stat info {};
+  if (!append) {
+    if (::fstat(fd, &info) != 0) {
+      if (error != nullptr) *error = DosErrorOf(errno, hostPath);
+      ::close(fd);
+      return nullptr;
+    }
+    if (S_ISREG(info.st_mode)) {
+      return std::make_unique<PosixOutputFile>(fd, hostPath, IdOf(info), writing_);
+    }
+  }
   return std::make_unique<PosixOutputFile>(fd, hostPath);
 }
 

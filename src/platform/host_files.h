@@ -43,6 +43,11 @@ inline constexpr int kDiskWriteFault = 101;
 /// upper case; a name beginning with "." keeps it in the base.
 std::string ShortNameOf(std::string_view longName);
 
+/// Cuts every file that OpenWrite writes over to the bytes written so far, as Close would; for
+/// a signal handler (async-signal-safe), so that a run ended by a signal leaves no old bytes
+/// after its own.
+void CutFilesBeingWrittenOver();
+
 class InputFile {
  public:
   virtual ~InputFile() = default;
@@ -96,7 +101,8 @@ class HostFiles {
 
   /// Null on failure, with the error number in *error when given.
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, int* error = nullptr) const;
-  /// Creates or truncates (append false) or appends; null on failure.
+  /// Creates or replaces (append false) or appends; null on failure. A file replaced or made
+  /// here cannot be opened for reading until it is closed, so a run never reads its own output.
   std::unique_ptr<OutputFile> OpenWrite(const std::string& hostPath, bool append,
                                         int* error = nullptr) const;
   /// A new file beside hostPath, named hostPath + "." + a suffix no other writer uses, with
@@ -121,6 +127,8 @@ class HostFiles {
   bool followProcess_;
   std::string current_;
   std::optional<std::pair<std::uint64_t, std::uint64_t>> hidden_;  ///< device, inode
+  /// Device and inode of the files OpenWrite replaces, while they are open.
+  std::shared_ptr<std::vector<std::pair<std::uint64_t, std::uint64_t>>> writing_;
   mutable std::atomic<unsigned> besideCounter_{0};                 ///< CreateBeside's names
 };
 

@@ -185,6 +185,8 @@ void Program::CleanUp() {
 }
 
 void Program::BatchConversion() {
+  // No key is read until the end, so a close request would go unanswered for the whole run.
+  files.DisableCloseCommand();
   commandLine.saveIndexPage = false;
   settings.useColors = false;
   settings.generateToc = false;

@@ -136,6 +136,8 @@ class FileServices {
   void SetWindowTitle(std::string_view title);
   /// The close signals are caught from the program's start; nothing is left to enable.
   void EnableCloseCommand() {}
+  /// For a run that never asks QueryClose: the window's close ends the program at once.
+  void DisableCloseCommand() { platform_.closeRequest.StopWatching(); }
   /// 0 when a close was requested, else 2.
   int QueryClose();
   /// The request stays set, as the viewer's unwinding expects; nothing to acknowledge.

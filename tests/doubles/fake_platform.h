@@ -21,7 +21,9 @@ class FakeCloseRequest : public platform::CloseRequest {
  public:
   bool Requested() const override { return requested; }
   void Request() override { requested = true; }
+  void StopWatching() override { watching = false; }
   bool requested = false;
+  bool watching = true;
 };
 
 class RecordingSound : public platform::Sound {

@@ -117,6 +117,34 @@ TEST(HostFiles, OpensReadsWritesAndReportsErrorNumbers) {
   EXPECT_EQ(error, dos_error::kAccessDenied);
 }
 
+// A replaced file is written over in place: after Close it holds the new bytes alone, and
+// while it is open it cannot be read, so a run never reads its own growing output.
+TEST(HostFiles, ReplacedFileHoldsOnlyTheNewBytesAndIsUnreadableWhileOpen) {
+  doubles::FakePlatform fake;
+  const std::string path = fake.Root() + "/out.txt";
+  fake.WriteFile("out.txt", std::string(100000, 'o'));
+  struct Case {
+    std::string written;
+  };
+  for (const Case& c : {Case{"new"}, Case{""}, Case{std::string(150000, 'n')}}) {
+    SCOPED_TRACE(c.written.size());
+    auto out = fake.files.OpenWrite(path, false);
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(out->Write(c.written));
+    int error = 0;
+    EXPECT_EQ(fake.files.OpenRead(path, &error), nullptr);
+    EXPECT_EQ(error, dos_error::kAccessDenied);
+    EXPECT_EQ(out->Close(), 0);
+    EXPECT_EQ(fake.ReadFile("out.txt"), c.written);
+    EXPECT_NE(fake.files.OpenRead(path), nullptr);
+  }
+  // A new file is guarded the same way; appending guards nothing.
+  auto fresh = fake.files.OpenWrite(fake.Root() + "/fresh.txt", false);
+  EXPECT_EQ(fake.files.OpenRead(fake.Root() + "/fresh.txt"), nullptr);
+  auto appended = fake.files.OpenWrite(path, true);
+  EXPECT_NE(fake.files.OpenRead(path), nullptr);
+}
+
 // Large reads go straight into the caller's buffer, small ones through the file's own; mixed,
 // the bytes still come in order and a block is filled whole until the end.
 TEST(HostFiles, ReadsOfEverySizeKeepTheBytesInOrder) {

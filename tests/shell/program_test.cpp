@@ -243,6 +243,18 @@ TEST_F(ProgramBatch, ScreenOnlySettingsAreSwitchedOff) {
   EXPECT_EQ(fake.ReadFile("HXV.out"), "One\r\n\r\na\r\n\r\nTwo\r\n\r\nb\r\n");
 }
 
+// The output named as a document would be read while it grows, without end; it cannot be
+// opened instead. A batch run never asks for close requests, so a close signal ends it.
+TEST_F(ProgramBatch, OutputNamedAsADocumentStopsWithP10) {
+  WriteIni();
+  fake.WriteFile("A.HTM", "alpha");
+  fake.WriteFile("HXV.out", "an earlier run's text");
+  EXPECT_EQ(RunProgram("-BATCH A.HTM HXV.out"), 1);
+  EXPECT_NE(ScreenText().find("Cannot open HXV.OUT"), std::string::npos) << ScreenText();
+  EXPECT_EQ(fake.ReadFile("HXV.out"), "alpha\r\n\f\r\n");
+  EXPECT_FALSE(fake.closeRequest.watching);
+}
+
 TEST_F(ProgramBatch, OutputThatCannotBeCreatedStopsWithP12) {
   WriteIni();
   fake.WriteFile("A.HTM", "alpha");
