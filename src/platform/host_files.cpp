@@ -13,6 +13,8 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/process.h"
+
 namespace platform {
 
 namespace {
@@ -177,8 +179,12 @@ class PosixOutputFile : public OutputFile {
   // written over from its start instead of truncated when opened, and Close cuts it to what
   // was written; without one it is truncated now.
   PosixOutputFile(int fd, std::string hostPath, FileId id, std::shared_ptr<FileIds> writing)
-      : fd_(fd), hostPath_(std::move(hostPath)), syncOnClose_(false), id_(id),
-        writing_(std::move(writing)), slot_(ClaimOverwriteSlot(fd)) {
+      : fd_(fd),
+        hostPath_(std::move(hostPath)),
+        syncOnClose_(false),
+        id_(id),
+        writing_(std::move(writing)),
+        slot_(ClaimOverwriteSlot(fd)) {
     writing_->push_back(id_);
     if (slot_ == nullptr && ::ftruncate(fd_, 0) != 0) error_ = DosErrorOf(errno, hostPath_);
   }
@@ -437,8 +443,30 @@ std::unique_ptr<InputFile> HostFiles::OpenRead(const std::string& hostPath, int*
   return std::make_unique<PosixInputFile>(fd);
 }
 
+void HostFiles::SetPrivateDirectory(std::string hostPath) {
+  privateDirectory_ = std::move(hostPath);
+  privateMade_ = false;
+}
+
+bool HostFiles::PrepareDirectoryOf(const std::string& hostPath, int* error) const {
+  if (privateMade_ || privateDirectory_.empty()) return true;
+  const std::size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos || hostPath.compare(0, slash, privateDirectory_) != 0 ||
+      slash != privateDirectory_.size()) {
+    return true;
+  }
+  if (MakePrivateTemp(privateDirectory_)) {
+    privateMade_ = true;
+    return true;
+  }
+  if (error != nullptr)
+    *error = errno == EEXIST ? dos_error::kAccessDenied : DosErrorOf(errno, hostPath);
+  return false;
+}
+
 std::unique_ptr<OutputFile> HostFiles::OpenWrite(const std::string& hostPath, bool append,
                                                  int* error) const {
+  if (!PrepareDirectoryOf(hostPath, error)) return nullptr;
   // No O_TRUNC: freeing a file's blocks and allocating them again costs more than the
   // conversion of a small document. A regular file is written over and cut at Close instead.
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0);
@@ -466,6 +494,7 @@ std::unique_ptr<OutputFile> HostFiles::CreateBeside(const std::string& hostPath,
                                                     std::string& createdPath, int* error) const {
   // The process id keeps two runs apart, the counter two writers of one run; O_EXCL makes a
   // leftover of a crashed run a name to skip, not a file to share.
+  if (!PrepareDirectoryOf(hostPath, error)) return nullptr;
   struct stat target {};
   const bool hasTarget = ::stat(hostPath.c_str(), &target) == 0;
   const std::string stem = hostPath + "." + std::to_string(::getpid()) + "-";

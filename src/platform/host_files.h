@@ -112,12 +112,21 @@ class HostFiles {
   /// Puts `from` in the place of `to` in one step; on failure `to` stays as it was.
   bool Rename(const std::string& from, const std::string& to) const;
 
+  /// The directory that OpenWrite and CreateBeside make (MakePrivateTemp) before the first
+  /// file goes into it; one found there already, not made by this run, takes no file.
+  void SetPrivateDirectory(std::string hostPath);
+  /// Whether this run made the private directory.
+  bool PrivateDirectoryMade() const { return privateMade_; }
+
   /// The file with this device and inode is invisible to Stat and List (the running program,
   /// so that it is never taken for its own document).
   void HideFile(const std::string& hostPath);
 
  private:
   bool IsHidden(const std::string& hostPath) const;
+  /// Makes the private directory when hostPath lies in it; false (with the error) if it
+  /// cannot be made.
+  bool PrepareDirectoryOf(const std::string& hostPath, int* error) const;
   /// The names of a directory without "." and "..", in byte order; empty when unreadable.
   static std::vector<std::string> SortedNames(const std::string& hostDirectory);
   /// Whether List shows the entry; info is its stat then.
@@ -129,7 +138,9 @@ class HostFiles {
   std::optional<std::pair<std::uint64_t, std::uint64_t>> hidden_;  ///< device, inode
   /// Device and inode of the files OpenWrite replaces, while they are open.
   std::shared_ptr<std::vector<std::pair<std::uint64_t, std::uint64_t>>> writing_;
-  mutable std::atomic<unsigned> besideCounter_{0};                 ///< CreateBeside's names
+  mutable std::atomic<unsigned> besideCounter_{0};  ///< CreateBeside's names
+  std::string privateDirectory_;
+  mutable bool privateMade_ = false;
 };
 
 }  // namespace platform

@@ -11,10 +11,13 @@ LinuxPlatform::LinuxPlatform(int argc, const char* const* argv)
           argc, argv, [this](std::string_view name) { return files_.RootHasEntry(name); })),
       platform_{*console_, sound_, clock_, country_, files_, xms_, closeRequest_, process_} {
   files_.HideFile(ExecutableHostPath());
+  files_.SetPrivateDirectory(process_.privateTempHost);
 }
 
 LinuxPlatform::~LinuxPlatform() = default;
 
-void LinuxPlatform::EndNormally() { RemovePrivateTemp(process_.privateTempHost); }
+void LinuxPlatform::EndNormally() {
+  if (files_.PrivateDirectoryMade()) RemovePrivateTemp(process_.privateTempHost);
+}
 
 }  // namespace platform

@@ -19,7 +19,10 @@ constexpr std::string_view kNameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string MakePrivateDirectory(const std::string& base) {
+// A name under `base` that nothing has yet; the directory itself is made when the first file
+// goes into it (MakePrivateTemp), so that a run that needs none makes none.
+std::string ChoosePrivateDirectory(const std::string& base) {
+  if (::access(base.c_str(), W_OK | X_OK) != 0) return {};
   std::random_device device;
   std::uniform_int_distribution<std::size_t> pick(0, kNameAlphabet.size() - 1);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -28,9 +31,8 @@ std::string MakePrivateDirectory(const std::string& base) {
     std::string path = base;
     if (path.empty() || path.back() != '/') path.push_back('/');
     path += name;
-    // mkdir fails on anything already there, a planted symlink included.
-    if (::mkdir(path.c_str(), 0700) == 0) return path;
-    if (errno != EEXIST) return {};
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) return path;
   }
   return {};
 }
@@ -88,12 +90,17 @@ std::string ChooseTemp(const std::optional<std::string>& environmentTemp,
     if (base.empty() || base[0] != '/') continue;
     // The DOS path must fit TEMP_DIRECTORY, so try a shorter base before giving up.
     if (DosPathOfHost(base).size() + 1 + 3 + kRandomLetters > kMaxTempText) continue;
-    const std::string made = MakePrivateDirectory(base);
-    if (made.empty()) continue;
-    privateHost = made;
-    return DosPathOfHost(made);
+    const std::string chosen = ChoosePrivateDirectory(base);
+    if (chosen.empty()) continue;
+    privateHost = chosen;
+    return DosPathOfHost(chosen);
   }
   return {};
+}
+
+bool MakePrivateTemp(const std::string& privateHost) {
+  // mkdir fails on anything already there, a planted symlink included.
+  return !privateHost.empty() && ::mkdir(privateHost.c_str(), 0700) == 0;
 }
 
 bool RemovePrivateTemp(const std::string& privateHost) {

@@ -37,15 +37,19 @@ struct ProcessInfo {
   std::string programPath;  ///< "C:\...\HXV"
   CommandTail commandTail;
   std::string temp;             ///< the TEMP value the program sees, empty if none
-  std::string privateTempHost;  ///< host path of the private temporary directory, if made
+  std::string privateTempHost;  ///< host path of the private temporary directory, if chosen
 };
 
 /// The TEMP value: the environment's when set, non-empty and at most kMaxTempText long;
-/// otherwise a private directory (mode 0700, created exclusively, named of upper-case
-/// letters and digits) under tmpdirBase is made, and its DOS path given.
-/// privateHost receives the host path of a directory made; both stay empty when it fails.
+/// otherwise the DOS path of a private directory under a writable tmpdirBase (else /tmp),
+/// named of upper-case letters and digits, that does not exist yet: it is made by
+/// MakePrivateTemp when the first file goes into it. privateHost receives its host path;
+/// both stay empty when no base will do.
 std::string ChooseTemp(const std::optional<std::string>& environmentTemp,
                        const std::string& tmpdirBase, std::string& privateHost);
+
+/// Makes the private temporary directory, mode 0700; false if anything is there already.
+bool MakePrivateTemp(const std::string& privateHost);
 
 /// Removes the private temporary directory if it is empty; true if it is gone.
 bool RemovePrivateTemp(const std::string& privateHost);

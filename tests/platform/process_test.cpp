@@ -81,21 +81,40 @@ TEST(Process, TempFromTheEnvironmentOrAPrivateDirectory) {
     EXPECT_EQ(made.parent_path().string(), fake.Root());
     const std::string name = made.filename().string();
     EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), std::string::npos);
+    // Made by the first file that goes into it, not before.
+    EXPECT_FALSE(std::filesystem::exists(made));
+    HostFiles files(false);
+    files.SetPrivateDirectory(privateHost);
+    EXPECT_NE(files.OpenWrite(privateHost + "/$$$00001.THM", false), nullptr);
+    EXPECT_TRUE(files.PrivateDirectoryMade());
     EXPECT_EQ(std::filesystem::status(made).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
+    EXPECT_FALSE(RemovePrivateTemp(privateHost));  // it still holds the file
+    std::filesystem::remove(made / "$$$00001.THM");
     EXPECT_TRUE(RemovePrivateTemp(privateHost));
     EXPECT_FALSE(std::filesystem::exists(made));
   }
 }
 
-TEST(Process, PrivateTempStaysWhileItHoldsFiles) {
+// A directory that turns up under the chosen name was not made by this run: no file goes
+// into it, whoever made it.
+TEST(Process, PrivateTempMadeByAnotherTakesNoFile) {
   doubles::FakePlatform fake;
   std::string privateHost;
   ChooseTemp(std::nullopt, fake.Root(), privateHost);
   ASSERT_FALSE(privateHost.empty());
-  fake.WriteFile(std::filesystem::path(privateHost).filename().string() + "/$$$00001.THM", "x");
-  EXPECT_FALSE(RemovePrivateTemp(privateHost));
-  EXPECT_TRUE(std::filesystem::exists(privateHost));
+  std::filesystem::create_directory(privateHost);
+  HostFiles files(false);
+  files.SetPrivateDirectory(privateHost);
+  int error = 0;
+  EXPECT_EQ(files.OpenWrite(privateHost + "/$$$00001.THM", false, &error), nullptr);
+  EXPECT_EQ(error, dos_error::kAccessDenied);
+  std::string created;
+  EXPECT_EQ(files.CreateBeside(privateHost + "/B.TXT", created, &error), nullptr);
+  EXPECT_FALSE(files.PrivateDirectoryMade());
+  EXPECT_TRUE(std::filesystem::is_empty(privateHost));
+  // Files elsewhere are not held up by it.
+  EXPECT_NE(files.OpenWrite(fake.Root() + "/other.txt", false), nullptr);
 }
 
 TEST(Process, ALongTmpdirFallsBackToTmp) {
@@ -104,7 +123,10 @@ TEST(Process, ALongTmpdirFallsBackToTmp) {
   ASSERT_FALSE(privateHost.empty());
   EXPECT_EQ(privateHost.rfind("/tmp/", 0), 0u);
   EXPECT_LE(temp.size(), kMaxTempText);
-  EXPECT_TRUE(RemovePrivateTemp(privateHost));
+  // So does a base that is not there.
+  privateHost.clear();
+  ChooseTemp(std::nullopt, "/" + std::string(20, 'm') + "/gone", privateHost);
+  EXPECT_EQ(privateHost.rfind("/tmp/", 0), 0u);
 }
 
 TEST(Process, FreeHeapIsAFigure) { EXPECT_GT(FreeHeapKb(), 0u); }
