@@ -319,18 +319,24 @@ std::string HostFiles::Resolve(std::string_view dosPath, bool shortNames) const 
       if (::lstat(Join(path, component).c_str(), &info) != 0) {
         exists = false;
         // Only the names are compared: an entry is looked at (as List would) once it matches.
-        const std::vector<std::string> names = SortedNames(path);
-        for (const std::string& name : names) {
-          if (SameIgnoringCase(name, component) && Listed(path, name)) {
-            chosen = name;
-            exists = true;
-            break;
+        // The first match in byte order wins, so only the matches need sorting.
+        std::vector<std::string> matches;
+        std::vector<std::string> shortMatches;
+        ForEachName(path, [&](std::string_view name) {
+          if (SameIgnoringCase(name, component)) {
+            matches.emplace_back(name);
+          } else if (shortNames && SameIgnoringCase(ShortNameOf(name), component)) {
+            shortMatches.emplace_back(name);
           }
-        }
-        for (std::size_t i = 0; shortNames && !exists && i < names.size(); ++i) {
-          if (SameIgnoringCase(ShortNameOf(names[i]), component) && Listed(path, names[i])) {
-            chosen = names[i];
-            exists = true;
+        });
+        // A long match not listed is not listed as a short one either: it may be left out.
+        for (std::vector<std::string>* found : {&matches, &shortMatches}) {
+          std::sort(found->begin(), found->end());
+          for (const std::string& name : *found) {
+            if (!exists && Listed(path, name)) {
+              chosen = name;
+              exists = true;
+            }
           }
         }
       }
@@ -374,16 +380,21 @@ std::vector<HostEntry> HostFiles::List(const std::string& hostDirectory,
   return entries;
 }
 
-std::vector<std::string> HostFiles::SortedNames(const std::string& hostDirectory) {
-  std::vector<std::string> names;
+void HostFiles::ForEachName(const std::string& hostDirectory,
+                            const std::function<void(std::string_view)>& visit) {
   DIR* directory = ::opendir(hostDirectory.c_str());
-  if (directory == nullptr) return names;
+  if (directory == nullptr) return;
   while (const dirent* item = ::readdir(directory)) {
     const std::string_view name = item->d_name;
     if (name == "." || name == "..") continue;
-    names.emplace_back(name);
+    visit(name);
   }
   ::closedir(directory);
+}
+
+std::vector<std::string> HostFiles::SortedNames(const std::string& hostDirectory) {
+  std::vector<std::string> names;
+  ForEachName(hostDirectory, [&names](std::string_view name) { names.emplace_back(name); });
   std::sort(names.begin(), names.end());
   return names;
 }

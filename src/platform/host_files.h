@@ -129,6 +129,9 @@ class HostFiles {
   bool PrepareDirectoryOf(const std::string& hostPath, int* error) const;
   /// The names of a directory without "." and "..", in byte order; empty when unreadable.
   static std::vector<std::string> SortedNames(const std::string& hostDirectory);
+  /// The same names in the directory's own order.
+  static void ForEachName(const std::string& hostDirectory,
+                          const std::function<void(std::string_view)>& visit);
   /// Whether List shows the entry; info is its stat then.
   bool ListedInfo(const std::string& hostPath, struct ::stat& info) const;
   bool Listed(const std::string& hostDirectory, const std::string& name) const;

@@ -50,6 +50,12 @@ TEST(HostFiles, ReadingMayNameAnEntryByItsShortForm) {
   fake.WriteFile("LongFolderName/page.html", "p");
   EXPECT_EQ(fake.files.Resolve("LONGFOLD\\PAGE.HTM", true),
             fake.Root() + "/LongFolderName/page.html");
+  // Of several long names with one short form, the first in byte order; a long match first.
+  fake.WriteFile("listing-b.txt", "b");
+  fake.WriteFile("listing-a.txt", "a");
+  EXPECT_EQ(fake.files.Resolve("LISTING-.TXT", true), fake.Root() + "/listing-a.txt");
+  fake.WriteFile("listing-.TXT", "exact");
+  EXPECT_EQ(fake.files.Resolve("listing-.txt", true), fake.Root() + "/listing-.TXT");
   // Names that are created keep what was given.
   EXPECT_EQ(fake.files.Resolve("longfoldername\\PAGE.HTM"),
             fake.Root() + "/LongFolderName/PAGE.HTM");
