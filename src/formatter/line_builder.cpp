@@ -228,22 +228,31 @@ void CheckPage(FormatterRun& run, bool forced) {
 
 namespace {
 
-// A finished line into the current cell, padded for its column; the cell keeps the padding
-// as blank counts, for the row line adds its own around the text anyway.
-void AddLineToCell(FormatterRun& run, TableRecord& table, std::string_view text,
-                   std::int16_t invisible) {
-  int width = SettingsOf(run).lineWidth;
-  std::uint8_t align = run.state.alignment;
-  if (table.currentColumn != nullptr) {
-    width = table.currentColumn->width;
-    align = table.currentColumn->defaultAlign;
-  }
-  if (table.currentCell != nullptr && table.currentCell->align != kAlignNone) {
-    align = table.currentCell->align;
-  }
+// A line into the current cell, padded to `width` columns for `align`; the cell keeps the
+// padding as blank counts, for the row line adds its own around the text anyway.
+void AddPaddedCellLine(TableRecord& table, std::string_view text, std::int16_t invisible,
+                       int width, std::uint8_t align) {
   const PaddedLine laid = LayPaddedLine(text.size(), invisible, width, align);
   AddCellText(table, text.substr(0, laid.kept), invisible, laid.lead,
               laid.size - laid.lead - laid.kept);
+}
+
+// The alignment a line of the current cell is padded for.
+std::uint8_t CellAlignment(const FormatterRun& run, const TableRecord& table) {
+  std::uint8_t align = table.currentColumn != nullptr ? table.currentColumn->defaultAlign
+                                                      : run.state.alignment;
+  if (table.currentCell != nullptr && table.currentCell->align != kAlignNone) {
+    align = table.currentCell->align;
+  }
+  return align;
+}
+
+// A finished line into the current cell, padded for its column.
+void AddLineToCell(FormatterRun& run, TableRecord& table, std::string_view text,
+                   std::int16_t invisible) {
+  const int width =
+      table.currentColumn != nullptr ? table.currentColumn->width : SettingsOf(run).lineWidth;
+  AddPaddedCellLine(table, text, invisible, width, CellAlignment(run, table));
 }
 
 }  // namespace
@@ -560,9 +569,111 @@ int RoomForWords(const FormatterRun& run) {
 
 }  // namespace
 
+namespace {
+
+// The column width AppendCellWords works to, or 0 where the words must take the general
+// path: in a cell of a column narrower than LINE_BREAK and the long-line limit, with nothing
+// invisible in the line and the line no longer than a plain character lets it grow.
+int CellWordsWidth(const FormatterRun& run) {
+  const FormatterState& s = run.state;
+  const TableRecord* table = CurrentTable(run);
+  if (!s.cellMode || table == nullptr || table->currentColumn == nullptr ||
+      s.outMode != OutMode::Normal || s.invisibleCount != 0 ||
+      run.context.carry.headingJustEnded) {
+    return 0;
+  }
+  const int width = table->currentColumn->width;
+  if (width <= 0 || width >= SettingsOf(run).lineBreak || width > static_cast<int>(kLongLine) ||
+      s.line.size() > static_cast<std::size_t>(width) + 1 || !AllVisible(s.line)) {
+    return 0;
+  }
+  return width;
+}
+
+// Whether AppendWords goes on at the byte: straight text, a blank or a line end.
+bool TakenByWords(char c) { return IsStraightText(c) || c == ' ' || c == '\n' || c == '\r'; }
+
+// AppendWords in a cell of `width` columns (see CellWordsWidth). Each byte follows the general
+// rules: a straight character or a kept blank lands while the line is at most `width` long,
+// else the line is cut at SplitPoint first, as AppendCharacter -> WrapLine -> WrapIntoCell
+// does (a blank that cuts lands only after a non-blank, as AppendInFull has it). The blank
+// rules of LINE_BREAK and the long-line limit never fire below those widths. Here the cut
+// line goes to the cell at once, and runs of words land a block at a time in a local copy
+// of the line. Stops, with the state as the general path would have it, where a cut would
+// meet a "{" (a marker may start there) or at a byte the words do not take; gives the bytes
+// used.
+std::size_t AppendCellWords(FormatterRun& run, int width, std::string_view text) {
+  FormatterState& s = run.state;
+  TableRecord& table = *s.tables.currentTable;
+  const std::uint8_t align = CellAlignment(run, table);
+  const std::size_t full = static_cast<std::size_t>(width) + 1;
+  std::array<char, support::kMaxText + 16> line;  // full + 15 bytes at most
+  std::size_t length = s.line.size();
+  std::copy_n(s.line.str().data(), length, line.data());
+  bool space = s.lastWasSpace;
+  bool landed = false;
+  // WrapIntoCell on the line, which is `full` long.
+  const auto cut = [&] {
+    if (!AllVisible(std::string_view(line.data(), static_cast<std::size_t>(width)))) return false;
+    const std::size_t p = SplitPoint(std::string_view(line.data(), length), full - 1);
+    AddPaddedCellLine(table, std::string_view(line.data(), p), 0, width, align);
+    std::copy(line.data() + p, line.data() + length, line.data());
+    length -= p;
+    s.lastLineBlank = false;
+    return true;
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (length < full) {
+      bool blankWanted = !space && length > 0;
+      const std::size_t n =
+          CopyWordBlocks(text.substr(i), full - length, blankWanted, line.data() + length);
+      if (n > 0) {
+        i += n;
+        length += n;
+        space = !blankWanted;
+        landed = true;
+        if (i == text.size()) break;
+      }
+    }
+    // One byte by the rules: the blocks stopped at it, or fewer than 16 bytes are left.
+    const char c = text[i];
+    if (IsStraightText(c)) {
+      if (length == full && !cut()) break;
+      line[length++] = c;
+      space = false;
+      landed = true;
+    } else if (c == ' ' || c == '\n') {
+      if (!space && length > 0) {
+        if (length < full) {
+          line[length++] = ' ';
+          landed = true;
+        } else {
+          if (!cut()) break;
+          if (line[length - 1] != ' ') line[length++] = ' ';
+        }
+        space = true;
+      }
+    } else if (c != '\r') {
+      break;
+    }
+    ++i;
+  }
+  s.line = std::string_view(line.data(), length);
+  s.lastWasSpace = space;
+  if (landed) s.topOfPage = false;
+  return i;
+}
+
+}  // namespace
+
 std::size_t AppendWords(FormatterRun& run, std::string_view text) {
   FormatterState& s = run.state;
   std::size_t i = 0;
+  if (const int width = CellWordsWidth(run); width > 0) {
+    i = AppendCellWords(run, width, text);
+    if (i == text.size() || !TakenByWords(text[i])) return i;
+  }
   while (i < text.size()) {
     const int room = RoomForWords(run);
     if (room > 0) {
