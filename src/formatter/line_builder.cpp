@@ -255,39 +255,45 @@ void AddLineToCell(FormatterRun& run, TableRecord& table, std::string_view text,
   AddPaddedCellLine(table, text, invisible, width, CellAlignment(run, table));
 }
 
+// FlushLine while lines go into a cell of `table`.
+void FlushCellLine(FormatterRun& run, TableRecord& table) {
+  FormatterState& s = run.state;
+  s.lastLineBlank = s.line.empty();
+  AddLineToCell(run, table, s.line, s.invisibleCount);
+  s.line.clear();
+  s.invisibleCount = 0;
+  s.lastWasSpace = false;
+}
+
 }  // namespace
 
 void FlushLine(FormatterRun& run) {
   FormatterState& s = run.state;
-  TableRecord* table = s.tables.currentTable;
-  const bool intoCell = s.cellMode && table != nullptr;
-  if (!intoCell) {
-    const std::string_view line = s.line;
-    const std::string_view trimmed = line.substr(0, line.find_last_not_of(' ') + 1);
-    if (trimmed.empty() || trimmed == "\r") s.line.clear();
-    if (s.line.empty() && (s.lastLineBlank || s.topOfPage)) return;
+  if (s.cellMode && s.tables.currentTable != nullptr) {
+    FlushCellLine(run, *s.tables.currentTable);
+    return;
   }
+  const std::string_view line = s.line;
+  const std::string_view trimmed = line.substr(0, line.find_last_not_of(' ') + 1);
+  if (trimmed.empty() || trimmed == "\r") s.line.clear();
+  if (s.line.empty() && (s.lastLineBlank || s.topOfPage)) return;
   s.lastLineBlank = s.line.empty();
-  if (intoCell) {
-    AddLineToCell(run, *table, s.line, s.invisibleCount);
-  } else {
-    CheckPage(run, false);
-    const bool visible = HasVisibleText(s.line);
-    if (!s.topOfPage || visible) {
-      const bool asItIs = s.alignment != kAlignmentCentre && s.alignment != kAlignmentRight &&
-                          (s.indentLevel == 0 || s.preformatted);
-      if (asItIs) {
-        // FormatLine would only copy it: no alignment, no indentation, never over 255.
-        WriteTextLine(run, s.line);
-      } else {
-        FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth, s.alignment, false,
-                   s.formattedLine);
-        WriteTextLine(run, s.formattedLine);
-      }
-      ++s.linesWritten;
-      // Text has followed the page marker now, so empty lines count again.
-      if (visible) s.topOfPage = false;
+  CheckPage(run, false);
+  const bool visible = HasVisibleText(s.line);
+  if (!s.topOfPage || visible) {
+    const bool asItIs = s.alignment != kAlignmentCentre && s.alignment != kAlignmentRight &&
+                        (s.indentLevel == 0 || s.preformatted);
+    if (asItIs) {
+      // FormatLine would only copy it: no alignment, no indentation, never over 255.
+      WriteTextLine(run, s.line);
+    } else {
+      FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth, s.alignment, false,
+                 s.formattedLine);
+      WriteTextLine(run, s.formattedLine);
     }
+    ++s.linesWritten;
+    // Text has followed the page marker now, so empty lines count again.
+    if (visible) s.topOfPage = false;
   }
   s.line.clear();
   s.invisibleCount = 0;
@@ -439,16 +445,18 @@ void BreakLine(FormatterRun& run, AppendMode mode) {
   FormatterState& s = run.state;
   if (!s.elementString.empty() && s.line.str() == s.elementString.str()) return;
   s.line.resize(std::string_view(s.line).find_last_not_of(' ') + 1);
+  if (s.line.empty()) return;
   const TableRecord* table = CurrentTable(run);
+  int width = 0;
   if (table != nullptr && SettingsOf(run).tableMode != config::TableMode::Alternate) {
-    const int width = ColumnWidth(run);
+    width = ColumnWidth(run);
     while (!s.line.empty() && VisibleLength(run) > width) {
       const std::size_t before = s.line.size();
       WrapLine(run);
       if (s.line.size() >= before) break;  // nothing fitted: the rest goes out as it is
     }
+    if (s.line.empty()) return;
   }
-  if (s.line.empty()) return;
   if (s.captureMode || s.markerNext || mode == AppendMode::Insert ||
       mode == AppendMode::WholeLine) {
     AppendText(run, "\r", mode);
@@ -458,6 +466,8 @@ void BreakLine(FormatterRun& run, AppendMode mode) {
   if (mode == AppendMode::NotBlankBefore) s.lastLineBlank = false;
   if (!s.topOfPage) {
     if (s.cellMode && table != nullptr) {
+      // WrapLine would hand a line narrower than its column to FlushLine as it is.
+      if (width > 0 && VisibleLength(run) < width) FlushCellLine(run, *s.tables.currentTable);
       while (!s.line.empty()) WrapLine(run);
     } else {
       FlushLine(run);

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "formatter/formatter_fixture.h"
+#include "formatter/table_model.h"
+#include "formatter/text_scan.h"
 
 namespace formatter::testing {
 namespace {
@@ -226,6 +231,94 @@ TEST_F(LineBuilder, SplitLineBreaksAtTheLastBlankOrHyphenThatFits) {
     const SplitRest rest = SplitLine(run, c.width, line, invisible);
     EXPECT_EQ(line.str(), c.first);
     EXPECT_EQ(rest.text, c.rest);
+  }
+}
+
+}  // namespace
+}  // namespace formatter::testing
+
+namespace formatter::testing {
+namespace {
+
+// One side of the cell comparison: a run with a one-cell table open in cell mode.
+struct CellRun {
+  CellRun(FormatterContext& context, int width, std::uint8_t align)
+      : run(context), table(NewTable(nullptr, context.settings, "")) {
+    table->currentRow = NewRow(*table);
+    EXPECT_TRUE(SelectColumn(*table, 1, context.settings));
+    table->currentColumn->width = static_cast<std::int16_t>(width);
+    table->currentCell->align = align;
+    run.state.tables.currentTable = table.get();
+    run.state.cellMode = true;
+    run.state.preformatted = false;
+  }
+
+  /// The cell lines and the line state, one text to compare.
+  std::string Shown() const {
+    const FormatterState& s = run.state;
+    std::string shown = "line [" + s.line.str() + "] invisible " +
+                        std::to_string(s.invisibleCount) + (s.lastWasSpace ? " space" : "") +
+                        (s.lastLineBlank ? " blank" : "") + (s.topOfPage ? " top" : "") + "\n";
+    const CellLines& lines = table->currentCell->lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      shown += std::to_string(lines[i].lead) + "[" + lines[i].text + "]" +
+               std::to_string(lines[i].trail) + " " + std::to_string(lines[i].invisible) + " " +
+               std::to_string(lines[i].align) + "\n";
+    }
+    if (table->currentColumn->nameLine) shown += "name " + table->currentColumn->nameLine->text;
+    return shown;
+  }
+
+  FormatterRun run;
+  std::unique_ptr<TableRecord> table;
+};
+
+// Words in a cell land a block at a time, and a full cell line is cut at once; the bytes one
+// by one through AppendText must give the same cell lines and the same line state, for any
+// column width, alignment, LINE_BREAK and line the words find. Bytes AppendWords does not
+// take are skipped on both sides, as a tag would be.
+TEST_F(LineBuilder, CellWordsAgreeWithTheByteRules) {
+  const std::vector<std::string> pieces = {
+      "a",          "bc", "word", "longerword", "x-y", "-",  "+",      " ",  "  ",
+      "\n",         "\r", "{",    "{:AR:1:}",   "<",   "&",  "\x10", "\t", std::string(1, kHardBlank),
+      std::string(45, 'w'), "abcdefghijklmnop", "abcdefg hijklmno"};
+  const std::vector<std::string> starts = {"", "ab", "ab ", "{x", "\x10" "EQab", "one two three"};
+  std::mt19937 random(5);
+  for (int round = 0; round < 3000; ++round) {
+    settings.useColors = random() % 2 == 0;
+    settings.lineBreak = static_cast<std::int16_t>(5 + random() % 240);
+    const int width = random() % 8 == 0 ? 190 + static_cast<int>(random() % 20)
+                                        : 1 + static_cast<int>(random() % 40);
+    const auto align = static_cast<std::uint8_t>(random() % 4);
+    const std::string start = starts[random() % starts.size()];
+    std::string text;
+    for (std::size_t n = random() % 40; n > 0; --n) text += pieces[random() % pieces.size()];
+    SCOPED_TRACE(::testing::Message() << "width " << width << " align " << int(align)
+                                      << " LINE_BREAK " << settings.lineBreak << " start \""
+                                      << start << "\" text \"" << text << "\"");
+
+    CellRun words(context, width, align);
+    CellRun bytes(context, width, align);
+    for (CellRun* side : {&words, &bytes}) AppendText(side->run, start, AppendMode::Plain);
+
+    std::size_t i = 0;
+    while (i < text.size()) {
+      const char c = text[i];
+      if (!IsStraightText(c) && c != ' ' && c != '\n') {
+        ++i;
+        continue;
+      }
+      // A block ends somewhere in the words now and then.
+      const std::size_t end = random() % 3 == 0 ? i + 1 + random() % (text.size() - i) : text.size();
+      i += AppendWords(words.run, std::string_view(text).substr(i, end - i));
+    }
+    for (const char c : text) {
+      if (IsStraightText(c)) AppendText(bytes.run, std::string(1, c), AppendMode::Plain);
+      if (c == ' ' || c == '\n') AppendText(bytes.run, " ", AppendMode::Plain);
+    }
+    ASSERT_EQ(words.Shown(), bytes.Shown());
+    for (CellRun* side : {&words, &bytes}) BreakLine(side->run, AppendMode::Plain);
+    ASSERT_EQ(words.Shown(), bytes.Shown());
   }
 }
 
