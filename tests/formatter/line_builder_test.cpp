@@ -273,6 +273,41 @@ struct CellRun {
   std::unique_ptr<TableRecord> table;
 };
 
+// BreakLine ends a cell line: a line narrower than its column goes in as it is, trailing
+// blanks dropped; a line as wide as the column or wider is cut at its last blank first.
+TEST_F(LineBuilder, BreakLineEndsACellLine) {
+  settings.useColors = false;
+  const struct {
+    const char* name;
+    std::string line;
+    int width;
+    std::string lines;
+  } cases[] = {
+      {"fits", "abc def", 10, "0[abc def]3"},
+      {"trailing blanks dropped", "abc   ", 10, "0[abc]7"},
+      {"as wide as the column: cut at the blank", "abc defghij", 11, "0[abc ]7|0[defghij]4"},
+      {"one wider: cut at the blank", "abc defghijk", 11, "0[abc ]7|0[defghijk]3"},
+      {"no blank: cut at the width", "abcdefghijkl", 11, "0[abcdefghijk]0|0[l]10"},
+      {"a marker takes no column", "ab {:AR:1:}cd", 6, "0[ab {:AR:1:}cd]1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CellRun cell(context, c.width, kAlignLeft);
+    cell.run.state.line = c.line;
+    if (c.line.find('{') != std::string::npos) cell.run.state.invisibleCount = 8;
+    BreakLine(cell.run, AppendMode::Plain);
+    std::string lines;
+    const CellLines& stored = cell.table->currentCell->lines;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      if (i > 0) lines += "|";
+      lines += std::to_string(stored[i].lead) + "[" + stored[i].text + "]" +
+               std::to_string(stored[i].trail);
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_TRUE(cell.run.state.line.empty());
+  }
+}
+
 // Words in a cell land a block at a time, and a full cell line is cut at once; the bytes one
 // by one through AppendText must give the same cell lines and the same line state, for any
 // column width, alignment, LINE_BREAK and line the words find. Bytes AppendWords does not
