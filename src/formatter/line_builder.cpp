@@ -1,6 +1,7 @@
 #include "formatter/line_builder.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "formatter/document_reader.h"
 #include "formatter/formatted_text.h"
@@ -617,18 +618,26 @@ std::size_t AppendCellWords(FormatterRun& run, int width, std::string_view text)
   TableRecord& table = *s.tables.currentTable;
   const std::uint8_t align = CellAlignment(run, table);
   const std::size_t full = static_cast<std::size_t>(width) + 1;
-  std::array<char, support::kMaxText + 16> line;  // full + 15 bytes at most
+  // The line is line[0, length) from `line`, which a cut moves on rather than moving the
+  // rest; full + 15 bytes must follow it.
+  std::array<char, 2 * support::kMaxText + 16> room;
+  char* line = room.data();
   std::size_t length = s.line.size();
-  std::copy_n(s.line.str().data(), length, line.data());
+  std::copy_n(s.line.str().data(), length, line);
   bool space = s.lastWasSpace;
   bool landed = false;
-  // WrapIntoCell on the line, which is `full` long.
+  // WrapIntoCell on the line, which is `full` long. Only a "{" can make part of it invisible:
+  // the line had no colour code, and the words bring none.
   const auto cut = [&] {
-    if (!AllVisible(std::string_view(line.data(), static_cast<std::size_t>(width)))) return false;
-    const std::size_t p = SplitPoint(std::string_view(line.data(), length), full - 1);
-    AddPaddedCellLine(table, std::string_view(line.data(), p), 0, width, align);
-    std::copy(line.data() + p, line.data() + length, line.data());
+    if (std::memchr(line, kLinkPrefix.front(), full - 1) != nullptr) return false;
+    const std::size_t p = SplitPoint(std::string_view(line, length), full - 1);
+    AddPaddedCellLine(table, std::string_view(line, p), 0, width, align);
+    line += p;
     length -= p;
+    if (line + full + 15 > room.data() + room.size()) {
+      std::copy_n(line, length, room.data());
+      line = room.data();
+    }
     s.lastLineBlank = false;
     return true;
   };
@@ -637,7 +646,7 @@ std::size_t AppendCellWords(FormatterRun& run, int width, std::string_view text)
     if (length < full) {
       bool blankWanted = !space && length > 0;
       const std::size_t n =
-          CopyWordBlocks(text.substr(i), full - length, blankWanted, line.data() + length);
+          CopyWordBlocks(text.substr(i), full - length, blankWanted, line + length);
       if (n > 0) {
         i += n;
         length += n;
@@ -669,7 +678,7 @@ std::size_t AppendCellWords(FormatterRun& run, int width, std::string_view text)
     }
     ++i;
   }
-  s.line = std::string_view(line.data(), length);
+  s.line = std::string_view(line, length);
   s.lastWasSpace = space;
   if (landed) s.topOfPage = false;
   return i;
