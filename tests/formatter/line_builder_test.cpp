@@ -234,6 +234,33 @@ TEST_F(LineBuilder, SplitLineBreaksAtTheLastBlankOrHyphenThatFits) {
   }
 }
 
+// Lines of every length against the rule byte by byte: the cut comes after the last blank or
+// hyphen before the width, if text stands before it (a leading "+" or "-" turns hyphens off).
+TEST_F(LineBuilder, SplitLineFindsTheLastBreakInLongLines) {
+  const std::string bytes = "aaaaab  --+";
+  std::mt19937 random(3);
+  FormatterRun run(context);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(1 + random() % 120, 'a');
+    for (char& c : text) c = random() % 4 == 0 ? bytes[random() % bytes.size()] : c;
+    if (random() % 5 == 0) text.assign(text.size(), random() % 2 == 0 ? '-' : 'x');
+    const int width = 1 + static_cast<int>(random() % text.size());
+    SCOPED_TRACE(::testing::Message() << "\"" << text << "\" width " << width);
+    const bool hyphens = text[0] != '+' && text[0] != '-';
+    std::size_t cut = static_cast<std::size_t>(width);
+    for (std::size_t j = cut - 1; j > 0; --j) {
+      if (text[j - 1] == ' ' || (text[j - 1] == '-' && hyphens)) {
+        if (text.substr(0, j).find_first_not_of(' ') != std::string::npos) cut = j;
+        break;
+      }
+    }
+    support::Text line = text;
+    std::int16_t invisible = 0;
+    const SplitRest rest = SplitLine(run, width, line, invisible);
+    EXPECT_EQ(line.str() + "|" + rest.text, text.substr(0, cut) + "|" + text.substr(cut));
+  }
+}
+
 }  // namespace
 }  // namespace formatter::testing
 
