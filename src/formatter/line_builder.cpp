@@ -28,10 +28,17 @@ void Write(FormatterRun& run, std::string_view text) { run.context.output.WriteL
 // its markers keep their columns.
 static_assert(kLinkPrefix.front() == kAnchorPrefix.front());
 
-void WriteTextLine(FormatterRun& run, std::string_view text) {
-  const bool framed = text.starts_with(kLinkPrefix.front());
-  if (framed && (LooksLikeLinkLine(text) || LooksLikeAnchorLine(text))) {
+[[gnu::noinline]] void WriteFramedLine(FormatterRun& run, std::string_view text) {
+  if (LooksLikeLinkLine(text) || LooksLikeAnchorLine(text)) {
     Write(run, std::string(text) + ' ');
+  } else {
+    Write(run, text);
+  }
+}
+
+inline void WriteTextLine(FormatterRun& run, std::string_view text) {
+  if (text.starts_with(kLinkPrefix.front())) {
+    WriteFramedLine(run, text);
   } else {
     Write(run, text);
   }
@@ -505,7 +512,7 @@ void AppendWholeLine(FormatterRun& run, std::string_view text) {
     s.lastWasSpace = false;
     return;
   }
-  if (!s.topOfPage) CheckPage(run, false);
+  if (!s.topOfPage && run.context.options.viewerMode) CheckPage(run, false);
   const std::string_view trimmed = text.substr(0, text.find_last_not_of(' ') + 1);
   if (trimmed.empty()) {
     if (s.topOfPage || s.lastLineBlank) return;
