@@ -759,12 +759,17 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text) {
       if (k < limit) break;  // a byte the words do not take, or the end of the text
       continue;
     }
-    // One byte by the full rules.
+    // One byte by the full rules; a run of straight text is AppendCharacter byte by byte, as
+    // AppendPlainCharacters does it.
     const char c = text[i];
     if (IsStraightText(c)) {
+      const std::size_t n = StraightTextRun(text.substr(i));
       run.context.carry.headingJustEnded = false;
-      AppendCharacter(run, c);
-    } else if (c == ' ' || c == '\n') {
+      AppendPlainCharacters(run, text.substr(i, n));
+      i += n;
+      continue;
+    }
+    if (c == ' ' || c == '\n') {
       AppendText(run, " ", AppendMode::Plain);
     } else if (c != '\r') {
       break;

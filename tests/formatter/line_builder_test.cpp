@@ -335,15 +335,77 @@ TEST_F(LineBuilder, BreakLineEndsACellLine) {
   }
 }
 
+// The text as ScanBlock hands it to AppendWords, in blocks that end anywhere now and then; a
+// byte AppendWords does not take is skipped, as a tag would be.
+void AppendAsWords(FormatterRun& run, std::string_view text, std::mt19937& random) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (!IsStraightText(c) && c != ' ' && c != '\n') {
+      ++i;
+      continue;
+    }
+    const std::size_t end = random() % 3 == 0 ? i + 1 + random() % (text.size() - i) : text.size();
+    i += AppendWords(run, text.substr(i, end - i));
+  }
+}
+
+// The same text one byte at a time, as the text state of ScanCharacter appends it.
+void AppendAsBytes(FormatterRun& run, std::string_view text) {
+  for (const char c : text) {
+    if (IsStraightText(c)) AppendText(run, std::string(1, c), AppendMode::Plain);
+    if (c == ' ' || c == '\n') AppendText(run, " ", AppendMode::Plain);
+  }
+}
+
+const std::vector<std::string> kWordPieces = {
+    "a",          "bc", "word", "longerword", "x-y", "-",  "+",      " ",  "  ",
+    "\n",         "\r", "{",    "{:AR:1:}",   "<",   "&",  "\x10", "\t", std::string(1, kHardBlank),
+    std::string(45, 'w'), "abcdefghijklmnop", "abcdefg hijklmno"};
+
+std::string RandomWords(std::mt19937& random) {
+  std::string text;
+  for (std::size_t n = random() % 60; n > 0; --n) text += kWordPieces[random() % kWordPieces.size()];
+  return text;
+}
+
+// Outside tables the words land block by block up to LINE_BREAK, the width or the long-line
+// limit; the written lines and the line left must be those of the bytes one by one.
+TEST_F(LineBuilder, WordsAgreeWithTheByteRules) {
+  std::mt19937 random(9);
+  for (int round = 0; round < 2000; ++round) {
+    settings.useColors = false;
+    settings.lineWidth = static_cast<std::int16_t>(10 + random() % 246);
+    settings.lineBreak = static_cast<std::int16_t>(5 + random() % 250);
+    const auto indent = static_cast<std::int16_t>(random() % 3);
+    const std::string text = RandomWords(random);
+    SCOPED_TRACE(::testing::Message() << "LINE_WIDTH " << settings.lineWidth << " LINE_BREAK "
+                                      << settings.lineBreak << " indent " << indent
+                                      << " text \"" << text << "\"");
+    std::string shown[2];
+    for (const bool asWords : {true, false}) {
+      output.text.clear();
+      FormatterRun run(context);
+      run.state.preformatted = false;
+      run.state.indentLevel = indent;
+      if (asWords) {
+        AppendAsWords(run, text, random);
+      } else {
+        AppendAsBytes(run, text);
+      }
+      shown[asWords] = output.text + "line [" + run.state.line.str() + "]" +
+                       (run.state.lastWasSpace ? " space" : "") +
+                       (run.state.lastLineBlank ? " blank" : "");
+    }
+    ASSERT_EQ(shown[true], shown[false]);
+  }
+}
+
 // Words in a cell land a block at a time, and a full cell line is cut at once; the bytes one
 // by one through AppendText must give the same cell lines and the same line state, for any
 // column width, alignment, LINE_BREAK and line the words find. Bytes AppendWords does not
 // take are skipped on both sides, as a tag would be.
 TEST_F(LineBuilder, CellWordsAgreeWithTheByteRules) {
-  const std::vector<std::string> pieces = {
-      "a",          "bc", "word", "longerword", "x-y", "-",  "+",      " ",  "  ",
-      "\n",         "\r", "{",    "{:AR:1:}",   "<",   "&",  "\x10", "\t", std::string(1, kHardBlank),
-      std::string(45, 'w'), "abcdefghijklmnop", "abcdefg hijklmno"};
   const std::vector<std::string> starts = {"", "ab", "ab ", "{x", "\x10" "EQab", "one two three"};
   std::mt19937 random(5);
   for (int round = 0; round < 3000; ++round) {
@@ -353,8 +415,7 @@ TEST_F(LineBuilder, CellWordsAgreeWithTheByteRules) {
                                         : 1 + static_cast<int>(random() % 40);
     const auto align = static_cast<std::uint8_t>(random() % 4);
     const std::string start = starts[random() % starts.size()];
-    std::string text;
-    for (std::size_t n = random() % 40; n > 0; --n) text += pieces[random() % pieces.size()];
+    const std::string text = RandomWords(random);
     SCOPED_TRACE(::testing::Message() << "width " << width << " align " << int(align)
                                       << " LINE_BREAK " << settings.lineBreak << " start \""
                                       << start << "\" text \"" << text << "\"");
@@ -363,21 +424,8 @@ TEST_F(LineBuilder, CellWordsAgreeWithTheByteRules) {
     CellRun bytes(context, width, align);
     for (CellRun* side : {&words, &bytes}) AppendText(side->run, start, AppendMode::Plain);
 
-    std::size_t i = 0;
-    while (i < text.size()) {
-      const char c = text[i];
-      if (!IsStraightText(c) && c != ' ' && c != '\n') {
-        ++i;
-        continue;
-      }
-      // A block ends somewhere in the words now and then.
-      const std::size_t end = random() % 3 == 0 ? i + 1 + random() % (text.size() - i) : text.size();
-      i += AppendWords(words.run, std::string_view(text).substr(i, end - i));
-    }
-    for (const char c : text) {
-      if (IsStraightText(c)) AppendText(bytes.run, std::string(1, c), AppendMode::Plain);
-      if (c == ' ' || c == '\n') AppendText(bytes.run, " ", AppendMode::Plain);
-    }
+    AppendAsWords(words.run, text, random);
+    AppendAsBytes(bytes.run, text);
     ASSERT_EQ(words.Shown(), bytes.Shown());
     for (CellRun* side : {&words, &bytes}) BreakLine(side->run, AppendMode::Plain);
     ASSERT_EQ(words.Shown(), bytes.Shown());
