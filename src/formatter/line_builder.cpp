@@ -639,10 +639,11 @@ std::size_t AppendCellWords(FormatterRun& run, int width, std::string_view text)
   TableRecord& table = *s.tables.currentTable;
   const std::uint8_t align = CellAlignment(run, table);
   const std::size_t full = static_cast<std::size_t>(width) + 1;
-  // The line is line[0, length) from `line`, which a cut moves on rather than moving the
-  // rest; full + 15 bytes must follow it.
+  // The line is line[0, length); a cut moves `line` on rather than moving the rest to the
+  // front. CopyWordBlocks may write up to full + 15 bytes from `line`.
   std::array<char, 2 * support::kMaxText + 16> room;
   char* line = room.data();
+  std::size_t head = 0;  // where `line` stands in `room`
   std::size_t length = s.line.size();
   std::copy_n(s.line.str().data(), length, line);
   bool space = s.lastWasSpace;
@@ -653,12 +654,13 @@ std::size_t AppendCellWords(FormatterRun& run, int width, std::string_view text)
     if (std::memchr(line, kLinkPrefix.front(), full - 1) != nullptr) return false;
     const std::size_t p = SplitPoint(std::string_view(line, length), full - 1);
     AddPaddedCellLine(table, std::string_view(line, p), 0, width, align);
-    line += p;
+    head += p;
     length -= p;
-    if (line + full + 15 > room.data() + room.size()) {
-      std::copy_n(line, length, room.data());
-      line = room.data();
+    if (head + full + 15 > room.size()) {
+      std::copy_n(line + p, length, room.data());
+      head = 0;
     }
+    line = room.data() + head;
     s.lastLineBlank = false;
     return true;
   };

@@ -363,9 +363,16 @@ const std::vector<std::string> kWordPieces = {
     "\n",         "\r", "{",    "{:AR:1:}",   "<",   "&",  "\x10", "\t", std::string(1, kHardBlank),
     std::string(45, 'w'), "abcdefghijklmnop", "abcdefg hijklmno"};
 
-std::string RandomWords(std::mt19937& random) {
+// Up to `most` pieces; a long text of words alone makes many cuts in one call.
+std::string RandomWords(std::mt19937& random, std::size_t most) {
+  const bool wordsAlone = random() % 8 == 0;
   std::string text;
-  for (std::size_t n = random() % 60; n > 0; --n) text += kWordPieces[random() % kWordPieces.size()];
+  for (std::size_t n = random() % most; n > 0; --n) {
+    const std::string& piece = kWordPieces[random() % kWordPieces.size()];
+    if (!wordsAlone || piece.find_first_not_of("abcdefghijklmnopqrstuvwxyz-+ ") == piece.npos) {
+      text += piece;
+    }
+  }
   return text;
 }
 
@@ -378,7 +385,7 @@ TEST_F(LineBuilder, WordsAgreeWithTheByteRules) {
     settings.lineWidth = static_cast<std::int16_t>(10 + random() % 246);
     settings.lineBreak = static_cast<std::int16_t>(5 + random() % 250);
     const auto indent = static_cast<std::int16_t>(random() % 3);
-    const std::string text = RandomWords(random);
+    const std::string text = RandomWords(random, 60);
     SCOPED_TRACE(::testing::Message() << "LINE_WIDTH " << settings.lineWidth << " LINE_BREAK "
                                       << settings.lineBreak << " indent " << indent
                                       << " text \"" << text << "\"");
@@ -415,7 +422,7 @@ TEST_F(LineBuilder, CellWordsAgreeWithTheByteRules) {
                                         : 1 + static_cast<int>(random() % 40);
     const auto align = static_cast<std::uint8_t>(random() % 4);
     const std::string start = starts[random() % starts.size()];
-    const std::string text = RandomWords(random);
+    const std::string text = RandomWords(random, random() % 4 == 0 ? 300 : 40);
     SCOPED_TRACE(::testing::Message() << "width " << width << " align " << int(align)
                                       << " LINE_BREAK " << settings.lineBreak << " start \""
                                       << start << "\" text \"" << text << "\"");
