@@ -733,7 +733,10 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text) {
           plainSeen = true;
           if (k == limit || i == text.size()) break;
         }
-        const std::size_t w = CopyStraightText(text.substr(i), limit - k, taken.data() + k);
+        // The blocks stop mostly at a tag or an entity, where no straight text follows.
+        const std::size_t w = IsStraightText(text[i])
+                                  ? CopyStraightText(text.substr(i), limit - k, taken.data() + k)
+                                  : 0;
         if (w > 0) {
           k += w;
           i += w;
