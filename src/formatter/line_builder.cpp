@@ -238,8 +238,8 @@ namespace {
 
 // A line into the current cell, padded to `width` columns for `align`; the cell keeps the
 // padding as blank counts, for the row line adds its own around the text anyway.
-void AddPaddedCellLine(TableRecord& table, std::string_view text, std::int16_t invisible,
-                       int width, std::uint8_t align) {
+void AddPaddedCellLine(TableRecord& table, std::string_view text, std::int16_t invisible, int width,
+                       std::uint8_t align) {
   const PaddedLine laid = LayPaddedLine(text.size(), invisible, width, align);
   AddCellText(table, text.substr(0, laid.kept), invisible, laid.lead,
               laid.size - laid.lead - laid.kept);
@@ -247,8 +247,8 @@ void AddPaddedCellLine(TableRecord& table, std::string_view text, std::int16_t i
 
 // The alignment a line of the current cell is padded for.
 std::uint8_t CellAlignment(const FormatterRun& run, const TableRecord& table) {
-  std::uint8_t align = table.currentColumn != nullptr ? table.currentColumn->defaultAlign
-                                                      : run.state.alignment;
+  std::uint8_t align =
+      table.currentColumn != nullptr ? table.currentColumn->defaultAlign : run.state.alignment;
   if (table.currentCell != nullptr && table.currentCell->align != kAlignNone) {
     align = table.currentCell->align;
   }
@@ -324,8 +324,8 @@ std::size_t SplitPoint(std::string_view text, std::size_t reach) {
   const __m128i hyphen = hyphenBreaks ? _mm_set1_epi8('-') : blank;
   while (j == 0 && end >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
-    const unsigned breaks = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, hyphen))));
+    const unsigned breaks = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, hyphen))));
     if (breaks != 0) j = end - 16 + 32 - static_cast<std::size_t>(__builtin_clz(breaks));
     end -= 16;
   }
@@ -610,8 +610,7 @@ int CellWordsWidth(const FormatterRun& run) {
   const FormatterState& s = run.state;
   const TableRecord* table = CurrentTable(run);
   if (!s.cellMode || table == nullptr || table->currentColumn == nullptr ||
-      s.outMode != OutMode::Normal || s.invisibleCount != 0 ||
-      run.context.carry.headingJustEnded) {
+      s.outMode != OutMode::Normal || s.invisibleCount != 0 || run.context.carry.headingJustEnded) {
     return 0;
   }
   const int width = table->currentColumn->width;

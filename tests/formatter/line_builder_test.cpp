@@ -358,17 +358,33 @@ void AppendAsBytes(FormatterRun& run, std::string_view text) {
   }
 }
 
-const std::vector<std::string> kWordPieces = {
-    "a",          "bc", "word", "longerword", "x-y", "-",  "+",      " ",  "  ",
-    "\n",         "\r", "{",    "{:AR:1:}",   "<",   "&",  "\x10", "\t", std::string(1, kHardBlank),
-    std::string(45, 'w'), "abcdefghijklmnop", "abcdefg hijklmno"};
-
 // Up to `most` pieces; a long text of words alone makes many cuts in one call.
 std::string RandomWords(std::mt19937& random, std::size_t most) {
+  static const std::string kPieces[] = {"a",
+                                        "bc",
+                                        "word",
+                                        "longerword",
+                                        "x-y",
+                                        "-",
+                                        "+",
+                                        " ",
+                                        "  ",
+                                        "\n",
+                                        "\r",
+                                        "{",
+                                        "{:AR:1:}",
+                                        "<",
+                                        "&",
+                                        "\x10",
+                                        "\t",
+                                        std::string(1, kHardBlank),
+                                        std::string(45, 'w'),
+                                        "abcdefghijklmnop",
+                                        "abcdefg hijklmno"};
   const bool wordsAlone = random() % 8 == 0;
   std::string text;
   for (std::size_t n = random() % most; n > 0; --n) {
-    const std::string& piece = kWordPieces[random() % kWordPieces.size()];
+    const std::string& piece = kPieces[random() % std::size(kPieces)];
     if (!wordsAlone || piece.find_first_not_of("abcdefghijklmnopqrstuvwxyz-+ ") == piece.npos) {
       text += piece;
     }
@@ -386,9 +402,9 @@ TEST_F(LineBuilder, WordsAgreeWithTheByteRules) {
     settings.lineBreak = static_cast<std::int16_t>(5 + random() % 250);
     const auto indent = static_cast<std::int16_t>(random() % 3);
     const std::string text = RandomWords(random, 60);
-    SCOPED_TRACE(::testing::Message() << "LINE_WIDTH " << settings.lineWidth << " LINE_BREAK "
-                                      << settings.lineBreak << " indent " << indent
-                                      << " text \"" << text << "\"");
+    SCOPED_TRACE(::testing::Message()
+                 << "LINE_WIDTH " << settings.lineWidth << " LINE_BREAK " << settings.lineBreak
+                 << " indent " << indent << " text \"" << text << "\"");
     std::string shown[2];
     for (const bool asWords : {true, false}) {
       output.text.clear();
@@ -413,7 +429,13 @@ TEST_F(LineBuilder, WordsAgreeWithTheByteRules) {
 // column width, alignment, LINE_BREAK and line the words find. Bytes AppendWords does not
 // take are skipped on both sides, as a tag would be.
 TEST_F(LineBuilder, CellWordsAgreeWithTheByteRules) {
-  const std::vector<std::string> starts = {"", "ab", "ab ", "{x", "\x10" "EQab", "one two three"};
+  const std::vector<std::string> starts = {"",
+                                           "ab",
+                                           "ab ",
+                                           "{x",
+                                           "\x10"
+                                           "EQab",
+                                           "one two three"};
   std::mt19937 random(5);
   for (int round = 0; round < 3000; ++round) {
     settings.useColors = random() % 2 == 0;
@@ -423,9 +445,9 @@ TEST_F(LineBuilder, CellWordsAgreeWithTheByteRules) {
     const auto align = static_cast<std::uint8_t>(random() % 4);
     const std::string start = starts[random() % starts.size()];
     const std::string text = RandomWords(random, random() % 4 == 0 ? 300 : 40);
-    SCOPED_TRACE(::testing::Message() << "width " << width << " align " << int(align)
-                                      << " LINE_BREAK " << settings.lineBreak << " start \""
-                                      << start << "\" text \"" << text << "\"");
+    SCOPED_TRACE(::testing::Message()
+                 << "width " << width << " align " << int(align) << " LINE_BREAK "
+                 << settings.lineBreak << " start \"" << start << "\" text \"" << text << "\"");
 
     CellRun words(context, width, align);
     CellRun bytes(context, width, align);
