@@ -1,6 +1,7 @@
 #include "formatter/line_builder.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "formatter/document_reader.h"
 #include "formatter/formatted_text.h"
@@ -27,10 +28,17 @@ void Write(FormatterRun& run, std::string_view text) { run.context.output.WriteL
 // its markers keep their columns.
 static_assert(kLinkPrefix.front() == kAnchorPrefix.front());
 
-void WriteTextLine(FormatterRun& run, std::string_view text) {
-  const bool framed = text.starts_with(kLinkPrefix.front());
-  if (framed && (LooksLikeLinkLine(text) || LooksLikeAnchorLine(text))) {
+[[gnu::noinline]] void WriteFramedLine(FormatterRun& run, std::string_view text) {
+  if (LooksLikeLinkLine(text) || LooksLikeAnchorLine(text)) {
     Write(run, std::string(text) + ' ');
+  } else {
+    Write(run, text);
+  }
+}
+
+inline void WriteTextLine(FormatterRun& run, std::string_view text) {
+  if (text.starts_with(kLinkPrefix.front())) {
+    WriteFramedLine(run, text);
   } else {
     Write(run, text);
   }
@@ -228,57 +236,72 @@ void CheckPage(FormatterRun& run, bool forced) {
 
 namespace {
 
-// A finished line into the current cell, padded for its column; the cell keeps the padding
-// as blank counts, for the row line adds its own around the text anyway.
-void AddLineToCell(FormatterRun& run, TableRecord& table, std::string_view text,
-                   std::int16_t invisible) {
-  int width = SettingsOf(run).lineWidth;
-  std::uint8_t align = run.state.alignment;
-  if (table.currentColumn != nullptr) {
-    width = table.currentColumn->width;
-    align = table.currentColumn->defaultAlign;
-  }
-  if (table.currentCell != nullptr && table.currentCell->align != kAlignNone) {
-    align = table.currentCell->align;
-  }
+// A line into the current cell, padded to `width` columns for `align`; the cell keeps the
+// padding as blank counts, for the row line adds its own around the text anyway.
+void AddPaddedCellLine(TableRecord& table, std::string_view text, std::int16_t invisible, int width,
+                       std::uint8_t align) {
   const PaddedLine laid = LayPaddedLine(text.size(), invisible, width, align);
   AddCellText(table, text.substr(0, laid.kept), invisible, laid.lead,
               laid.size - laid.lead - laid.kept);
+}
+
+// The alignment a line of the current cell is padded for.
+std::uint8_t CellAlignment(const FormatterRun& run, const TableRecord& table) {
+  std::uint8_t align =
+      table.currentColumn != nullptr ? table.currentColumn->defaultAlign : run.state.alignment;
+  if (table.currentCell != nullptr && table.currentCell->align != kAlignNone) {
+    align = table.currentCell->align;
+  }
+  return align;
+}
+
+// A finished line into the current cell, padded for its column.
+void AddLineToCell(FormatterRun& run, TableRecord& table, std::string_view text,
+                   std::int16_t invisible) {
+  const int width =
+      table.currentColumn != nullptr ? table.currentColumn->width : SettingsOf(run).lineWidth;
+  AddPaddedCellLine(table, text, invisible, width, CellAlignment(run, table));
+}
+
+// FlushLine while lines go into a cell of `table`.
+void FlushCellLine(FormatterRun& run, TableRecord& table) {
+  FormatterState& s = run.state;
+  s.lastLineBlank = s.line.empty();
+  AddLineToCell(run, table, s.line, s.invisibleCount);
+  s.line.clear();
+  s.invisibleCount = 0;
+  s.lastWasSpace = false;
 }
 
 }  // namespace
 
 void FlushLine(FormatterRun& run) {
   FormatterState& s = run.state;
-  TableRecord* table = s.tables.currentTable;
-  const bool intoCell = s.cellMode && table != nullptr;
-  if (!intoCell) {
-    const std::string_view line = s.line;
-    const std::string_view trimmed = line.substr(0, line.find_last_not_of(' ') + 1);
-    if (trimmed.empty() || trimmed == "\r") s.line.clear();
-    if (s.line.empty() && (s.lastLineBlank || s.topOfPage)) return;
+  if (s.cellMode && s.tables.currentTable != nullptr) {
+    FlushCellLine(run, *s.tables.currentTable);
+    return;
   }
+  const std::string_view line = s.line;
+  const std::string_view trimmed = line.substr(0, line.find_last_not_of(' ') + 1);
+  if (trimmed.empty() || trimmed == "\r") s.line.clear();
+  if (s.line.empty() && (s.lastLineBlank || s.topOfPage)) return;
   s.lastLineBlank = s.line.empty();
-  if (intoCell) {
-    AddLineToCell(run, *table, s.line, s.invisibleCount);
-  } else {
-    CheckPage(run, false);
-    const bool visible = HasVisibleText(s.line);
-    if (!s.topOfPage || visible) {
-      const bool asItIs = s.alignment != kAlignmentCentre && s.alignment != kAlignmentRight &&
-                          (s.indentLevel == 0 || s.preformatted);
-      if (asItIs) {
-        // FormatLine would only copy it: no alignment, no indentation, never over 255.
-        WriteTextLine(run, s.line);
-      } else {
-        FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth, s.alignment, false,
-                   s.formattedLine);
-        WriteTextLine(run, s.formattedLine);
-      }
-      ++s.linesWritten;
-      // Text has followed the page marker now, so empty lines count again.
-      if (visible) s.topOfPage = false;
+  CheckPage(run, false);
+  const bool visible = HasVisibleText(s.line);
+  if (!s.topOfPage || visible) {
+    const bool asItIs = s.alignment != kAlignmentCentre && s.alignment != kAlignmentRight &&
+                        (s.indentLevel == 0 || s.preformatted);
+    if (asItIs) {
+      // FormatLine would only copy it: no alignment, no indentation, never over 255.
+      WriteTextLine(run, s.line);
+    } else {
+      FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth, s.alignment, false,
+                 s.formattedLine);
+      WriteTextLine(run, s.formattedLine);
     }
+    ++s.linesWritten;
+    // Text has followed the page marker now, so empty lines count again.
+    if (visible) s.topOfPage = false;
   }
   s.line.clear();
   s.invisibleCount = 0;
@@ -292,13 +315,27 @@ namespace {
 // it; else at the width.
 std::size_t SplitPoint(std::string_view text, std::size_t reach) {
   const bool hyphenBreaks = !(text[0] == '+' || text[0] == '-');
-  for (std::size_t j = reach - 1; j > 0; --j) {
-    const char c = text[j - 1];
-    if (IsBlank(c) || (c == '-' && hyphenBreaks)) {
-      return text.substr(0, j).find_last_not_of(' ') != std::string_view::npos ? j : reach;
-    }
+  // The break is after the last blank or hyphen of text[0, reach - 1); 16 bytes are looked at
+  // a time from the back, for a line of one repeated character has none.
+  std::size_t end = reach - 1;
+  std::size_t j = 0;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i hyphen = hyphenBreaks ? _mm_set1_epi8('-') : blank;
+  while (j == 0 && end >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
+    const unsigned breaks = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, hyphen))));
+    if (breaks != 0) j = end - 16 + 32 - static_cast<std::size_t>(__builtin_clz(breaks));
+    end -= 16;
   }
-  return reach;
+#endif
+  for (; j == 0 && end > 0; --end) {
+    const char c = text[end - 1];
+    if (IsBlank(c) || (c == '-' && hyphenBreaks)) j = end;
+  }
+  if (j == 0) return reach;
+  return text.substr(0, j).find_last_not_of(' ') != std::string_view::npos ? j : reach;
 }
 
 // Whether nothing invisible stands in `text`.
@@ -430,16 +467,18 @@ void BreakLine(FormatterRun& run, AppendMode mode) {
   FormatterState& s = run.state;
   if (!s.elementString.empty() && s.line.str() == s.elementString.str()) return;
   s.line.resize(std::string_view(s.line).find_last_not_of(' ') + 1);
+  if (s.line.empty()) return;
   const TableRecord* table = CurrentTable(run);
+  int width = 0;
   if (table != nullptr && SettingsOf(run).tableMode != config::TableMode::Alternate) {
-    const int width = ColumnWidth(run);
+    width = ColumnWidth(run);
     while (!s.line.empty() && VisibleLength(run) > width) {
       const std::size_t before = s.line.size();
       WrapLine(run);
       if (s.line.size() >= before) break;  // nothing fitted: the rest goes out as it is
     }
+    if (s.line.empty()) return;
   }
-  if (s.line.empty()) return;
   if (s.captureMode || s.markerNext || mode == AppendMode::Insert ||
       mode == AppendMode::WholeLine) {
     AppendText(run, "\r", mode);
@@ -449,6 +488,8 @@ void BreakLine(FormatterRun& run, AppendMode mode) {
   if (mode == AppendMode::NotBlankBefore) s.lastLineBlank = false;
   if (!s.topOfPage) {
     if (s.cellMode && table != nullptr) {
+      // WrapLine would hand a line narrower than its column to FlushLine as it is.
+      if (width > 0 && VisibleLength(run) < width) FlushCellLine(run, *s.tables.currentTable);
       while (!s.line.empty()) WrapLine(run);
     } else {
       FlushLine(run);
@@ -471,7 +512,7 @@ void AppendWholeLine(FormatterRun& run, std::string_view text) {
     s.lastWasSpace = false;
     return;
   }
-  if (!s.topOfPage) CheckPage(run, false);
+  if (!s.topOfPage && run.context.options.viewerMode) CheckPage(run, false);
   const std::string_view trimmed = text.substr(0, text.find_last_not_of(' ') + 1);
   if (trimmed.empty()) {
     if (s.topOfPage || s.lastLineBlank) return;
@@ -560,9 +601,120 @@ int RoomForWords(const FormatterRun& run) {
 
 }  // namespace
 
+namespace {
+
+// The column width AppendCellWords works to, or 0 where the words must take the general
+// path: in a cell of a column narrower than LINE_BREAK and the long-line limit, with nothing
+// invisible in the line and the line no longer than a plain character lets it grow.
+int CellWordsWidth(const FormatterRun& run) {
+  const FormatterState& s = run.state;
+  const TableRecord* table = CurrentTable(run);
+  if (!s.cellMode || table == nullptr || table->currentColumn == nullptr ||
+      s.outMode != OutMode::Normal || s.invisibleCount != 0 || run.context.carry.headingJustEnded) {
+    return 0;
+  }
+  const int width = table->currentColumn->width;
+  if (width <= 0 || width >= SettingsOf(run).lineBreak || width > static_cast<int>(kLongLine) ||
+      s.line.size() > static_cast<std::size_t>(width) + 1 || !AllVisible(s.line)) {
+    return 0;
+  }
+  return width;
+}
+
+// Whether AppendWords goes on at the byte: straight text, a blank or a line end.
+bool TakenByWords(char c) { return IsStraightText(c) || c == ' ' || c == '\n' || c == '\r'; }
+
+// AppendWords in a cell of `width` columns (see CellWordsWidth). Each byte follows the general
+// rules: a straight character or a kept blank lands while the line is at most `width` long,
+// else the line is cut at SplitPoint first, as AppendCharacter -> WrapLine -> WrapIntoCell
+// does (a blank that cuts lands only after a non-blank, as AppendInFull has it). The blank
+// rules of LINE_BREAK and the long-line limit never fire below those widths. Here the cut
+// line goes to the cell at once, and runs of words land a block at a time in a local copy
+// of the line. Stops, with the state as the general path would have it, where a cut would
+// meet a "{" (a marker may start there) or at a byte the words do not take; gives the bytes
+// used.
+std::size_t AppendCellWords(FormatterRun& run, int width, std::string_view text) {
+  FormatterState& s = run.state;
+  TableRecord& table = *s.tables.currentTable;
+  const std::uint8_t align = CellAlignment(run, table);
+  const std::size_t full = static_cast<std::size_t>(width) + 1;
+  // The line is line[0, length); a cut moves `line` on rather than moving the rest to the
+  // front. CopyWordBlocks may write up to full + 15 bytes from `line`.
+  std::array<char, 2 * support::kMaxText + 16> room;
+  char* line = room.data();
+  std::size_t head = 0;  // where `line` stands in `room`
+  std::size_t length = s.line.size();
+  std::copy_n(s.line.str().data(), length, line);
+  bool space = s.lastWasSpace;
+  bool landed = false;
+  // WrapIntoCell on the line, which is `full` long. Only a "{" can make part of it invisible:
+  // the line had no colour code, and the words bring none.
+  const auto cut = [&] {
+    if (std::memchr(line, kLinkPrefix.front(), full - 1) != nullptr) return false;
+    const std::size_t p = SplitPoint(std::string_view(line, length), full - 1);
+    AddPaddedCellLine(table, std::string_view(line, p), 0, width, align);
+    head += p;
+    length -= p;
+    if (head + full + 15 > room.size()) {
+      std::copy_n(line + p, length, room.data());
+      head = 0;
+    }
+    line = room.data() + head;
+    s.lastLineBlank = false;
+    return true;
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (length < full) {
+      bool blankWanted = !space && length > 0;
+      const std::size_t n =
+          CopyWordBlocks(text.substr(i), full - length, blankWanted, line + length);
+      if (n > 0) {
+        i += n;
+        length += n;
+        space = !blankWanted;
+        landed = true;
+        if (i == text.size()) break;
+      }
+    }
+    // One byte by the rules: the blocks stopped at it, or fewer than 16 bytes are left.
+    const char c = text[i];
+    if (IsStraightText(c)) {
+      if (length == full && !cut()) break;
+      line[length++] = c;
+      space = false;
+      landed = true;
+    } else if (c == ' ' || c == '\n') {
+      if (!space && length > 0) {
+        if (length < full) {
+          line[length++] = ' ';
+          landed = true;
+        } else {
+          if (!cut()) break;
+          if (line[length - 1] != ' ') line[length++] = ' ';
+        }
+        space = true;
+      }
+    } else if (c != '\r') {
+      break;
+    }
+    ++i;
+  }
+  s.line = std::string_view(line, length);
+  s.lastWasSpace = space;
+  if (landed) s.topOfPage = false;
+  return i;
+}
+
+}  // namespace
+
 std::size_t AppendWords(FormatterRun& run, std::string_view text) {
   FormatterState& s = run.state;
   std::size_t i = 0;
+  if (const int width = CellWordsWidth(run); width > 0) {
+    i = AppendCellWords(run, width, text);
+    if (i == text.size() || !TakenByWords(text[i])) return i;
+  }
   while (i < text.size()) {
     const int room = RoomForWords(run);
     if (room > 0) {
@@ -580,7 +732,10 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text) {
           plainSeen = true;
           if (k == limit || i == text.size()) break;
         }
-        const std::size_t w = CopyStraightText(text.substr(i), limit - k, taken.data() + k);
+        // The blocks stop mostly at a tag or an entity, where no straight text follows.
+        const std::size_t w = IsStraightText(text[i])
+                                  ? CopyStraightText(text.substr(i), limit - k, taken.data() + k)
+                                  : 0;
         if (w > 0) {
           k += w;
           i += w;
@@ -608,12 +763,17 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text) {
       if (k < limit) break;  // a byte the words do not take, or the end of the text
       continue;
     }
-    // One byte by the full rules.
+    // One byte by the full rules; a run of straight text is AppendCharacter byte by byte, as
+    // AppendPlainCharacters does it.
     const char c = text[i];
     if (IsStraightText(c)) {
+      const std::size_t n = StraightTextRun(text.substr(i));
       run.context.carry.headingJustEnded = false;
-      AppendCharacter(run, c);
-    } else if (c == ' ' || c == '\n') {
+      AppendPlainCharacters(run, text.substr(i, n));
+      i += n;
+      continue;
+    }
+    if (c == ' ' || c == '\n') {
       AppendText(run, " ", AppendMode::Plain);
     } else if (c != '\r') {
       break;

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "formatter/formatter_fixture.h"
+#include "formatter/table_model.h"
+#include "formatter/text_scan.h"
 
 namespace formatter::testing {
 namespace {
@@ -226,6 +231,233 @@ TEST_F(LineBuilder, SplitLineBreaksAtTheLastBlankOrHyphenThatFits) {
     const SplitRest rest = SplitLine(run, c.width, line, invisible);
     EXPECT_EQ(line.str(), c.first);
     EXPECT_EQ(rest.text, c.rest);
+  }
+}
+
+// Lines of every length against the rule byte by byte: the cut comes after the last blank or
+// hyphen before the width, if text stands before it (a leading "+" or "-" turns hyphens off).
+TEST_F(LineBuilder, SplitLineFindsTheLastBreakInLongLines) {
+  const std::string bytes = "aaaaab  --+";
+  std::mt19937 random(3);
+  FormatterRun run(context);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(1 + random() % 120, 'a');
+    for (char& c : text) c = random() % 4 == 0 ? bytes[random() % bytes.size()] : c;
+    if (random() % 5 == 0) text.assign(text.size(), random() % 2 == 0 ? '-' : 'x');
+    const int width = 1 + static_cast<int>(random() % text.size());
+    SCOPED_TRACE(::testing::Message() << "\"" << text << "\" width " << width);
+    const bool hyphens = text[0] != '+' && text[0] != '-';
+    std::size_t cut = static_cast<std::size_t>(width);
+    for (std::size_t j = cut - 1; j > 0; --j) {
+      if (text[j - 1] == ' ' || (text[j - 1] == '-' && hyphens)) {
+        if (text.substr(0, j).find_first_not_of(' ') != std::string::npos) cut = j;
+        break;
+      }
+    }
+    support::Text line = text;
+    std::int16_t invisible = 0;
+    const SplitRest rest = SplitLine(run, width, line, invisible);
+    EXPECT_EQ(line.str() + "|" + rest.text, text.substr(0, cut) + "|" + text.substr(cut));
+  }
+}
+
+}  // namespace
+}  // namespace formatter::testing
+
+namespace formatter::testing {
+namespace {
+
+// One side of the cell comparison: a run with a one-cell table open in cell mode.
+struct CellRun {
+  CellRun(FormatterContext& context, int width, std::uint8_t align)
+      : run(context), table(NewTable(nullptr, context.settings, "")) {
+    table->currentRow = NewRow(*table);
+    EXPECT_TRUE(SelectColumn(*table, 1, context.settings));
+    table->currentColumn->width = static_cast<std::int16_t>(width);
+    table->currentCell->align = align;
+    run.state.tables.currentTable = table.get();
+    run.state.cellMode = true;
+    run.state.preformatted = false;
+  }
+
+  /// The cell lines and the line state, one text to compare.
+  std::string Shown() const {
+    const FormatterState& s = run.state;
+    std::string shown = "line [" + s.line.str() + "] invisible " +
+                        std::to_string(s.invisibleCount) + (s.lastWasSpace ? " space" : "") +
+                        (s.lastLineBlank ? " blank" : "") + (s.topOfPage ? " top" : "") + "\n";
+    const CellLines& lines = table->currentCell->lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      shown += std::to_string(lines[i].lead) + "[" + lines[i].text + "]" +
+               std::to_string(lines[i].trail) + " " + std::to_string(lines[i].invisible) + " " +
+               std::to_string(lines[i].align) + "\n";
+    }
+    if (table->currentColumn->nameLine) shown += "name " + table->currentColumn->nameLine->text;
+    return shown;
+  }
+
+  FormatterRun run;
+  std::unique_ptr<TableRecord> table;
+};
+
+// BreakLine ends a cell line: a line narrower than its column goes in as it is, trailing
+// blanks dropped; a line as wide as the column or wider is cut at its last blank first.
+TEST_F(LineBuilder, BreakLineEndsACellLine) {
+  settings.useColors = false;
+  const struct {
+    const char* name;
+    std::string line;
+    int width;
+    std::string lines;
+  } cases[] = {
+      {"fits", "abc def", 10, "0[abc def]3"},
+      {"trailing blanks dropped", "abc   ", 10, "0[abc]7"},
+      {"as wide as the column: cut at the blank", "abc defghij", 11, "0[abc ]7|0[defghij]4"},
+      {"one wider: cut at the blank", "abc defghijk", 11, "0[abc ]7|0[defghijk]3"},
+      {"no blank: cut at the width", "abcdefghijkl", 11, "0[abcdefghijk]0|0[l]10"},
+      {"a marker takes no column", "ab {:AR:1:}cd", 6, "0[ab {:AR:1:}cd]1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CellRun cell(context, c.width, kAlignLeft);
+    cell.run.state.line = c.line;
+    if (c.line.find('{') != std::string::npos) cell.run.state.invisibleCount = 8;
+    BreakLine(cell.run, AppendMode::Plain);
+    std::string lines;
+    const CellLines& stored = cell.table->currentCell->lines;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      if (i > 0) lines += "|";
+      lines += std::to_string(stored[i].lead) + "[" + stored[i].text + "]" +
+               std::to_string(stored[i].trail);
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_TRUE(cell.run.state.line.empty());
+  }
+}
+
+// The text as ScanBlock hands it to AppendWords, in blocks that end anywhere now and then; a
+// byte AppendWords does not take is skipped, as a tag would be.
+void AppendAsWords(FormatterRun& run, std::string_view text, std::mt19937& random) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (!IsStraightText(c) && c != ' ' && c != '\n') {
+      ++i;
+      continue;
+    }
+    const std::size_t end = random() % 3 == 0 ? i + 1 + random() % (text.size() - i) : text.size();
+    i += AppendWords(run, text.substr(i, end - i));
+  }
+}
+
+// The same text one byte at a time, as the text state of ScanCharacter appends it.
+void AppendAsBytes(FormatterRun& run, std::string_view text) {
+  for (const char c : text) {
+    if (IsStraightText(c)) AppendText(run, std::string(1, c), AppendMode::Plain);
+    if (c == ' ' || c == '\n') AppendText(run, " ", AppendMode::Plain);
+  }
+}
+
+// Up to `most` pieces; a long text of words alone makes many cuts in one call.
+std::string RandomWords(std::mt19937& random, std::size_t most) {
+  static const std::string kPieces[] = {"a",
+                                        "bc",
+                                        "word",
+                                        "longerword",
+                                        "x-y",
+                                        "-",
+                                        "+",
+                                        " ",
+                                        "  ",
+                                        "\n",
+                                        "\r",
+                                        "{",
+                                        "{:AR:1:}",
+                                        "<",
+                                        "&",
+                                        "\x10",
+                                        "\t",
+                                        std::string(1, kHardBlank),
+                                        std::string(45, 'w'),
+                                        "abcdefghijklmnop",
+                                        "abcdefg hijklmno"};
+  const bool wordsAlone = random() % 8 == 0;
+  std::string text;
+  for (std::size_t n = random() % most; n > 0; --n) {
+    const std::string& piece = kPieces[random() % std::size(kPieces)];
+    if (!wordsAlone || piece.find_first_not_of("abcdefghijklmnopqrstuvwxyz-+ ") == piece.npos) {
+      text += piece;
+    }
+  }
+  return text;
+}
+
+// Outside tables the words land block by block up to LINE_BREAK, the width or the long-line
+// limit; the written lines and the line left must be those of the bytes one by one.
+TEST_F(LineBuilder, WordsAgreeWithTheByteRules) {
+  std::mt19937 random(9);
+  for (int round = 0; round < 2000; ++round) {
+    settings.useColors = false;
+    settings.lineWidth = static_cast<std::int16_t>(10 + random() % 246);
+    settings.lineBreak = static_cast<std::int16_t>(5 + random() % 250);
+    const auto indent = static_cast<std::int16_t>(random() % 3);
+    const std::string text = RandomWords(random, 60);
+    SCOPED_TRACE(::testing::Message()
+                 << "LINE_WIDTH " << settings.lineWidth << " LINE_BREAK " << settings.lineBreak
+                 << " indent " << indent << " text \"" << text << "\"");
+    std::string shown[2];
+    for (const bool asWords : {true, false}) {
+      output.text.clear();
+      FormatterRun run(context);
+      run.state.preformatted = false;
+      run.state.indentLevel = indent;
+      if (asWords) {
+        AppendAsWords(run, text, random);
+      } else {
+        AppendAsBytes(run, text);
+      }
+      shown[asWords] = output.text + "line [" + run.state.line.str() + "]" +
+                       (run.state.lastWasSpace ? " space" : "") +
+                       (run.state.lastLineBlank ? " blank" : "");
+    }
+    ASSERT_EQ(shown[true], shown[false]);
+  }
+}
+
+// Words in a cell land a block at a time, and a full cell line is cut at once; the bytes one
+// by one through AppendText must give the same cell lines and the same line state, for any
+// column width, alignment, LINE_BREAK and line the words find. Bytes AppendWords does not
+// take are skipped on both sides, as a tag would be.
+TEST_F(LineBuilder, CellWordsAgreeWithTheByteRules) {
+  const std::vector<std::string> starts = {"",
+                                           "ab",
+                                           "ab ",
+                                           "{x",
+                                           "\x10"
+                                           "EQab",
+                                           "one two three"};
+  std::mt19937 random(5);
+  for (int round = 0; round < 3000; ++round) {
+    settings.useColors = random() % 2 == 0;
+    settings.lineBreak = static_cast<std::int16_t>(5 + random() % 240);
+    const int width = random() % 8 == 0 ? 190 + static_cast<int>(random() % 20)
+                                        : 1 + static_cast<int>(random() % 40);
+    const auto align = static_cast<std::uint8_t>(random() % 4);
+    const std::string start = starts[random() % starts.size()];
+    const std::string text = RandomWords(random, random() % 4 == 0 ? 300 : 40);
+    SCOPED_TRACE(::testing::Message()
+                 << "width " << width << " align " << int(align) << " LINE_BREAK "
+                 << settings.lineBreak << " start \"" << start << "\" text \"" << text << "\"");
+
+    CellRun words(context, width, align);
+    CellRun bytes(context, width, align);
+    for (CellRun* side : {&words, &bytes}) AppendText(side->run, start, AppendMode::Plain);
+
+    AppendAsWords(words.run, text, random);
+    AppendAsBytes(bytes.run, text);
+    ASSERT_EQ(words.Shown(), bytes.Shown());
+    for (CellRun* side : {&words, &bytes}) BreakLine(side->run, AppendMode::Plain);
+    ASSERT_EQ(words.Shown(), bytes.Shown());
   }
 }
 
