@@ -16,20 +16,24 @@ measure() { python3 "$here/measure.py" "$runs" "$@"; }
 
 rate() { awk -v mb="$1" -v s="$2" 'BEGIN { if (s <= 0) s = 0.000001; printf "%.1f", mb / s }'; }
 
-printf '%-6s %10s %10s %10s %10s %10s %10s\n' size hxv-MB/s hxv-RSS-MB hxv-CPU-s peer peer-MB/s ratio
-for size in $sizes; do
-  doc="$work/bench$size.htm"
-  python3 "$here/generate_html.py" "$size" >"$doc"
+# One size of one kind ("" for mixed, "tables"): the best of ten runs of hxv, of five runs of
+# each peer up to 4 MB and of one beyond (they take seconds there), and the ratio to the fastest
+# peer. This machine's speed varies from minute to minute, so every figure is a best run.
+row() {
+  size=$1
+  kind=$2
+  doc="$work/${kind:-bench}$size.htm"
+  python3 "$here/generate_html.py" "$size" $kind >"$doc"
   mb=$(awk -v b="$(wc -c <"$doc")" 'BEGIN { printf "%.2f", b / 1048576 }')
-  runs=5
-  set -- $(cd "$work" && measure "$hxv" -batch "bench$size.htm")
+  runs=10
+  set -- $(cd "$work" && measure "$hxv" -batch "$(basename "$doc")")
   hxv_rate=$(rate "$mb" "$1")
   hxv_rss=$(awk -v k="$2" 'BEGIN { printf "%.1f", k / 1024 }')
   hxv_cpu=$3
   best_peer=-
   best_rate=0
-  # The peers take seconds per run and grow with the size; one run each.
   runs=1
+  [ "$size" -gt 4 ] || runs=5
   for peer in links lynx; do
     command -v "$peer" >/dev/null 2>&1 || continue
     if [ "$peer" = links ]; then
@@ -47,17 +51,17 @@ for size in $sizes; do
   ratio=-
   if [ "$best_peer" != - ]; then ratio=$(awk -v a="$hxv_rate" -v b="$best_rate" 'BEGIN { printf "%.1fx", a / b }'); fi
   printf '%-6s %10s %10s %10s %10s %10s %10s\n' "${size}MB" "$hxv_rate" "$hxv_rss" "$hxv_cpu" "$best_peer" "$best_rate" "$ratio"
-done
+}
 
-# Table-heavy documents: hxv alone (the peers' figures above are the ones to beat).
-printf '\n%-12s %10s %10s %10s\n' tables hxv-MB/s hxv-RSS-MB hxv-CPU-s
-runs=5
+header() { printf '%-6s %10s %10s %10s %10s %10s %10s\n' "$1" hxv-MB/s hxv-RSS-MB hxv-CPU-s peer peer-MB/s ratio; }
+
+header size
+for size in $sizes; do row "$size" ""; done
+
+# Table-heavy documents (framed tables, nested ones among them), up to 16 MB.
+printf '\n'
+header tables
 for size in $sizes; do
   [ "$size" -le 16 ] || continue
-  doc="$work/tables$size.htm"
-  python3 "$here/generate_html.py" "$size" tables >"$doc"
-  mb=$(awk -v b="$(wc -c <"$doc")" 'BEGIN { printf "%.2f", b / 1048576 }')
-  set -- $(cd "$work" && measure "$hxv" -batch "tables$size.htm")
-  printf '%-12s %10s %10s %10s\n' "${size}MB" "$(rate "$mb" "$1")" \
-    "$(awk -v k="$2" 'BEGIN { printf "%.1f", k / 1024 }')" "$3"
+  row "$size" tables
 done
