@@ -521,8 +521,9 @@ bool TextGoesStraight(const FormatterState& s) {
          !s.captureMode && !s.markerNext;
 }
 
-// A tag that starts with a letter or "/": the steps of "<", the name and a ">" right after it
-// taken at once. 0 when the block ends first or the tag starts otherwise.
+// A tag that starts with a letter or "/": the steps of "<" and the name taken at once, and
+// the byte after the name too when it is ">" or a separator (the rows of state 7 that
+// dispatch). 0 when the block ends first or the tag starts otherwise.
 std::size_t ScanPlainTag(FormatterRun& run, std::string_view bytes) {
   if (bytes.size() < 3) return 0;
   const char first = bytes[1];
@@ -530,13 +531,20 @@ std::size_t ScanPlainTag(FormatterRun& run, std::string_view bytes) {
   if (!letter && first != '/') return 0;
   FormatterState& s = run.state;
   const std::size_t end = 2 + RunLength(bytes.substr(2), kNameStops);
-  s.elementName.clear();
-  s.elementName.append(bytes.substr(1, end - 1));
+  const std::string_view name = bytes.substr(1, end - 1);
+  if (end < bytes.size() && bytes[end] == '>') {
+    DispatchTagName(run, name);
+    EndOfTag(run);
+    return end + 1;
+  }
+  if (end < bytes.size() && IsSeparator(bytes[end])) {
+    DispatchTagName(run, name);
+    s.scanState = ScanState::AttributeName;
+    return end + 1;
+  }
+  s.elementName = name;
   s.scanState = ScanState::ElementName;
-  if (end == bytes.size() || bytes[end] != '>') return end;
-  DispatchElement(run);
-  EndOfTag(run);
-  return end + 1;
+  return end;
 }
 
 // ScanCharacter for each byte of the block, except that a run of text bytes the text state

@@ -1,5 +1,8 @@
 #include "formatter/element_dispatch.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
 
 #include "config/markup_tables.h"
@@ -95,13 +98,31 @@ std::string_view UnquotedView(std::string_view text) {
 
 std::string Unquote(std::string_view text) { return std::string(UnquotedView(text)); }
 
-void DispatchElement(FormatterRun& run) {
+void DispatchElement(FormatterRun& run) { DispatchTagName(run, run.state.elementName); }
+
+void DispatchTagName(FormatterRun& run, std::string_view tagName) {
   FormatterState& s = run.state;
-  s.elementName.make_upper();
-  Trace(run, s.elementName, kTraceSet);
-  s.isEndTag = !s.elementName.empty() && s.elementName[0] == '/';
-  if (s.isEndTag) s.elementName.erase_front(1);
-  const LookupCache::Element& lookup = LookupElement(run, s.elementName);
+  // The name upper-cased in a zeroed buffer, so that its first bytes after a "/" are the
+  // packed name as they stand.
+  std::array<char, support::Name::kLimit + PackedName::kPackedNameLimit> upper{};
+  const std::size_t size = std::min(tagName.size(), support::Name::kLimit);
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = tagName[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  Trace(run, std::string_view(upper.data(), size), kTraceSet);
+  s.isEndTag = size > 0 && upper[0] == '/';
+  const std::size_t skip = s.isEndTag ? 1 : 0;
+  const std::string_view name(upper.data() + skip, size - skip);
+  s.elementName = name;
+  PackedName packed;
+  if (name.size() <= PackedName::kPackedNameLimit) {
+    std::memcpy(&packed.low, name.data(), sizeof packed.low);
+    std::memcpy(&packed.high, name.data() + sizeof packed.low, sizeof packed.high);
+    packed.size = static_cast<std::uint8_t>(name.size());
+  }
+  LookupCache::Element& lookup = LookupElement(run, name, packed);
+  s.lookups.currentElement = &lookup;
   s.currentElement = lookup.record;
   if (lookup.found) Trace(run, "", kTraceStar);
   s.currentAttribute = nullptr;
@@ -143,8 +164,7 @@ void MatchAttribute(FormatterRun& run) {
   s.attributeName.make_upper();
   Trace(run, s.attributeName, kTraceWord);
   if (s.currentElement == nullptr || IsDefaultElement(run, s.currentElement)) return;
-  const config::ElementAttributeDef* record =
-      LookupElementAttribute(run, *s.currentElement, s.elementName, s.attributeName);
+  const config::ElementAttributeDef* record = LookupCurrentAttribute(run);
   if (record == nullptr) return;
   s.currentAttribute = record;
   s.valueWanted = true;

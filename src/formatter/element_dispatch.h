@@ -10,6 +10,9 @@ namespace formatter {
 
 /// The element name in `elementName` is complete (an end tag begins with "/").
 void DispatchElement(FormatterRun& run);
+/// DispatchElement for a tag name as it stands in the document (it may start with "/", and
+/// is cut to the limit of `elementName`); leaves the name in `elementName`.
+void DispatchTagName(FormatterRun& run, std::string_view tagName);
 /// Writes `elementString`; the part after "%S" waits in `pendingTagText` for the tag's end.
 void EmitElementString(FormatterRun& run);
 /// The attribute name in `attributeName` is complete.

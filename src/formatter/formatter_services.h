@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/markup_tables.h"
 #include "formatter/formatter_state.h"
 
 namespace formatter {
@@ -13,21 +14,39 @@ namespace formatter {
 /// GetMessage with one parameter; a missing identifier is a fatal stop.
 std::string Message(FormatterRun& run, std::string_view id, std::string_view parameter = {});
 
+/// `name` as a PackedName; a name longer than its limit packs as too long.
+PackedName PackName(std::string_view name);
+
 /// The element record for a tag name (upper case, without "/"): record is none only while
 /// the table is empty; found tells that a record has the name; isDefault that the record is
 /// the first of the table, used for unknown elements. Strings are fetched, not cut.
 const LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name);
+/// LookupElement with the name packed already (PackName(name)).
+LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name,
+                                    const PackedName& packed);
 /// True when `record` is the first record of the element table.
-bool IsDefaultElement(FormatterRun& run, const config::ElementDef* record);
-int StartProcedureOf(const config::ElementDef& record);
-int EndProcedureOf(const config::ElementDef& record);
+inline bool IsDefaultElement(FormatterRun& run, const config::ElementDef* record) {
+  const config::MarkupTables& tables = run.context.tables;
+  return !tables.elements.empty() && record == &tables.elements.front();
+}
+inline int StartProcedureOf(const config::ElementDef& record) {
+  return static_cast<int>(record.startProcedure);
+}
+inline int EndProcedureOf(const config::ElementDef& record) {
+  return static_cast<int>(record.endProcedure);
+}
 std::string EndStringOf(FormatterRun& run, const config::ElementDef& record);
 
 const config::ElementAttributeDef* LookupElementAttribute(FormatterRun& run,
                                                           const config::ElementDef& element,
                                                           std::string_view elementName,
                                                           std::string_view attributeName);
-int ProcedureOf(const config::ElementAttributeDef& record);
+/// LookupElementAttribute for the current tag: its element and attribute names as they stand
+/// in the state, the attribute name upper case.
+const config::ElementAttributeDef* LookupCurrentAttribute(FormatterRun& run);
+inline int ProcedureOf(const config::ElementAttributeDef& record) {
+  return static_cast<int>(record.procedure);
+}
 /// The record's string, and the same as shown (see LookupCache::AttributeStrings), valid until
 /// the next call.
 const LookupCache::AttributeStrings& StringOf(FormatterRun& run,
