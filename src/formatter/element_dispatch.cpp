@@ -121,7 +121,8 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
     std::memcpy(&packed.high, name.data() + sizeof packed.low, sizeof packed.high);
     packed.size = static_cast<std::uint8_t>(name.size());
   }
-  LookupCache::Element& lookup = LookupElement(run, name, packed);
+  LookupCache::Element* recent = packed.packed() ? RecentElement(s.lookups, packed) : nullptr;
+  LookupCache::Element& lookup = recent != nullptr ? *recent : LookupElement(run, name, packed);
   s.lookups.currentElement = &lookup;
   s.currentElement = lookup.record;
   if (lookup.found) Trace(run, "", kTraceStar);
@@ -137,11 +138,11 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
   if (!configured.empty() || !s.elementString.empty()) s.elementString = configured;
   if (!s.isEndTag) {
     if (StartProcedureOf(element) != 0) RunStartProcedure(run, StartProcedureOf(element));
-    EmitElementString(run);
-  } else {
-    if (EndProcedureOf(element) != 0 && RunEndProcedure(run, EndProcedureOf(element))) return;
-    EmitElementString(run);
+  } else if (EndProcedureOf(element) != 0 && RunEndProcedure(run, EndProcedureOf(element))) {
+    return;
   }
+  // Most elements have no string; the call is saved for them.
+  if (!s.elementString.empty()) EmitElementString(run);
 }
 
 void EmitElementString(FormatterRun& run) {

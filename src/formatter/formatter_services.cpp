@@ -40,10 +40,11 @@ PackedName PackName(std::string_view name) {
 
 namespace {
 
-std::size_t SlotOf(const PackedName& name) {
-  const std::uint64_t mixed = (name.low ^ (name.high * 0x9E3779B97F4A7C15ull) ^ name.size) *
-                              0xFF51AFD7ED558CCDull;
-  return static_cast<std::size_t>(mixed >> (64 - LookupCache::kRecentSlotBits));
+// The later of the two names of a bucket is kept first.
+void KeepRecent(LookupCache::RecentElement* bucket, const PackedName& name,
+              LookupCache::Element* element) {
+  bucket[1] = bucket[0];
+  bucket[0] = {name, element};
 }
 
 }  // namespace
@@ -55,13 +56,13 @@ const LookupCache::Element& LookupElement(FormatterRun& run, std::string_view na
 LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name,
                                     const PackedName& packed) {
   LookupCache& cache = run.state.lookups;
-  LookupCache::RecentElement* recent =
-      packed.packed() ? &cache.recentElements[SlotOf(packed)] : nullptr;
-  if (recent != nullptr && recent->element != nullptr && recent->name == packed) {
-    return *recent->element;
+  LookupCache::RecentElement* bucket = nullptr;
+  if (packed.packed()) {
+    if (LookupCache::Element* recent = RecentElement(cache, packed)) return *recent;
+    bucket = RecentBucket(cache, packed);
   }
   if (const auto known = cache.elements.find(name); known != cache.elements.end()) {
-    if (recent != nullptr) *recent = {packed, &known->second};
+    if (bucket != nullptr) KeepRecent(bucket, packed, &known->second);
     return known->second;
   }
   LookupCache::Element element;
@@ -81,7 +82,7 @@ LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name,
   if (cache.elements.size() < LookupCache::kLookupCacheLimit) {
     LookupCache::Element& kept =
         cache.elements.emplace(std::string(name), std::move(element)).first->second;
-    if (recent != nullptr) *recent = {packed, &kept};
+    if (bucket != nullptr) KeepRecent(bucket, packed, &kept);
     return kept;
   }
   // A document with that many names: the last lookup is kept in a slot of its own.

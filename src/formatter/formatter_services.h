@@ -24,6 +24,19 @@ const LookupCache::Element& LookupElement(FormatterRun& run, std::string_view na
 /// LookupElement with the name packed already (PackName(name)).
 LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name,
                                     const PackedName& packed);
+/// The first of the two recent slots of a packed name.
+inline LookupCache::RecentElement* RecentBucket(LookupCache& cache, const PackedName& name) {
+  const std::uint64_t mixed = (name.low ^ (name.high * 0x9E3779B97F4A7C15ull) ^ name.size) *
+                              0xFF51AFD7ED558CCDull;
+  return &cache.recentElements[2 * (mixed >> (64 - LookupCache::kRecentBucketBits))];
+}
+/// LookupElement's answer for a packed name when it is among the recent ones, else null.
+inline LookupCache::Element* RecentElement(LookupCache& cache, const PackedName& name) {
+  LookupCache::RecentElement* bucket = RecentBucket(cache, name);
+  if (bucket[0].name == name && bucket[0].element != nullptr) return bucket[0].element;
+  if (bucket[1].name == name && bucket[1].element != nullptr) return bucket[1].element;
+  return nullptr;
+}
 /// True when `record` is the first record of the element table.
 inline bool IsDefaultElement(FormatterRun& run, const config::ElementDef* record) {
   const config::MarkupTables& tables = run.context.tables;

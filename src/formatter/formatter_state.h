@@ -139,15 +139,15 @@ struct LookupCache {
   template <typename Value>
   using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
   NameMap<Element> elements;
-  /// The elements of short names looked up last, by slot of the packed name, in front of the
-  /// map (whose nodes stay put).
+  /// The elements of short names looked up last, in front of the map (whose nodes stay put):
+  /// two per bucket of the packed name, the later first.
   struct RecentElement {
     PackedName name;
     Element* element = nullptr;
   };
-  static constexpr std::size_t kRecentSlotBits = 6;
-  static constexpr std::size_t kRecentSlots = std::size_t{1} << kRecentSlotBits;
-  std::array<RecentElement, kRecentSlots> recentElements{};
+  static constexpr std::size_t kRecentBucketBits = 6;
+  static constexpr std::size_t kRecentSlots = 64;
+  std::array<RecentElement, 2 * (std::size_t{1} << kRecentBucketBits)> recentElements{};
   /// The element of the tag being dispatched (its record is currentElement while it is).
   Element* currentElement = nullptr;
   /// Keyed by element name, a NUL and the attribute name.
