@@ -184,6 +184,35 @@ std::size_t QuotedRun(FormatterState& s, std::string_view bytes,
   return n;
 }
 
+// An attribute with an unquoted value, name=value, then a separator, ">" or "<": the steps of
+// states 14, 16 and 19 taken at once, with the same calls in the same order. 0 when the bytes
+// hold anything else (a carriage return, a quote, a value near its limit, the block's end).
+std::size_t ScanPlainAttribute(FormatterRun& run, std::string_view bytes) {
+  FormatterState& s = run.state;
+  const std::size_t equals = RunLength(bytes, kAttributeStops);
+  if (equals == 0 || equals + 1 >= bytes.size() || bytes[equals] != '=' ||
+      (bytes[0] == '-' && s.attributeName.empty())) {
+    return 0;
+  }
+  const std::string_view rest = bytes.substr(equals + 1);
+  const char first = rest.front();
+  if (first == kDoubleQuote || first == kSingleQuote) return 0;
+  const std::size_t size = RunLength(rest, kNameStops);
+  if (size == 0 || size >= rest.size() || size > kUnquotedValueLimit + 1) return 0;
+  const char end = rest[size];
+  if (!IsSeparator(end) && end != '>' && end != '<') return 0;
+  s.attributeName.append(bytes.substr(0, equals));
+  MatchAttribute(run);
+  s.attributeValue = rest.substr(0, size);
+  ApplyAttributeValue(run);
+  if (IsSeparator(end)) {
+    s.scanState = ScanState::AttributeName;
+  } else {
+    EndTagAt(run, end);
+  }
+  return equals + 1 + size + 1;
+}
+
 // One step of the scanner; inlined into the scanning loop, where most steps inside tags are.
 [[gnu::always_inline]] inline std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
   const char c = bytes.front();
@@ -265,6 +294,7 @@ std::size_t QuotedRun(FormatterState& s, std::string_view bytes,
       break;
 
     case ScanState::AttributeName:
+      if (const std::size_t n = ScanPlainAttribute(run, bytes); n > 0) return n;
       if (const std::size_t n = RunLength(bytes, kAttributeStops);
           n > 0 && !(c == '-' && s.attributeName.empty())) {
         s.attributeName.append(bytes.substr(0, n));
