@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "formatter/formatter_fixture.h"
+#include "formatter/line_builder.h"
+#include "formatter/table_layout.h"
+#include "support/text_utils.h"
 
 namespace formatter::testing {
 namespace {
@@ -167,6 +172,117 @@ TEST_F(DocumentReader, TracesEveryTagToTheLog) {
   EXPECT_EQ(runtime.logLines,
             (std::vector<std::string>{"HTML*", "IMG* ALT*a B.HTM", "/IMG*", "FOO TITLE"}));
 }
+
+// Documents of tags and attributes in every spelling the block scan takes at once, and
+// in the spellings next to those that it leaves to the states: other cases, end tags, names
+// longer than a packed name and longer than a name, values without "=" or at their limit,
+// quotes, carriage returns, comments and entity references.
+std::string RandomTagDocument(std::mt19937& random) {
+  static const std::vector<std::string> kNames = {
+      "B", "b", "/B", "IMG", "img", "/IMG", "X", "FOO", "/foo", "TD", "tr", "TABLE", "/TABLE",
+      "A", "/A", "P", "BR", "U", "/U", "CENTER", std::string(17, 'Q'),
+      std::string(45, 'z'), "H2", "/H2", "LI", "UL", "/UL"};
+  static const std::vector<std::string> kAttributes = {
+      "ALT=a/b", "alt=x", "TITLE=t", "title=\"q q\"", "ALIGN=RIGHT", "align=center",
+      "COLSPAN=2", "WIDTH=\"50%\"", "NOWRAP", "-x=1", "a=", "ALT = z", "DATA=\"d\"",
+      "LANG=EN", "HREF=#s1", "NAME=s1", "ALT='s'", "ALT=" + std::string(201, 'v'),
+      "ALT=\r1", "AL\rT=2", "ALT=&amp;", std::string(50, 'N') + "=1"};
+  static const std::vector<std::string> kText = {
+      "word", " ", "\n", "\r\n", "two words", "&amp;", "&lt", "<!-- c -->", "<", "a & b",
+      "<!ENTITY e 'v'>&e;", "x>y", "\t"};
+  static const std::vector<std::string> kEnds = {">", " >", "/>", "\n>", "\r>", "<", ""};
+  std::string document = "<HTML>";
+  const std::size_t parts = random() % 6 == 0 ? 900 : 40;
+  for (std::size_t i = 0; i < parts; ++i) {
+    if (random() % 3 == 0) {
+      document += kText[random() % kText.size()];
+      continue;
+    }
+    document += '<' + kNames[random() % kNames.size()];
+    for (std::size_t n = random() % 4; n > 0; --n) {
+      document += " \n/"[random() % 3];
+      document += kAttributes[random() % kAttributes.size()];
+    }
+    document += kEnds[random() % kEnds.size()];
+  }
+  return document;
+}
+
+class DocumentReaderScans : public DocumentReader {
+ protected:
+  /// FormatDocument with every byte through ScanCharacter: no run of bytes taken at once.
+  std::string FormatByteByByte(std::string_view document) {
+    output.text.clear();
+    FormatterRun run(context);
+    FormatterState& s = run.state;
+    bool conversion = false;
+    s.fileName = "DOC.HTM";
+    s.conversion = &conversion;
+    s.pageNumber = firstPage;
+    for (const char c : document) ScanCharacter(run, c);
+    // The blank rest of the last block, unless a quoted value is open.
+    if (s.scanState != ScanState::DoubleQuotedValue &&
+        s.scanState != ScanState::SingleQuotedValue) {
+      for (std::size_t i = document.size() % kBlockSize; i < kBlockSize; ++i) {
+        ScanCharacter(run, ' ');
+      }
+    }
+    s.line = TrimRight(s.line);
+    CloseOpenTables(run);
+    if (!s.line.empty()) FlushLine(run);
+    return output.text;
+  }
+
+  /// Formats random documents both ways, traced and not, and compares text and trace.
+  void CompareScans(unsigned seed, int rounds) {
+    std::mt19937 random(seed);
+    for (int round = 0; round < rounds; ++round) {
+      const std::string document = RandomTagDocument(random);
+      SCOPED_TRACE(::testing::Message() << "round " << round << ": " << document);
+      utilities.traceOn = round % 2 == 1;
+      runtime.logLines.clear();
+      bool stopped = false;
+      std::string blockText;
+      try {
+        blockText = Format(document);
+      } catch (const support::ProgramExit&) {
+        stopped = true;
+      }
+      const std::string blockFatal = runtime.fatalText;
+      const std::vector<std::string> blockLog = runtime.logLines;
+      runtime.fatalText.clear();
+      runtime.logLines.clear();
+      std::string byteText;
+      try {
+        byteText = FormatByteByByte(document);
+        ASSERT_FALSE(stopped) << blockFatal;
+      } catch (const support::ProgramExit&) {
+        ASSERT_TRUE(stopped) << runtime.fatalText;
+      }
+      if (stopped) byteText = blockText = std::string();
+      ASSERT_EQ(Readable(blockText), Readable(byteText));
+      ASSERT_EQ(blockLog, runtime.logLines);
+      ASSERT_EQ(blockFatal, runtime.fatalText);
+      runtime.fatalText.clear();
+    }
+  }
+};
+
+TEST_F(DocumentReaderScans, BlockScanAgreesWithTheByteByByteScan) { CompareScans(5, 300); }
+
+// The shipped configuration: tables, links, headings and lists behind the same tags.
+class ShippedTablesScans : public DocumentReaderScans {
+ protected:
+  void SetUp() override {
+    platform.WriteFile("SHIPPED.INI", ReadSourceFile("data/hxv.ini"));
+    config::ConfigContext config{settings, tables, store, files, runtime, "HXV", ""};
+    config::ReadConfiguration(config, "SHIPPED.INI");
+    settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
+    settings.screenLines = 20;
+  }
+};
+
+TEST_F(ShippedTablesScans, BlockScanAgreesWithTheByteByByteScan) { CompareScans(6, 200); }
 
 }  // namespace
 }  // namespace formatter::testing
