@@ -42,7 +42,7 @@ namespace {
 
 // The later of the two names of a bucket is kept first.
 void KeepRecent(LookupCache::RecentElement* bucket, const PackedName& name,
-              LookupCache::Element* element) {
+                LookupCache::Element* element) {
   bucket[1] = bucket[0];
   bucket[0] = {name, element};
 }

@@ -178,18 +178,29 @@ TEST_F(DocumentReader, TracesEveryTagToTheLog) {
 // longer than a packed name and longer than a name, values without "=" or at their limit,
 // quotes, carriage returns, comments and entity references.
 std::string RandomTagDocument(std::mt19937& random) {
-  static const std::vector<std::string> kNames = {
-      "B", "b", "/B", "IMG", "img", "/IMG", "X", "FOO", "/foo", "TD", "tr", "TABLE", "/TABLE",
-      "A", "/A", "P", "BR", "U", "/U", "CENTER", std::string(17, 'Q'),
-      std::string(45, 'z'), "H2", "/H2", "LI", "UL", "/UL"};
-  static const std::vector<std::string> kAttributes = {
-      "ALT=a/b", "alt=x", "TITLE=t", "title=\"q q\"", "ALIGN=RIGHT", "align=center",
-      "COLSPAN=2", "WIDTH=\"50%\"", "NOWRAP", "-x=1", "a=", "ALT = z", "DATA=\"d\"",
-      "LANG=EN", "HREF=#s1", "NAME=s1", "ALT='s'", "ALT=" + std::string(201, 'v'),
-      "ALT=\r1", "AL\rT=2", "ALT=&amp;", std::string(50, 'N') + "=1"};
+  static const std::vector<std::string> kNames = [] {
+    std::vector<std::string> names = {"B",   "b",     "/B",     "IMG",   "img", "/IMG", "X",
+                                      "FOO", "/foo",  "TD",     "tr",    "A",   "/A",   "P",
+                                      "BR",  "U",     "/U",     "H2",    "/H2", "LI",   "UL",
+                                      "/UL", "TABLE", "/TABLE", "CENTER"};
+    names.push_back(std::string(17, 'Q'));
+    names.push_back(std::string(45, 'z'));
+    return names;
+  }();
+  static const std::vector<std::string> kAttributes = [] {
+    std::vector<std::string> attributes = {
+        "ALT=a/b",      "alt=x",      "TITLE=t", "title=\"q q\"", "ALIGN=RIGHT",
+        "align=center", "COLSPAN=2",  "NOWRAP",  "-x=1",          "a=",
+        "ALT = z",      "DATA=\"d\"", "LANG=EN", "HREF=#s1",      "NAME=s1",
+        "ALT='s'",      "ALT=\r1",    "AL\rT=2", "ALT=&amp;",     "WIDTH=\"50%\""};
+    attributes.push_back("ALT=" + std::string(201, 'v'));
+    attributes.push_back(std::string(50, 'N') + "=1");
+    return attributes;
+  }();
   static const std::vector<std::string> kText = {
-      "word", " ", "\n", "\r\n", "two words", "&amp;", "&lt", "<!-- c -->", "<", "a & b",
-      "<!ENTITY e 'v'>&e;", "x>y", "\t"};
+      "word", " ",          "\n", "\r\n",  "two words",          "&amp;",
+      "&lt",  "<!-- c -->", "<",  "a & b", "<!ENTITY e 'v'>&e;", "x>y",
+      "\t"};
   static const std::vector<std::string> kEnds = {">", " >", "/>", "\n>", "\r>", "<", ""};
   std::string document = "<HTML>";
   const std::size_t parts = random() % 6 == 0 ? 900 : 40;

@@ -39,11 +39,28 @@ TEST(PackedName, PacksEqualNamesAlike) {
 // Names and attributes in random order, so that the recent slots, the per-element lists
 // and the maps behind them all answer, against a search of the tables each time.
 TEST_F(LookupCacheTest, AnswersAsTheTables) {
-  const std::vector<std::string> names = {
-      "IMG", "/IMG", "img", "B", "/b", "X", "FOO", "HTML", "P", "BR", "TITLE", "/TITLE",
-      "U", "/U", "CENTER", "ZZ", std::string(17, 'Q'), std::string(45, 'R'), "A", ""};
-  const std::vector<std::string> attributes = {"ALT", "TITLE", "DATA", "LANG", "SRC",
-                                               std::string(20, 'T'), "alt"};
+  const std::vector<std::string> names = {"IMG",
+                                          "/IMG",
+                                          "img",
+                                          "B",
+                                          "/b",
+                                          "X",
+                                          "FOO",
+                                          "HTML",
+                                          "P",
+                                          "BR",
+                                          "TITLE",
+                                          "/TITLE",
+                                          "U",
+                                          "/U",
+                                          "CENTER",
+                                          "ZZ",
+                                          std::string(17, 'Q'),
+                                          std::string(45, 'R'),
+                                          "A",
+                                          ""};
+  const std::vector<std::string> attributes = {
+      "ALT", "TITLE", "DATA", "LANG", "SRC", std::string(20, 'T'), "alt"};
   FormatterRun run(context);
   FormatterState& s = run.state;
   std::mt19937 random(3);
