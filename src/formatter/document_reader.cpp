@@ -112,6 +112,20 @@ void ResolveAndEmit(FormatterRun& run) {
       return;
     }
   }
+  // A character reference gives the same text each time: its code is looked up by value,
+  // and a document declares entities by name only.
+  if (name.size() >= 2 && name[0] == '#') {
+    if (const std::string* text = KnownCharacterReference(run, name)) {
+      s.entityName.clear();
+      Emit(run, *text);
+      return;
+    }
+    const std::string written(name);
+    const std::string text = ResolveEntity(run);
+    RememberCharacterReference(run, written, text);
+    Emit(run, text);
+    return;
+  }
   const std::string text = ResolveEntity(run);
   Emit(run, text);
 }

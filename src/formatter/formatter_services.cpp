@@ -231,10 +231,21 @@ const std::string* KnownEntityText(FormatterRun& run, std::string_view name) {
   return known != cache.entityNames.end() && known->second ? &*known->second : nullptr;
 }
 
+const std::string* KnownCharacterReference(FormatterRun& run, std::string_view name) {
+  const LookupCache& cache = run.state.lookups;
+  const auto known = cache.characterReferences.find(name);
+  return known != cache.characterReferences.end() ? &known->second : nullptr;
+}
+
+void RememberCharacterReference(FormatterRun& run, std::string_view name, std::string_view text) {
+  Remember(run.state.lookups.characterReferences, std::string(name), std::string(text));
+}
+
 void AddDocumentEntity(FormatterRun& run, std::string_view name, std::string_view text) {
   run.context.tables.DeclareDocumentEntity(run.context.store, name, text);
   run.state.lookups.entityNames.clear();
   run.state.lookups.entityCodes.clear();
+  run.state.lookups.characterReferences.clear();
 }
 
 void SelectLanguage(FormatterRun& run, std::string_view code) {

@@ -72,6 +72,10 @@ std::optional<std::string> LookupEntity(FormatterRun& run, std::uint32_t code,
 /// The text of a named entity looked up before, kept in the lookup cache until the document
 /// declares an entity; null when it was not looked up yet or names none.
 const std::string* KnownEntityText(FormatterRun& run, std::string_view name);
+/// The text of a character reference resolved before, written as `name` ("#" and a code);
+/// null when it was not resolved yet. Kept until the document declares an entity.
+const std::string* KnownCharacterReference(FormatterRun& run, std::string_view name);
+void RememberCharacterReference(FormatterRun& run, std::string_view name, std::string_view text);
 /// A record in front of the entity table, value 0.
 void AddDocumentEntity(FormatterRun& run, std::string_view name, std::string_view text);
 

@@ -168,6 +168,8 @@ struct LookupCache {
   /// Emptied when the document declares an entity.
   NameMap<std::optional<std::string>> entityNames;
   std::unordered_map<std::uint32_t, std::optional<std::string>> entityCodes;
+  /// What ResolveEntity gave for a character reference ("#" and a code) as it was written.
+  NameMap<std::string> characterReferences;
   Element overflowElement;  ///< the last element looked up once the map is full
 };
 
