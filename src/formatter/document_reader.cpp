@@ -198,9 +198,41 @@ std::size_t QuotedRun(FormatterState& s, std::string_view bytes,
   return n;
 }
 
-// An attribute with an unquoted value, name=value, then a separator, ">" or "<": the steps of
-// states 14, 16 and 19 taken at once, with the same calls in the same order. 0 when the bytes
-// hold anything else (a carriage return, a quote, a value near its limit, the block's end).
+// The quoted value of ScanPlainAttribute: the steps of states 16 and 17 or 18 up to the
+// closing quote, as QuotedRun and QuotedValue take them. 0 for a value with a line end, one
+// past its limit or not closed in these bytes, and in a declaration.
+std::size_t ScanQuotedAttribute(FormatterRun& run, std::string_view name, std::string_view rest) {
+  FormatterState& s = run.state;
+  const char quote = rest.front();
+  const std::size_t size =
+      RunLength(rest.substr(1), quote == kDoubleQuote ? kDoubleQuoteStops : kSingleQuoteStops);
+  if (s.inDeclaration || size + 1 >= rest.size() || rest[size + 1] != quote ||
+      size >= kQuotedValueLimit) {
+    return 0;
+  }
+  s.attributeName.append(name);
+  MatchAttribute(run);
+  if (s.outMode == OutMode::DirectData) {
+    // QuotedRun leaves such a value to QuotedValue byte by byte; the opening quote that
+    // state 16 kept stays in the value.
+    s.attributeValue = rest.substr(0, 1);
+    for (std::size_t i = 1; i <= size; ++i) AppendText(run, rest.substr(i, 1), AppendMode::Plain);
+    AppendText(run, "\r", AppendMode::Plain);
+    s.outMode = OutMode::Normal;
+  } else {
+    // Bytes not wanted are dropped; ApplyAttributeValue then empties the value anyway.
+    if (s.valueWanted) s.attributeValue = rest.substr(0, size + 2);
+    ApplyAttributeValue(run);
+  }
+  s.attributeName.clear();
+  s.scanState = ScanState::AttributeName;
+  return name.size() + 1 + size + 2;
+}
+
+// An attribute with a value, name=value then a separator, ">" or "<", or name="value": the
+// steps of states 14, 16 and 19 (or 17 and 18) taken at once, with the same calls in the
+// same order. 0 when the bytes hold anything else (a carriage return, a value near its
+// limit, the block's end).
 std::size_t ScanPlainAttribute(FormatterRun& run, std::string_view bytes) {
   FormatterState& s = run.state;
   const std::size_t equals = RunLength(bytes, kAttributeStops);
@@ -210,7 +242,9 @@ std::size_t ScanPlainAttribute(FormatterRun& run, std::string_view bytes) {
   }
   const std::string_view rest = bytes.substr(equals + 1);
   const char first = rest.front();
-  if (first == kDoubleQuote || first == kSingleQuote) return 0;
+  if (first == kDoubleQuote || first == kSingleQuote) {
+    return ScanQuotedAttribute(run, bytes.substr(0, equals), rest);
+  }
   const std::size_t size = RunLength(rest, kNameStops);
   if (size == 0 || size >= rest.size() || size > kUnquotedValueLimit + 1) return 0;
   const char end = rest[size];
