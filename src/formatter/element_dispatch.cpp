@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
 
 #include "config/markup_tables.h"
@@ -115,12 +114,9 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
   const std::size_t skip = s.isEndTag ? 1 : 0;
   const std::string_view name(upper.data() + skip, size - skip);
   s.elementName = name;
-  PackedName packed;
-  if (name.size() <= PackedName::kPackedNameLimit) {
-    std::memcpy(&packed.low, name.data(), sizeof packed.low);
-    std::memcpy(&packed.high, name.data() + sizeof packed.low, sizeof packed.high);
-    packed.size = static_cast<std::uint8_t>(name.size());
-  }
+  const PackedName packed = name.size() <= PackedName::kPackedNameLimit
+                                ? PackZeroPadded(name.data(), name.size())
+                                : PackedName{};
   LookupCache::Element* recent = packed.packed() ? RecentElement(s.lookups, packed) : nullptr;
   LookupCache::Element& lookup = recent != nullptr ? *recent : LookupElement(run, name, packed);
   s.lookups.currentElement = &lookup;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
 
 #include "config/markup_tables.h"
@@ -32,10 +31,7 @@ PackedName PackName(std::string_view name) {
   if (name.size() > PackedName::kPackedNameLimit) return packed;
   std::array<char, PackedName::kPackedNameLimit> bytes{};
   std::copy(name.begin(), name.end(), bytes.begin());
-  std::memcpy(&packed.low, bytes.data(), sizeof packed.low);
-  std::memcpy(&packed.high, bytes.data() + sizeof packed.low, sizeof packed.high);
-  packed.size = static_cast<std::uint8_t>(name.size());
-  return packed;
+  return PackZeroPadded(bytes.data(), name.size());
 }
 
 namespace {

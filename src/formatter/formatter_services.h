@@ -2,6 +2,7 @@
 // attribute and entity records, the language choice.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,14 @@ std::string Message(FormatterRun& run, std::string_view id, std::string_view par
 
 /// `name` as a PackedName; a name longer than its limit packs as too long.
 PackedName PackName(std::string_view name);
+/// PackName for `size` bytes (at most the limit) followed by zeros up to the limit.
+inline PackedName PackZeroPadded(const char* bytes, std::size_t size) {
+  PackedName packed;
+  std::memcpy(&packed.low, bytes, sizeof packed.low);
+  std::memcpy(&packed.high, bytes + sizeof packed.low, sizeof packed.high);
+  packed.size = static_cast<std::uint8_t>(size);
+  return packed;
+}
 
 /// The element record for a tag name (upper case, without "/"): record is none only while
 /// the table is empty; found tells that a record has the name; isDefault that the record is
