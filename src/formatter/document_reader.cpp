@@ -220,9 +220,8 @@ std::size_t ScanQuotedAttribute(FormatterRun& run, std::string_view name, std::s
     AppendText(run, "\r", AppendMode::Plain);
     s.outMode = OutMode::Normal;
   } else {
-    // Bytes not wanted are dropped; ApplyAttributeValue then empties the value anyway.
-    if (s.valueWanted) s.attributeValue = rest.substr(0, size + 2);
-    ApplyAttributeValue(run);
+    // A value not wanted is dropped there, as its bytes would be here.
+    ApplyAttributeValue(run, rest.substr(0, size + 2));
   }
   s.attributeName.clear();
   s.scanState = ScanState::AttributeName;
@@ -251,8 +250,7 @@ std::size_t ScanPlainAttribute(FormatterRun& run, std::string_view bytes) {
   if (!IsSeparator(end) && end != '>' && end != '<') return 0;
   s.attributeName.append(bytes.substr(0, equals));
   MatchAttribute(run);
-  s.attributeValue = rest.substr(0, size);
-  ApplyAttributeValue(run);
+  ApplyAttributeValue(run, rest.substr(0, size));
   if (IsSeparator(end)) {
     s.scanState = ScanState::AttributeName;
   } else {

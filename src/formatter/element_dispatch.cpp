@@ -184,6 +184,23 @@ void ApplyAttributeValue(FormatterRun& run) {
   s.attributeName.clear();
 }
 
+void ApplyAttributeValue(FormatterRun& run, std::string_view value) {
+  FormatterState& s = run.state;
+  // The procedures read the value they are given, never attributeValue itself, and
+  // ApplyAttributeValue empties that anyway; only a value with references needs the copy.
+  if (s.inDeclaration || value.find('&') != std::string_view::npos) {
+    s.attributeValue = value;
+    ApplyAttributeValue(run);
+    return;
+  }
+  if (s.valueWanted) {
+    s.valueWanted = false;
+    RunAttributeProcedure(run, value);
+  }
+  s.attributeValue.clear();
+  s.attributeName.clear();
+}
+
 void EmitAttributeString(FormatterRun& run, std::string_view value) {
   FormatterState& s = run.state;
   Trace(run, value, kTraceValue);
@@ -200,11 +217,14 @@ void EmitAttributeString(FormatterRun& run, std::string_view value) {
   if (!text.empty()) AppendText(run, text, AppendMode::Plain);
 }
 
+// The procedures never change the value while they read it.
 void RunAttributeProcedure(FormatterRun& run) {
+  RunAttributeProcedure(run, run.state.attributeValue);
+}
+
+void RunAttributeProcedure(FormatterRun& run, std::string_view value) {
   FormatterState& s = run.state;
   if (s.currentAttribute == nullptr) return;
-  // The procedures never change the value while they read it.
-  const std::string_view value = s.attributeValue;
   switch (Id(ProcedureOf(*s.currentAttribute))) {
     case ProcedureId::OUT_TEXT: {
       const std::string v = Unquote(value);

@@ -19,10 +19,15 @@ void EmitElementString(FormatterRun& run);
 void MatchAttribute(FormatterRun& run);
 /// The attribute value in `attributeValue` is complete (quotes included, if any).
 void ApplyAttributeValue(FormatterRun& run);
+/// ApplyAttributeValue for a complete value held elsewhere (quotes included, if any), such
+/// as in the document's bytes; `attributeValue` is empty afterwards, as there.
+void ApplyAttributeValue(FormatterRun& run, std::string_view value);
 void RunStartProcedure(FormatterRun& run, int procedure);
 /// True when the end string has been dealt with (TITLE).
 bool RunEndProcedure(FormatterRun& run, int procedure);
 void RunAttributeProcedure(FormatterRun& run);
+/// RunAttributeProcedure with `value` in place of `attributeValue`.
+void RunAttributeProcedure(FormatterRun& run, std::string_view value);
 /// The current attribute's string with `value` in place of MATCH_STRING, into the text.
 void EmitAttributeString(FormatterRun& run, std::string_view value);
 /// Removes a quote at each end of a text longer than one character.
