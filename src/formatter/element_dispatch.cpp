@@ -225,7 +225,11 @@ void RunAttributeProcedure(FormatterRun& run) {
 void RunAttributeProcedure(FormatterRun& run, std::string_view value) {
   FormatterState& s = run.state;
   if (s.currentAttribute == nullptr) return;
-  switch (Id(ProcedureOf(*s.currentAttribute))) {
+  const ProcedureId procedure = Id(ProcedureOf(*s.currentAttribute));
+  // Every procedure but OUT_DATA does nothing without a value; MatchAttribute calls them
+  // before the value, once per attribute.
+  if (value.empty() && procedure != ProcedureId::OUT_DATA) return;
+  switch (procedure) {
     case ProcedureId::OUT_TEXT: {
       const std::string v = Unquote(value);
       if (!v.empty()) EmitAttributeString(run, v);

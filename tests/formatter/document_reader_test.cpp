@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "formatter/formatter_fixture.h"
 #include "formatter/line_builder.h"
+#include "formatter/links.h"
 #include "formatter/table_layout.h"
 #include "support/text_utils.h"
 
@@ -224,8 +226,10 @@ std::string RandomTagDocument(std::mt19937& random) {
 
 class DocumentReaderScans : public DocumentReader {
  protected:
-  /// FormatDocument with every byte through ScanCharacter: no run of bytes taken at once.
-  std::string FormatByteByByte(std::string_view document) {
+  /// FormatDocument with every byte through ScanCharacter: no run of bytes taken at once;
+  /// `between` runs before byte `split`.
+  std::string FormatByteByByte(std::string_view document, std::size_t split = 0,
+                               const std::function<void(FormatterRun&)>& between = {}) {
     output.text.clear();
     FormatterRun run(context);
     FormatterState& s = run.state;
@@ -233,7 +237,10 @@ class DocumentReaderScans : public DocumentReader {
     s.fileName = "DOC.HTM";
     s.conversion = &conversion;
     s.pageNumber = firstPage;
-    for (const char c : document) ScanCharacter(run, c);
+    for (std::size_t i = 0; i < document.size(); ++i) {
+      if (i == split && between) between(run);
+      ScanCharacter(run, document[i]);
+    }
     // The blank rest of the last block, unless a quoted value is open.
     if (s.scanState != ScanState::DoubleQuotedValue &&
         s.scanState != ScanState::SingleQuotedValue) {
@@ -297,6 +304,31 @@ class ShippedTablesScans : public DocumentReaderScans {
 };
 
 TEST_F(ShippedTablesScans, BlockScanAgreesWithTheByteByByteScan) { CompareScans(6, 200); }
+
+// The dispatch leaves out the call of an attribute's procedure at its name, before any
+// value, for every procedure that does nothing then: so they must stay that way.
+TEST_F(ShippedTablesScans, AttributeProceduresDoNothingWithoutAValue) {
+  using Procedure = void (*)(FormatterRun&, std::string_view);
+  const struct {
+    const char* name;
+    Procedure procedure;
+  } cases[] = {{"TAB_COLS", TabCols},   {"TAB_WIDTH", TabWidth}, {"CEL_WIDTH", CelWidth},
+               {"CEL_ALIGN", CelAlign}, {"CEL_TITLE", CelTitle}, {"TAB_BORDER", TabBorder},
+               {"CEL_COLSP", CelColsp}, {"CEL_ROWSP", CelRowsp}, {"TAB_RULES", TabRules},
+               {"TAB_FRAME", TabFrame}, {"A_HREF", AHref},       {"A_NAME", AName}};
+  context.options.viewerMode = true;
+  const std::string document =
+      "<HTML><TABLE><TR><TH>n<TD>a<TD>b</TR><TR><TD>c<TD>d</TR></TABLE><A HREF=x>e</A>";
+  const std::string expected = FormatByteByByte(document);
+  for (const std::string_view at : {"<TH>", "a<TD>", "<A"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << " before " << at);
+      EXPECT_EQ(FormatByteByByte(document, document.find(at),
+                                 [&](FormatterRun& run) { c.procedure(run, ""); }),
+                expected);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace formatter::testing
