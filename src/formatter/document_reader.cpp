@@ -112,6 +112,20 @@ void ResolveAndEmit(FormatterRun& run) {
       return;
     }
   }
+  // A character reference gives the same text each time: its code is looked up by value,
+  // and a document declares entities by name only.
+  if (name.size() >= 2 && name[0] == '#') {
+    if (const std::string* text = KnownCharacterReference(run, name)) {
+      s.entityName.clear();
+      Emit(run, *text);
+      return;
+    }
+    const std::string written(name);
+    const std::string text = ResolveEntity(run);
+    RememberCharacterReference(run, written, text);
+    Emit(run, text);
+    return;
+  }
   const std::string text = ResolveEntity(run);
   Emit(run, text);
 }
@@ -182,6 +196,67 @@ std::size_t QuotedRun(FormatterState& s, std::string_view bytes,
   if (s.attributeValue.size() + n > kQuotedValueLimit + 1) return 0;
   s.attributeValue.append(bytes.substr(0, n));
   return n;
+}
+
+// The quoted value of ScanPlainAttribute: the steps of states 16 and 17 or 18 up to the
+// closing quote, as QuotedRun and QuotedValue take them. 0 for a value with a line end, one
+// past its limit or not closed in these bytes, and in a declaration.
+std::size_t ScanQuotedAttribute(FormatterRun& run, std::string_view name, std::string_view rest) {
+  FormatterState& s = run.state;
+  const char quote = rest.front();
+  const std::size_t size =
+      RunLength(rest.substr(1), quote == kDoubleQuote ? kDoubleQuoteStops : kSingleQuoteStops);
+  if (s.inDeclaration || size + 1 >= rest.size() || rest[size + 1] != quote ||
+      size >= kQuotedValueLimit) {
+    return 0;
+  }
+  s.attributeName.append(name);
+  MatchAttribute(run);
+  if (s.outMode == OutMode::DirectData) {
+    // QuotedRun leaves such a value to QuotedValue byte by byte; the opening quote that
+    // state 16 kept stays in the value.
+    s.attributeValue = rest.substr(0, 1);
+    for (std::size_t i = 1; i <= size; ++i) AppendText(run, rest.substr(i, 1), AppendMode::Plain);
+    AppendText(run, "\r", AppendMode::Plain);
+    s.outMode = OutMode::Normal;
+  } else {
+    // A value not wanted is dropped there, as its bytes would be here.
+    ApplyAttributeValue(run, rest.substr(0, size + 2));
+  }
+  s.attributeName.clear();
+  s.scanState = ScanState::AttributeName;
+  return name.size() + 1 + size + 2;
+}
+
+// An attribute with a value, name=value then a separator, ">" or "<", or name="value": the
+// steps of states 14, 16 and 19 (or 17 and 18) taken at once, with the same calls in the
+// same order. 0 when the bytes hold anything else (a carriage return, a value near its
+// limit, the block's end).
+std::size_t ScanPlainAttribute(FormatterRun& run, std::string_view bytes) {
+  FormatterState& s = run.state;
+  const std::size_t equals = RunLength(bytes, kAttributeStops);
+  if (equals == 0 || equals + 1 >= bytes.size() || bytes[equals] != '=' ||
+      (bytes[0] == '-' && s.attributeName.empty())) {
+    return 0;
+  }
+  const std::string_view rest = bytes.substr(equals + 1);
+  const char first = rest.front();
+  if (first == kDoubleQuote || first == kSingleQuote) {
+    return ScanQuotedAttribute(run, bytes.substr(0, equals), rest);
+  }
+  const std::size_t size = RunLength(rest, kNameStops);
+  if (size == 0 || size >= rest.size() || size > kUnquotedValueLimit + 1) return 0;
+  const char end = rest[size];
+  if (!IsSeparator(end) && end != '>' && end != '<') return 0;
+  s.attributeName.append(bytes.substr(0, equals));
+  MatchAttribute(run);
+  ApplyAttributeValue(run, rest.substr(0, size));
+  if (IsSeparator(end)) {
+    s.scanState = ScanState::AttributeName;
+  } else {
+    EndTagAt(run, end);
+  }
+  return equals + 1 + size + 1;
 }
 
 // One step of the scanner; inlined into the scanning loop, where most steps inside tags are.
@@ -265,6 +340,7 @@ std::size_t QuotedRun(FormatterState& s, std::string_view bytes,
       break;
 
     case ScanState::AttributeName:
+      if (const std::size_t n = ScanPlainAttribute(run, bytes); n > 0) return n;
       if (const std::size_t n = RunLength(bytes, kAttributeStops);
           n > 0 && !(c == '-' && s.attributeName.empty())) {
         s.attributeName.append(bytes.substr(0, n));
@@ -521,8 +597,9 @@ bool TextGoesStraight(const FormatterState& s) {
          !s.captureMode && !s.markerNext;
 }
 
-// A tag that starts with a letter or "/": the steps of "<", the name and a ">" right after it
-// taken at once. 0 when the block ends first or the tag starts otherwise.
+// A tag that starts with a letter or "/": the steps of "<" and the name taken at once, and
+// the byte after the name too when it is ">" or a separator (the rows of state 7 that
+// dispatch). 0 when the block ends first or the tag starts otherwise.
 std::size_t ScanPlainTag(FormatterRun& run, std::string_view bytes) {
   if (bytes.size() < 3) return 0;
   const char first = bytes[1];
@@ -530,13 +607,20 @@ std::size_t ScanPlainTag(FormatterRun& run, std::string_view bytes) {
   if (!letter && first != '/') return 0;
   FormatterState& s = run.state;
   const std::size_t end = 2 + RunLength(bytes.substr(2), kNameStops);
-  s.elementName.clear();
-  s.elementName.append(bytes.substr(1, end - 1));
+  const std::string_view name = bytes.substr(1, end - 1);
+  if (end < bytes.size() && bytes[end] == '>') {
+    DispatchTagName(run, name);
+    EndOfTag(run);
+    return end + 1;
+  }
+  if (end < bytes.size() && IsSeparator(bytes[end])) {
+    DispatchTagName(run, name);
+    s.scanState = ScanState::AttributeName;
+    return end + 1;
+  }
+  s.elementName = name;
   s.scanState = ScanState::ElementName;
-  if (end == bytes.size() || bytes[end] != '>') return end;
-  DispatchElement(run);
-  EndOfTag(run);
-  return end + 1;
+  return end;
 }
 
 // ScanCharacter for each byte of the block, except that a run of text bytes the text state

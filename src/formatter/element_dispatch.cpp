@@ -1,5 +1,7 @@
 #include "formatter/element_dispatch.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "config/markup_tables.h"
@@ -95,13 +97,29 @@ std::string_view UnquotedView(std::string_view text) {
 
 std::string Unquote(std::string_view text) { return std::string(UnquotedView(text)); }
 
-void DispatchElement(FormatterRun& run) {
+void DispatchElement(FormatterRun& run) { DispatchTagName(run, run.state.elementName); }
+
+void DispatchTagName(FormatterRun& run, std::string_view tagName) {
   FormatterState& s = run.state;
-  s.elementName.make_upper();
-  Trace(run, s.elementName, kTraceSet);
-  s.isEndTag = !s.elementName.empty() && s.elementName[0] == '/';
-  if (s.isEndTag) s.elementName.erase_front(1);
-  const LookupCache::Element& lookup = LookupElement(run, s.elementName);
+  // The name upper-cased in a zeroed buffer, so that its first bytes after a "/" are the
+  // packed name as they stand.
+  std::array<char, support::Name::kLimit + PackedName::kPackedNameLimit> upper{};
+  const std::size_t size = std::min(tagName.size(), support::Name::kLimit);
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = tagName[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  Trace(run, std::string_view(upper.data(), size), kTraceSet);
+  s.isEndTag = size > 0 && upper[0] == '/';
+  const std::size_t skip = s.isEndTag ? 1 : 0;
+  const std::string_view name(upper.data() + skip, size - skip);
+  s.elementName = name;
+  const PackedName packed = name.size() <= PackedName::kPackedNameLimit
+                                ? PackZeroPadded(name.data(), name.size())
+                                : PackedName{};
+  LookupCache::Element* recent = packed.packed() ? RecentElement(s.lookups, packed) : nullptr;
+  LookupCache::Element& lookup = recent != nullptr ? *recent : LookupElement(run, name, packed);
+  s.lookups.currentElement = &lookup;
   s.currentElement = lookup.record;
   if (lookup.found) Trace(run, "", kTraceStar);
   s.currentAttribute = nullptr;
@@ -116,11 +134,11 @@ void DispatchElement(FormatterRun& run) {
   if (!configured.empty() || !s.elementString.empty()) s.elementString = configured;
   if (!s.isEndTag) {
     if (StartProcedureOf(element) != 0) RunStartProcedure(run, StartProcedureOf(element));
-    EmitElementString(run);
-  } else {
-    if (EndProcedureOf(element) != 0 && RunEndProcedure(run, EndProcedureOf(element))) return;
-    EmitElementString(run);
+  } else if (EndProcedureOf(element) != 0 && RunEndProcedure(run, EndProcedureOf(element))) {
+    return;
   }
+  // Most elements have no string; the call is saved for them.
+  if (!s.elementString.empty()) EmitElementString(run);
 }
 
 void EmitElementString(FormatterRun& run) {
@@ -143,8 +161,7 @@ void MatchAttribute(FormatterRun& run) {
   s.attributeName.make_upper();
   Trace(run, s.attributeName, kTraceWord);
   if (s.currentElement == nullptr || IsDefaultElement(run, s.currentElement)) return;
-  const config::ElementAttributeDef* record =
-      LookupElementAttribute(run, *s.currentElement, s.elementName, s.attributeName);
+  const config::ElementAttributeDef* record = LookupCurrentAttribute(run);
   if (record == nullptr) return;
   s.currentAttribute = record;
   s.valueWanted = true;
@@ -167,6 +184,23 @@ void ApplyAttributeValue(FormatterRun& run) {
   s.attributeName.clear();
 }
 
+void ApplyAttributeValue(FormatterRun& run, std::string_view value) {
+  FormatterState& s = run.state;
+  // The procedures read the value they are given, never attributeValue itself, and
+  // ApplyAttributeValue empties that anyway; only a value with references needs the copy.
+  if (s.inDeclaration || value.find('&') != std::string_view::npos) {
+    s.attributeValue = value;
+    ApplyAttributeValue(run);
+    return;
+  }
+  if (s.valueWanted) {
+    s.valueWanted = false;
+    RunAttributeProcedure(run, value);
+  }
+  s.attributeValue.clear();
+  s.attributeName.clear();
+}
+
 void EmitAttributeString(FormatterRun& run, std::string_view value) {
   FormatterState& s = run.state;
   Trace(run, value, kTraceValue);
@@ -183,12 +217,19 @@ void EmitAttributeString(FormatterRun& run, std::string_view value) {
   if (!text.empty()) AppendText(run, text, AppendMode::Plain);
 }
 
+// The procedures never change the value while they read it.
 void RunAttributeProcedure(FormatterRun& run) {
+  RunAttributeProcedure(run, run.state.attributeValue);
+}
+
+void RunAttributeProcedure(FormatterRun& run, std::string_view value) {
   FormatterState& s = run.state;
   if (s.currentAttribute == nullptr) return;
-  // The procedures never change the value while they read it.
-  const std::string_view value = s.attributeValue;
-  switch (Id(ProcedureOf(*s.currentAttribute))) {
+  const ProcedureId procedure = Id(ProcedureOf(*s.currentAttribute));
+  // Every procedure but OUT_DATA does nothing without a value; MatchAttribute calls them
+  // before the value, once per attribute.
+  if (value.empty() && procedure != ProcedureId::OUT_DATA) return;
+  switch (procedure) {
     case ProcedureId::OUT_TEXT: {
       const std::string v = Unquote(value);
       if (!v.empty()) EmitAttributeString(run, v);

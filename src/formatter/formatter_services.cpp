@@ -26,13 +26,39 @@ void Remember(Map& map, Key&& key, Value&& value) {
 
 }  // namespace
 
+PackedName PackName(std::string_view name) {
+  PackedName packed;
+  if (name.size() > PackedName::kPackedNameLimit) return packed;
+  std::array<char, PackedName::kPackedNameLimit> bytes{};
+  std::copy(name.begin(), name.end(), bytes.begin());
+  return PackZeroPadded(bytes.data(), name.size());
+}
+
+namespace {
+
+// The later of the two names of a bucket is kept first.
+void KeepRecent(LookupCache::RecentElement* bucket, const PackedName& name,
+                LookupCache::Element* element) {
+  bucket[1] = bucket[0];
+  bucket[0] = {name, element};
+}
+
+}  // namespace
+
 const LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name) {
+  return LookupElement(run, name, PackName(name));
+}
+
+LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name,
+                                    const PackedName& packed) {
   LookupCache& cache = run.state.lookups;
-  LookupCache::RecentElement& recent =
-      cache.recentElements[LookupCache::NameHash{}(name) % LookupCache::kRecentSlots];
-  if (recent.element != nullptr && recent.name == name) return *recent.element;
+  LookupCache::RecentElement* bucket = nullptr;
+  if (packed.packed()) {
+    if (LookupCache::Element* recent = RecentElement(cache, packed)) return *recent;
+    bucket = RecentBucket(cache, packed);
+  }
   if (const auto known = cache.elements.find(name); known != cache.elements.end()) {
-    recent = {name, &known->second};
+    if (bucket != nullptr) KeepRecent(bucket, packed, &known->second);
     return known->second;
   }
   LookupCache::Element element;
@@ -50,24 +76,14 @@ const LookupCache::Element& LookupElement(FormatterRun& run, std::string_view na
     }
   }
   if (cache.elements.size() < LookupCache::kLookupCacheLimit) {
-    return cache.elements.emplace(std::string(name), std::move(element)).first->second;
+    LookupCache::Element& kept =
+        cache.elements.emplace(std::string(name), std::move(element)).first->second;
+    if (bucket != nullptr) KeepRecent(bucket, packed, &kept);
+    return kept;
   }
   // A document with that many names: the last lookup is kept in a slot of its own.
   cache.overflowElement = std::move(element);
   return cache.overflowElement;
-}
-
-bool IsDefaultElement(FormatterRun& run, const config::ElementDef* record) {
-  const config::MarkupTables& tables = run.context.tables;
-  return !tables.elements.empty() && record == &tables.elements.front();
-}
-
-int StartProcedureOf(const config::ElementDef& record) {
-  return static_cast<int>(record.startProcedure);
-}
-
-int EndProcedureOf(const config::ElementDef& record) {
-  return static_cast<int>(record.endProcedure);
 }
 
 std::string EndStringOf(FormatterRun& run, const config::ElementDef& record) {
@@ -120,15 +136,37 @@ const config::ElementAttributeDef* LookupElementAttribute(FormatterRun& run,
   return record;
 }
 
-int ProcedureOf(const config::ElementAttributeDef& record) {
-  return static_cast<int>(record.procedure);
+const config::ElementAttributeDef* LookupCurrentAttribute(FormatterRun& run) {
+  FormatterState& s = run.state;
+  LookupCache::Element* element = s.lookups.currentElement;
+  const PackedName name = PackName(s.attributeName);
+  // The element's own list holds only the answers for its name: in a declaration the
+  // element name is the keyword, and a generated tag may have left another element current.
+  if (element == nullptr || element->record != s.currentElement || s.inDeclaration ||
+      !name.packed()) {
+    return LookupElementAttribute(run, *s.currentElement, s.elementName, s.attributeName);
+  }
+  const auto known = element->knownAttributes.begin();
+  const auto end = known + element->knownAttributeCount;
+  for (auto at = known; at != end; ++at) {
+    if (at->name == name) return at->record;
+  }
+  const config::ElementAttributeDef* record =
+      LookupElementAttribute(run, *s.currentElement, s.elementName, s.attributeName);
+  if (element->knownAttributeCount < LookupCache::kKnownAttributesLimit) {
+    element->knownAttributes[element->knownAttributeCount++] = {name, record};
+  }
+  return record;
 }
 
 const LookupCache::AttributeStrings& StringOf(FormatterRun& run,
                                               const config::ElementAttributeDef& record) {
   LookupCache& cache = run.state.lookups;
+  if (cache.lastStringsRecord == &record) return *cache.lastStrings;
+  cache.lastStringsRecord = &record;
   if (const auto known = cache.attributeStrings.find(&record);
       known != cache.attributeStrings.end()) {
+    cache.lastStrings = &known->second;
     return known->second;
   }
   LookupCache::AttributeStrings strings;
@@ -137,10 +175,12 @@ const LookupCache::AttributeStrings& StringOf(FormatterRun& run,
                       ? strings.configured
                       : StripColourCodes(strings.configured);
   if (cache.attributeStrings.size() < LookupCache::kLookupCacheLimit) {
-    return cache.attributeStrings.emplace(&record, std::move(strings)).first->second;
+    cache.lastStrings = &cache.attributeStrings.emplace(&record, std::move(strings)).first->second;
+  } else {
+    cache.overflowStrings = std::move(strings);
+    cache.lastStrings = &cache.overflowStrings;
   }
-  cache.overflowStrings = std::move(strings);
-  return cache.overflowStrings;
+  return *cache.lastStrings;
 }
 
 namespace {
@@ -187,10 +227,21 @@ const std::string* KnownEntityText(FormatterRun& run, std::string_view name) {
   return known != cache.entityNames.end() && known->second ? &*known->second : nullptr;
 }
 
+const std::string* KnownCharacterReference(FormatterRun& run, std::string_view name) {
+  const LookupCache& cache = run.state.lookups;
+  const auto known = cache.characterReferences.find(name);
+  return known != cache.characterReferences.end() ? &known->second : nullptr;
+}
+
+void RememberCharacterReference(FormatterRun& run, std::string_view name, std::string_view text) {
+  Remember(run.state.lookups.characterReferences, std::string(name), std::string(text));
+}
+
 void AddDocumentEntity(FormatterRun& run, std::string_view name, std::string_view text) {
   run.context.tables.DeclareDocumentEntity(run.context.store, name, text);
   run.state.lookups.entityNames.clear();
   run.state.lookups.entityCodes.clear();
+  run.state.lookups.characterReferences.clear();
 }
 
 void SelectLanguage(FormatterRun& run, std::string_view code) {

@@ -2,10 +2,12 @@
 // attribute and entity records, the language choice.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "config/markup_tables.h"
 #include "formatter/formatter_state.h"
 
 namespace formatter {
@@ -13,21 +15,60 @@ namespace formatter {
 /// GetMessage with one parameter; a missing identifier is a fatal stop.
 std::string Message(FormatterRun& run, std::string_view id, std::string_view parameter = {});
 
+/// `name` as a PackedName; a name longer than its limit packs as too long.
+PackedName PackName(std::string_view name);
+/// PackName for `size` bytes (at most the limit) followed by zeros up to the limit.
+inline PackedName PackZeroPadded(const char* bytes, std::size_t size) {
+  PackedName packed;
+  std::memcpy(&packed.low, bytes, sizeof packed.low);
+  std::memcpy(&packed.high, bytes + sizeof packed.low, sizeof packed.high);
+  packed.size = static_cast<std::uint8_t>(size);
+  return packed;
+}
+
 /// The element record for a tag name (upper case, without "/"): record is none only while
 /// the table is empty; found tells that a record has the name; isDefault that the record is
 /// the first of the table, used for unknown elements. Strings are fetched, not cut.
 const LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name);
+/// LookupElement with the name packed already (PackName(name)).
+LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name,
+                                    const PackedName& packed);
+/// The first of the two recent slots of a packed name.
+inline LookupCache::RecentElement* RecentBucket(LookupCache& cache, const PackedName& name) {
+  const std::uint64_t mixed =
+      (name.low ^ (name.high * 0x9E3779B97F4A7C15ull) ^ name.size) * 0xFF51AFD7ED558CCDull;
+  return &cache.recentElements[2 * (mixed >> (64 - LookupCache::kRecentBucketBits))];
+}
+/// LookupElement's answer for a packed name when it is among the recent ones, else null.
+inline LookupCache::Element* RecentElement(LookupCache& cache, const PackedName& name) {
+  LookupCache::RecentElement* bucket = RecentBucket(cache, name);
+  if (bucket[0].name == name && bucket[0].element != nullptr) return bucket[0].element;
+  if (bucket[1].name == name && bucket[1].element != nullptr) return bucket[1].element;
+  return nullptr;
+}
 /// True when `record` is the first record of the element table.
-bool IsDefaultElement(FormatterRun& run, const config::ElementDef* record);
-int StartProcedureOf(const config::ElementDef& record);
-int EndProcedureOf(const config::ElementDef& record);
+inline bool IsDefaultElement(FormatterRun& run, const config::ElementDef* record) {
+  const config::MarkupTables& tables = run.context.tables;
+  return !tables.elements.empty() && record == &tables.elements.front();
+}
+inline int StartProcedureOf(const config::ElementDef& record) {
+  return static_cast<int>(record.startProcedure);
+}
+inline int EndProcedureOf(const config::ElementDef& record) {
+  return static_cast<int>(record.endProcedure);
+}
 std::string EndStringOf(FormatterRun& run, const config::ElementDef& record);
 
 const config::ElementAttributeDef* LookupElementAttribute(FormatterRun& run,
                                                           const config::ElementDef& element,
                                                           std::string_view elementName,
                                                           std::string_view attributeName);
-int ProcedureOf(const config::ElementAttributeDef& record);
+/// LookupElementAttribute for the current tag: its element and attribute names as they stand
+/// in the state, the attribute name upper case.
+const config::ElementAttributeDef* LookupCurrentAttribute(FormatterRun& run);
+inline int ProcedureOf(const config::ElementAttributeDef& record) {
+  return static_cast<int>(record.procedure);
+}
 /// The record's string, and the same as shown (see LookupCache::AttributeStrings), valid until
 /// the next call.
 const LookupCache::AttributeStrings& StringOf(FormatterRun& run,
@@ -40,6 +81,10 @@ std::optional<std::string> LookupEntity(FormatterRun& run, std::uint32_t code,
 /// The text of a named entity looked up before, kept in the lookup cache until the document
 /// declares an entity; null when it was not looked up yet or names none.
 const std::string* KnownEntityText(FormatterRun& run, std::string_view name);
+/// The text of a character reference resolved before, written as `name` ("#" and a code);
+/// null when it was not resolved yet. Kept until the document declares an entity.
+const std::string* KnownCharacterReference(FormatterRun& run, std::string_view name);
+void RememberCharacterReference(FormatterRun& run, std::string_view name, std::string_view text);
 /// A record in front of the entity table, value 0.
 void AddDocumentEntity(FormatterRun& run, std::string_view name, std::string_view text);
 

@@ -85,10 +85,34 @@ struct ColourEntry {
   support::Name key;  ///< page, line and element name of the opening tag
 };
 
+/// A name of up to kPackedNameLimit bytes as two words and its size, so that a cache slot is
+/// chosen and compared without a loop over the name.
+struct PackedName {
+  static constexpr std::size_t kPackedNameLimit = 16;
+  static constexpr std::uint8_t kTooLong = 0xFF;  ///< size of a longer name: packs nothing
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  std::uint8_t size = kTooLong;
+  bool packed() const { return size != kTooLong; }
+  bool operator==(const PackedName&) const = default;
+};
+
 /// The configured records a run has looked up, so that each name is searched (and its
 /// strings fetched from the store) once per run. Each map stops growing at kLookupCacheLimit.
 struct LookupCache {
   static constexpr std::size_t kLookupCacheLimit = 1024;
+  /// An attribute record's string, and the same without its colour codes while USE_COLORS is
+  /// off.
+  struct AttributeStrings {
+    std::string configured;
+    std::string shown;
+  };
+  /// An attribute name (upper case) met on an element, and the record it matched (or none).
+  struct KnownAttribute {
+    PackedName name;
+    const config::ElementAttributeDef* record = nullptr;
+  };
+  static constexpr std::size_t kKnownAttributesLimit = 8;  ///< per element name
   struct Element {
     const config::ElementDef* record = nullptr;
     bool found = false;
@@ -96,6 +120,9 @@ struct LookupCache {
     /// The configured strings, without their colour codes while USE_COLORS is off.
     std::string startString;
     std::string endString;
+    /// The attributes met on this element so far, searched in front of the pair cache.
+    std::array<KnownAttribute, kKnownAttributesLimit> knownAttributes{};
+    std::uint8_t knownAttributeCount = 0;
   };
   /// Lets a name be looked up without making a string of it first; names are short, so a
   /// byte-wise hash (FNV-1a) beats the library's.
@@ -112,13 +139,17 @@ struct LookupCache {
   template <typename Value>
   using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
   NameMap<Element> elements;
-  /// The elements looked up last, by hash slot, in front of the map (whose nodes stay put).
+  /// The elements of short names looked up last, in front of the map (whose nodes stay put):
+  /// two per bucket of the packed name, the later first.
   struct RecentElement {
-    support::Name name;
-    const Element* element = nullptr;
+    PackedName name;
+    Element* element = nullptr;
   };
+  static constexpr std::size_t kRecentBucketBits = 6;
   static constexpr std::size_t kRecentSlots = 64;
-  std::array<RecentElement, kRecentSlots> recentElements{};
+  std::array<RecentElement, 2 * (std::size_t{1} << kRecentBucketBits)> recentElements{};
+  /// The element of the tag being dispatched (its record is currentElement while it is).
+  Element* currentElement = nullptr;
   /// Keyed by element name, a NUL and the attribute name.
   NameMap<const config::ElementAttributeDef*> attributes;
   /// The pairs looked up last, by hash slot, in front of that map.
@@ -129,17 +160,16 @@ struct LookupCache {
     bool set = false;
   };
   std::array<RecentAttribute, kRecentSlots> recentAttributes{};
-  /// An attribute record's string, and the same without its colour codes while USE_COLORS is
-  /// off.
-  struct AttributeStrings {
-    std::string configured;
-    std::string shown;
-  };
   std::unordered_map<const config::ElementAttributeDef*, AttributeStrings> attributeStrings;
   AttributeStrings overflowStrings;  ///< the last ones fetched once the map is full
+  /// The record whose strings were asked for last, and where they are.
+  const config::ElementAttributeDef* lastStringsRecord = nullptr;
+  const AttributeStrings* lastStrings = nullptr;
   /// Emptied when the document declares an entity.
   NameMap<std::optional<std::string>> entityNames;
   std::unordered_map<std::uint32_t, std::optional<std::string>> entityCodes;
+  /// What ResolveEntity gave for a character reference ("#" and a code) as it was written.
+  NameMap<std::string> characterReferences;
   Element overflowElement;  ///< the last element looked up once the map is full
 };
 

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "formatter/formatter_fixture.h"
+#include "formatter/line_builder.h"
+#include "formatter/links.h"
+#include "formatter/table_layout.h"
+#include "support/text_utils.h"
 
 namespace formatter::testing {
 namespace {
@@ -40,6 +47,9 @@ TEST_F(DocumentReader, ScansDocumentsIntoText) {
       {"code above 255 without a record", "<HTML>&#8482;x", "&8482 x\n"},
       {"code above 255 is not cut to its low byte", "<HTML>&#300;x", "&300 x\n"},
       {"code below 256 without a record", "<HTML>&#150;x", "&150 x\n"},
+      {"references met again, around a declaration",
+       "<HTML>&#65;&#8230;&#150;<!ENTITY e \"v\">&#65;&#8230;&#150;&#x41;",
+       "A...&150 A...&150 A\n"},
       {"reference ended by a tag", "<HTML>&amp<B>", "&[\n"},
       {"comment ends at the first >", "<HTML><!-- a > b -->x", "b -->x\n"},
       {"comment written after < alone", "<HTML>a<-- x -->b", "ab\n"},
@@ -166,6 +176,158 @@ TEST_F(DocumentReader, TracesEveryTagToTheLog) {
   Format("<HTML><IMG ALT=a/b.htm></img><FOO TITLE=x><!-- c -->");
   EXPECT_EQ(runtime.logLines,
             (std::vector<std::string>{"HTML*", "IMG* ALT*a B.HTM", "/IMG*", "FOO TITLE"}));
+}
+
+// Documents of tags and attributes in every spelling the block scan takes at once, and
+// in the spellings next to those that it leaves to the states: other cases, end tags, names
+// longer than a packed name and longer than a name, values without "=" or at their limit,
+// quotes, carriage returns, comments and entity references.
+std::string RandomTagDocument(std::mt19937& random) {
+  static const std::vector<std::string> kNames = [] {
+    std::vector<std::string> names = {"B",   "b",     "/B",     "IMG",   "img", "/IMG", "X",
+                                      "FOO", "/foo",  "TD",     "tr",    "A",   "/A",   "P",
+                                      "BR",  "U",     "/U",     "H2",    "/H2", "LI",   "UL",
+                                      "/UL", "TABLE", "/TABLE", "CENTER"};
+    names.push_back(std::string(17, 'Q'));
+    names.push_back(std::string(45, 'z'));
+    return names;
+  }();
+  static const std::vector<std::string> kAttributes = [] {
+    std::vector<std::string> attributes = {
+        "ALT=a/b",      "alt=x",      "TITLE=t", "title=\"q q\"", "ALIGN=RIGHT",
+        "align=center", "COLSPAN=2",  "NOWRAP",  "-x=1",          "a=",
+        "ALT = z",      "DATA=\"d\"", "LANG=EN", "HREF=#s1",      "NAME=s1",
+        "ALT='s'",      "ALT=\r1",    "AL\rT=2", "ALT=&amp;",     "WIDTH=\"50%\""};
+    attributes.push_back("ALT=" + std::string(201, 'v'));
+    attributes.push_back(std::string(50, 'N') + "=1");
+    return attributes;
+  }();
+  static const std::vector<std::string> kText = {
+      "word", " ",          "\n", "\r\n",  "two words",          "&amp;",
+      "&lt",  "<!-- c -->", "<",  "a & b", "<!ENTITY e 'v'>&e;", "x>y",
+      "\t"};
+  static const std::vector<std::string> kEnds = {">", " >", "/>", "\n>", "\r>", "<", ""};
+  std::string document = "<HTML>";
+  const std::size_t parts = random() % 6 == 0 ? 900 : 40;
+  for (std::size_t i = 0; i < parts; ++i) {
+    if (random() % 3 == 0) {
+      document += kText[random() % kText.size()];
+      continue;
+    }
+    document += '<' + kNames[random() % kNames.size()];
+    for (std::size_t n = random() % 4; n > 0; --n) {
+      document += " \n/"[random() % 3];
+      document += kAttributes[random() % kAttributes.size()];
+    }
+    document += kEnds[random() % kEnds.size()];
+  }
+  return document;
+}
+
+class DocumentReaderScans : public DocumentReader {
+ protected:
+  /// FormatDocument with every byte through ScanCharacter: no run of bytes taken at once;
+  /// `between` runs before byte `split`.
+  std::string FormatByteByByte(std::string_view document, std::size_t split = 0,
+                               const std::function<void(FormatterRun&)>& between = {}) {
+    output.text.clear();
+    FormatterRun run(context);
+    FormatterState& s = run.state;
+    bool conversion = false;
+    s.fileName = "DOC.HTM";
+    s.conversion = &conversion;
+    s.pageNumber = firstPage;
+    for (std::size_t i = 0; i < document.size(); ++i) {
+      if (i == split && between) between(run);
+      ScanCharacter(run, document[i]);
+    }
+    // The blank rest of the last block, unless a quoted value is open.
+    if (s.scanState != ScanState::DoubleQuotedValue &&
+        s.scanState != ScanState::SingleQuotedValue) {
+      for (std::size_t i = document.size() % kBlockSize; i < kBlockSize; ++i) {
+        ScanCharacter(run, ' ');
+      }
+    }
+    s.line = TrimRight(s.line);
+    CloseOpenTables(run);
+    if (!s.line.empty()) FlushLine(run);
+    return output.text;
+  }
+
+  /// Formats random documents both ways, traced and not, and compares text and trace.
+  void CompareScans(unsigned seed, int rounds) {
+    std::mt19937 random(seed);
+    for (int round = 0; round < rounds; ++round) {
+      const std::string document = RandomTagDocument(random);
+      SCOPED_TRACE(::testing::Message() << "round " << round << ": " << document);
+      utilities.traceOn = round % 2 == 1;
+      runtime.logLines.clear();
+      bool stopped = false;
+      std::string blockText;
+      try {
+        blockText = Format(document);
+      } catch (const support::ProgramExit&) {
+        stopped = true;
+      }
+      const std::string blockFatal = runtime.fatalText;
+      const std::vector<std::string> blockLog = runtime.logLines;
+      runtime.fatalText.clear();
+      runtime.logLines.clear();
+      std::string byteText;
+      try {
+        byteText = FormatByteByByte(document);
+        ASSERT_FALSE(stopped) << blockFatal;
+      } catch (const support::ProgramExit&) {
+        ASSERT_TRUE(stopped) << runtime.fatalText;
+      }
+      if (stopped) byteText = blockText = std::string();
+      ASSERT_EQ(Readable(blockText), Readable(byteText));
+      ASSERT_EQ(blockLog, runtime.logLines);
+      ASSERT_EQ(blockFatal, runtime.fatalText);
+      runtime.fatalText.clear();
+    }
+  }
+};
+
+TEST_F(DocumentReaderScans, BlockScanAgreesWithTheByteByByteScan) { CompareScans(5, 300); }
+
+// The shipped configuration: tables, links, headings and lists behind the same tags.
+class ShippedTablesScans : public DocumentReaderScans {
+ protected:
+  void SetUp() override {
+    platform.WriteFile("SHIPPED.INI", ReadSourceFile("data/hxv.ini"));
+    config::ConfigContext config{settings, tables, store, files, runtime, "HXV", ""};
+    config::ReadConfiguration(config, "SHIPPED.INI");
+    settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
+    settings.screenLines = 20;
+  }
+};
+
+TEST_F(ShippedTablesScans, BlockScanAgreesWithTheByteByByteScan) { CompareScans(6, 200); }
+
+// The dispatch leaves out the call of an attribute's procedure at its name, before any
+// value, for every procedure that does nothing then: so they must stay that way.
+TEST_F(ShippedTablesScans, AttributeProceduresDoNothingWithoutAValue) {
+  using Procedure = void (*)(FormatterRun&, std::string_view);
+  const struct {
+    const char* name;
+    Procedure procedure;
+  } cases[] = {{"TAB_COLS", TabCols},   {"TAB_WIDTH", TabWidth}, {"CEL_WIDTH", CelWidth},
+               {"CEL_ALIGN", CelAlign}, {"CEL_TITLE", CelTitle}, {"TAB_BORDER", TabBorder},
+               {"CEL_COLSP", CelColsp}, {"CEL_ROWSP", CelRowsp}, {"TAB_RULES", TabRules},
+               {"TAB_FRAME", TabFrame}, {"A_HREF", AHref},       {"A_NAME", AName}};
+  context.options.viewerMode = true;
+  const std::string document =
+      "<HTML><TABLE><TR><TH>n<TD>a<TD>b</TR><TR><TD>c<TD>d</TR></TABLE><A HREF=x>e</A>";
+  const std::string expected = FormatByteByByte(document);
+  for (const std::string_view at : {"<TH>", "a<TD>", "<A"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.name << " before " << at);
+      EXPECT_EQ(FormatByteByByte(document, document.find(at),
+                                 [&](FormatterRun& run) { c.procedure(run, ""); }),
+                expected);
+    }
+  }
 }
 
 }  // namespace
