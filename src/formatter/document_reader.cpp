@@ -144,6 +144,8 @@ void QuotedValue(FormatterRun& run, char c, char quote) {
     } else if (s.outMode == OutMode::DirectData) {
       AppendText(run, "\r", AppendMode::Plain);
       s.outMode = OutMode::Normal;
+      // The opening quote kept for the value is no part of the next attribute's value.
+      s.attributeValue.clear();
     } else {
       s.attributeValue.push_back(c);
       ApplyAttributeValue(run);
@@ -213,12 +215,12 @@ std::size_t ScanQuotedAttribute(FormatterRun& run, std::string_view name, std::s
   s.attributeName.append(name);
   MatchAttribute(run);
   if (s.outMode == OutMode::DirectData) {
-    // QuotedRun leaves such a value to QuotedValue byte by byte; the opening quote that
-    // state 16 kept stays in the value.
-    s.attributeValue = rest.substr(0, 1);
+    // QuotedRun leaves such a value to QuotedValue byte by byte; at its end nothing of it
+    // stays for the next attribute.
     for (std::size_t i = 1; i <= size; ++i) AppendText(run, rest.substr(i, 1), AppendMode::Plain);
     AppendText(run, "\r", AppendMode::Plain);
     s.outMode = OutMode::Normal;
+    s.attributeValue.clear();
   } else {
     // A value not wanted is dropped there, as its bytes would be here.
     ApplyAttributeValue(run, rest.substr(0, size + 2));

@@ -27,6 +27,8 @@ TEST_F(ElementProcedures, WriteElementAndAttributeStrings) {
       {"CR_ ends the line, the next blank goes", "<HTML>a<BR> b", "a\nb\n"},
       {"unquoted OUT_DATA value is not written; the next quoted one is",
        "<HTML><X DATA=abc>t<IMG ALT=\"q\">", "t[IMG: q\n]\n"},
+      {"a value written straight leaves no quote to the next attribute",
+       "<HTML><X DATA=\"d\" TITLE=t>x<X DATA='e'\nTITLE=\"u\">", "d\n(t)xe\n(u)\n"},
       {"collected entities, the last without ;", "<HTML><CODE>amp;lt;amp</CODE>", "&<&\n"},
       {"a text line that reads as a link line gets a blank", "<HTML>{:AR:1:}<BR>{:AN:x.2:}",
        "{:AR:1:} \n{:AN:x.2:} \n"},
