@@ -111,6 +111,7 @@ struct TableBuffers {
   std::array<std::unique_ptr<TableRow>, kMaxBufferedRows> rows;
   std::array<TableColumn, kMaxColumns> columns;
   std::vector<char> rowLine;  ///< room for the row line being built; blanks past what it uses
+  std::vector<char> rowBlank;  ///< the current row's line of blank fields and separators
   std::string wholeLine;      ///< a row line with its indentation
   support::Text pieceText;    ///< the text of the piece being cut
 };
