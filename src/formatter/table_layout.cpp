@@ -812,7 +812,9 @@ CellPiece AlignedPiece(const TableRecord& table, const TableCell& cell, std::uin
 
 CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) { return TakePiece(run, table); }
 
-void EmitRowLines(FormatterRun& run, TableRecord& table) {
+namespace {
+
+void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   RowLineBuilder built(table.buffers->rowLine);
   // Writing lines never changes this table's columns, rules or frame, only what is current:
   // what ColumnSeparator looks at is taken once for the row.
@@ -857,7 +859,7 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
   // within 200 bytes starts as the row's line of blank fields, and only the pieces go in:
   // the loop below would put the same blanks and separators around them. A piece whose
   // invisible bytes would take the line past 200 hands the line over to that loop.
-  bool fromBlankLine = !joins && remaining > 0 && blankLine <= 200;
+  bool fromBlankLine = fromBlankLines && !joins && remaining > 0 && blankLine <= 200;
   std::vector<char>& blankRow = table.buffers->rowBlank;
   if (fromBlankLine) {
     blankRow.assign(blankLine, ' ');
@@ -1045,6 +1047,14 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
   }
   run.state.line.clear();
   run.state.invisibleCount = 0;
+}
+
+}  // namespace
+
+void EmitRowLines(FormatterRun& run, TableRecord& table) { WriteRowLines(run, table, true); }
+
+void EmitRowLinesByField(FormatterRun& run, TableRecord& table) {
+  WriteRowLines(run, table, false);
 }
 
 char ColumnSeparator(const TableRecord& table) {
