@@ -101,6 +101,9 @@ std::span<TableColumn* const> UsedColumns(const TableRecord& table) {
 }
 
 void RestoreMergedWidths(TableRecord& table) {
+  // Only a COLSPAN saves widths; every row end asks.
+  if (!table.widthsMerged) return;
+  table.widthsMerged = false;
   for (TableColumn* column : UsedColumns(table)) {
     if (column && column->savedWidth > 0) {
       column->width = column->savedWidth;
@@ -304,8 +307,10 @@ void StartTableRow(FormatterRun& run) {
   }
   if (TableRecord* table = tables.currentTable) {
     table->spanCount = 0;
-    for (TableColumn* column : UsedColumns(*table)) {
-      if (column && column->rowSpanLeft > 0) column->rowSpanLeft -= 1;
+    if (table->rowSpans) {
+      for (TableColumn* column : UsedColumns(*table)) {
+        if (column && column->rowSpanLeft > 0) column->rowSpanLeft -= 1;
+      }
     }
   }
   StartRow(run);
@@ -516,6 +521,7 @@ void CelColsp(FormatterRun& run, std::string_view value) {
       Select(run, table, i);
       TableColumn& column = *table.currentColumn;
       column.savedWidth = column.width;
+      table.widthsMerged = true;
       column.width = 0;
       table.Column(first)->width += column.savedWidth;
       table.currentCell->joinNext = true;
@@ -532,6 +538,7 @@ void CelRowsp(FormatterRun& run, std::string_view value) {
   if (column == nullptr) return;
   if (!support::IsNumber(*v)) Stop(run, "H12", *v);
   column->rowSpanLeft = static_cast<std::int16_t>(Number(*v));
+  Current(run)->rowSpans = true;
 }
 
 void TabRules(FormatterRun& run, std::string_view value) {
@@ -1166,16 +1173,23 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
   const int own = table.parent != nullptr ? table.width - 1 : table.width;
   const int target = std::max<int>(std::min<int>(own, available), 3 * count);
   int sum = SumColumnWidths(table);
-  while (sum < target) {
-    bool grew = false;
-    for (int i = 1; i <= count && sum < target; ++i) {
+  // The extra width goes out one column at a time from the left, round after round: every
+  // open column gets as many rounds as fit, the first ones one more.
+  int open = 0;
+  for (int i = 1; i <= count; ++i) {
+    const TableColumn* column = table.Column(i);
+    open += column != nullptr && !column->fixed;
+  }
+  if (sum < target && open > 0) {
+    const int each = (target - sum) / open;
+    int extra = (target - sum) % open;
+    for (int i = 1; i <= count; ++i) {
       TableColumn* column = table.Column(i);
       if (column == nullptr || column->fixed) continue;
-      column->width += 1;
-      sum += 1;
-      grew = true;
+      column->width = static_cast<std::int16_t>(column->width + each + (extra > 0 ? 1 : 0));
+      extra -= 1;
     }
-    if (!grew) break;
+    sum = target;
   }
   while (sum > target) {
     bool took = false;

@@ -126,7 +126,10 @@ void AddPendingCellText(TableRecord& table, std::string_view text, std::int16_t 
 
 void NameColumn(TableColumn& column, std::string_view text, std::int16_t invisible) {
   CellLine& name = column.nameLine.emplace();
-  name.text = support::UpperCase(WithoutOuterBlanks(text));
+  name.text.assign(WithoutOuterBlanks(text));
+  for (char& c : name.text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');  // as UpperCase does
+  }
   name.invisible = invisible;
 }
 
