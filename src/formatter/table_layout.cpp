@@ -669,13 +669,13 @@ class RowLineBuilder {
 namespace {
 
 // A piece of `length` bytes, `text` and then blanks, aligned in its field.
-CellPiece AlignedPiece(const TableRecord& table, const TableCell& cell, std::uint8_t lineAlign,
+CellPiece AlignedPiece(const TableColumn* column, const TableCell& cell, std::uint8_t lineAlign,
                        std::string_view text, std::size_t size, std::int16_t v) {
   std::uint8_t align = cell.align;
-  if (align == kAlignNone) align = table.currentColumn->defaultAlign;
+  if (align == kAlignNone) align = column->defaultAlign;
   // A CENTER that ended inside the cell has set the cell's alignment back already.
   if (align == kAlignNone) align = lineAlign;
-  const int field = table.currentColumn->width + v;
+  const int field = column->width + v;
   const int length = static_cast<int>(size);
   CellPiece piece;
   piece.text = text;
@@ -799,25 +799,32 @@ CellPiece AlignedPiece(const TableRecord& table, const TableCell& cell, std::uin
   } else {
     cell.lines.pop_front();
   }
-  return AlignedPiece(table, cell, lineAlign, text, text.size(), v);
+  return AlignedPiece(table.currentColumn, cell, lineAlign, text, text.size(), v);
 }
 
-// TakeCellPiece, in the row loop itself: it runs for every piece of every cell.
-[[gnu::always_inline]] inline CellPiece TakePiece(FormatterRun& run, TableRecord& table) {
-  TableCell& cell = *table.currentCell;
-  CellLine& first = cell.lines.front();
+// TakeCellPiece of `cell` in `column`, in the row loop itself: it runs for every piece of
+// every cell. Only the cut looks at what is current, so only it gets them set.
+[[gnu::always_inline]] inline CellPiece TakePiece(FormatterRun& run, TableRecord& table,
+                                                  TableColumn* column, TableCell* cell) {
+  CellLine& first = cell->lines.front();
   std::string_view text;
   std::size_t length = 0;
-  if (!WholePiece(first, table.currentColumn->width, text, length)) return CutPiece(run, table);
+  if (!WholePiece(first, column->width, text, length)) {
+    table.currentColumn = column;
+    table.currentCell = cell;
+    return CutPiece(run, table);
+  }
   const std::int16_t v = first.invisible;
   const std::uint8_t lineAlign = first.align;
-  cell.lines.pop_front();
-  return AlignedPiece(table, cell, lineAlign, text, length, v);
+  cell->lines.pop_front();
+  return AlignedPiece(column, *cell, lineAlign, text, length, v);
 }
 
 }  // namespace
 
-CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) { return TakePiece(run, table); }
+CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) {
+  return TakePiece(run, table, table.currentColumn, table.currentCell);
+}
 
 namespace {
 
@@ -909,10 +916,10 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
       for (int k = 0; k < remaining; ++k) {
         const int j = active[k];
         TableCell* cell = cells[j - 1];
-        table.currentColumn = columns[j - 1];
-        table.currentCell = cell;
-        lastTaken = columns[j - 1];
-        const CellPiece piece = TakePiece(run, table);
+        TableColumn* column = columns[j - 1];
+        lastTaken = column;
+        // What is current is set as the loop below leaves it at the end of the row.
+        const CellPiece piece = TakePiece(run, table, column, cell);
         const auto at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offsets[j - 1]) + shift);
         if (piece.field != blanks[j - 1]) {
           const std::ptrdiff_t moved = shift + static_cast<std::ptrdiff_t>(piece.field) -
@@ -954,7 +961,6 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
         invisible = static_cast<std::int16_t>(invisible + piece.invisible);
         if (finished(*cell)) {
           cells[j - 1] = nullptr;
-          table.currentCell = nullptr;
         } else {
           active[kept++] = j;
         }
@@ -1005,7 +1011,7 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
         } else {
           more = true;
           lastTaken = column;
-          const CellPiece piece = holding ? held : TakePiece(run, table);
+          const CellPiece piece = holding ? held : TakePiece(run, table, column, slot);
           holding = false;
           // Markers take bytes but no columns: a line that would pass 255 bytes goes out first.
           if (built.size() > 1 && built.size() + piece.field + 1 > support::kMaxText) {
@@ -1106,11 +1112,19 @@ void HorizontalRule(FormatterRun& run, const TableRecord* table, int width) {
   std::string& rule = run.state.tables.ruleLine;
   rule.clear();
   if (table != nullptr) {
-    rule.push_back(table->frameLeft ? '+' : kRuleEnd);
+    // Dashes first, then the corners where the columns end.
+    std::size_t size = 1;
     for (int j = 1; j <= table->columnCount; ++j) {
       const TableColumn* column = table->Column(j);
-      rule.append(static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0)), '-');
-      rule.push_back(j != table->columnCount || table->frameRight ? '+' : kRuleEnd);
+      size += static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0)) + 1;
+    }
+    rule.assign(size, '-');
+    rule[0] = table->frameLeft ? '+' : kRuleEnd;
+    std::size_t at = 0;
+    for (int j = 1; j <= table->columnCount; ++j) {
+      const TableColumn* column = table->Column(j);
+      at += static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0)) + 1;
+      rule[at] = j != table->columnCount || table->frameRight ? '+' : kRuleEnd;
     }
   } else {
     rule.assign(static_cast<std::size_t>(std::max(width, 0)), '-');
