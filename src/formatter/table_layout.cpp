@@ -838,15 +838,25 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   std::array<std::size_t, kMaxColumns> offsets;  // of each field in a line of blank fields
   std::array<char, kMaxColumns> separators;      // after a cell not joined to the next
   std::size_t blankLine = 1;                     // the bytes of a line of blank fields
-  const bool rules = table.columnRules;
-  for (int j = 1; j <= count; ++j) {
-    columns[j - 1] = table.Column(j);
-    blanks[j - 1] =
-        static_cast<std::size_t>(std::max<int>(columns[j - 1] ? columns[j - 1]->width : 0, 0));
-    offsets[j - 1] = blankLine;
-    blankLine += blanks[j - 1] + 1;
-    separators[j - 1] = j < count ? (rules ? '|' : ' ') : (table.frameRight ? '|' : ' ');
+  const char ruleSeparator = table.columnRules ? '|' : ' ';
+  std::array<TableCell*, kMaxColumns>& cells = table.currentRow->cells;
+  std::array<int, kMaxColumns> active;  // the columns whose cells have lines still to write
+  int remaining = 0;
+  bool joins = table.currentCell != nullptr && table.currentCell->joinNext;
+  for (int i = 0; i < count; ++i) {
+    TableColumn* column = table.columns[i];
+    const TableCell* cell = cells[i];
+    columns[i] = column;
+    blanks[i] = column != nullptr && column->width > 0 ? static_cast<std::size_t>(column->width) : 0;
+    offsets[i] = blankLine;
+    blankLine += blanks[i] + 1;
+    separators[i] = ruleSeparator;
+    if (cell != nullptr) {
+      if (column != nullptr && !cell->lines.empty()) active[remaining++] = i + 1;
+      joins = joins || cell->joinNext;
+    }
   }
+  if (count > 0) separators[count - 1] = table.frameRight ? '|' : ' ';
   const auto separator = [&table, &separators, count](int j) {
     const char c = separators[j - 1];
     if (c == '|' && j < count && table.currentCell != nullptr && table.currentCell->joinNext) {
@@ -854,16 +864,6 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
     }
     return c;
   };
-  std::array<TableCell*, kMaxColumns>& cells = table.currentRow->cells;
-  std::array<int, kMaxColumns> active;  // the columns whose cells have lines still to write
-  int remaining = 0;
-  bool joins = table.currentCell != nullptr && table.currentCell->joinNext;
-  for (int j = 1; j <= count; ++j) {
-    if (cells[j - 1] != nullptr && columns[j - 1] != nullptr && !cells[j - 1]->lines.empty()) {
-      active[remaining++] = j;
-    }
-    joins = joins || (cells[j - 1] != nullptr && cells[j - 1]->joinNext);
-  }
   TableColumn* lastTaken = nullptr;  // the column of the last piece taken
   const auto finished = [](const TableCell& cell) {
     return cell.lines.empty() || (cell.lines.size() == 1 && cell.lines.front().size() == 0);
