@@ -26,9 +26,7 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return text.substr(0, end);
 }
 
-std::string_view WithoutOuterBlanks(std::string_view text) {
-  // Most lines asked are aligned texts, which have no blanks at either end.
-  if (text.empty() || (text.front() != ' ' && text.back() != ' ')) return text;
+std::string_view WithoutBlanksAtEnds(std::string_view text) {
   text = WithoutTrailingBlanks(text);
   std::size_t begin = 0;
   while (begin + 8 <= text.size() && EightBlanks(text.data() + begin)) begin += 8;

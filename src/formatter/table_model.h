@@ -181,8 +181,15 @@ struct TableContext {
 /// looks at eight bytes at a time.
 std::string_view WithoutTrailingBlanks(std::string_view text);
 
-/// `text` without the blanks at either end.
-std::string_view WithoutOuterBlanks(std::string_view text);
+/// WithoutOuterBlanks of a text that has a blank at one of its ends.
+std::string_view WithoutBlanksAtEnds(std::string_view text);
+
+/// `text` without the blanks at either end. Most lines asked are aligned texts, which have
+/// none: they are answered inline.
+inline std::string_view WithoutOuterBlanks(std::string_view text) {
+  if (text.empty() || (text.front() != ' ' && text.back() != ' ')) return text;
+  return WithoutBlanksAtEnds(text);
+}
 
 /// A new table record; a nested one starts with the width of the enclosing current column.
 /// Frame sides and rules come from TABLE_FRAME, TABLE_RULE_COLUMN and TABLE_RULE_ROW. It works
