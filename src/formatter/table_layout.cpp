@@ -847,7 +847,8 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
     TableColumn* column = table.columns[i];
     const TableCell* cell = cells[i];
     columns[i] = column;
-    blanks[i] = column != nullptr && column->width > 0 ? static_cast<std::size_t>(column->width) : 0;
+    blanks[i] =
+        column != nullptr && column->width > 0 ? static_cast<std::size_t>(column->width) : 0;
     offsets[i] = blankLine;
     blankLine += blanks[i] + 1;
     separators[i] = ruleSeparator;
@@ -910,7 +911,7 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
         line = built.data();
       }
       std::memcpy(line, blankRow.data(), blankLine);
-      std::ptrdiff_t shift = 0;  // what the invisible bytes of the pieces so far move the rest
+      std::ptrdiff_t shift = 0;       // what the invisible bytes of the pieces so far move the rest
       std::size_t dirty = blankLine;  // bytes of the room written
       int kept = 0;
       for (int k = 0; k < remaining; ++k) {
@@ -920,7 +921,8 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
         lastTaken = column;
         // What is current is set as the loop below leaves it at the end of the row.
         const CellPiece piece = TakePiece(run, table, column, cell);
-        const auto at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offsets[j - 1]) + shift);
+        const auto at =
+            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offsets[j - 1]) + shift);
         if (piece.field != blanks[j - 1]) {
           const std::ptrdiff_t moved = shift + static_cast<std::ptrdiff_t>(piece.field) -
                                        static_cast<std::ptrdiff_t>(blanks[j - 1]);
@@ -967,7 +969,8 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
       }
       remaining = kept;
       if (!holding) {
-        std::string_view text(line, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(blankLine) + shift));
+        std::string_view text(
+            line, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(blankLine) + shift));
         // A framed row ends in its frame.
         if (text.back() == ' ') text = WithoutTrailingBlanks(text);
         if (!direct) {

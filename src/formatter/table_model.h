@@ -144,8 +144,8 @@ struct TableRecord {
   bool rowGap = false;
   bool layoutReady = false;  ///< widths may be computed before ten rows are buffered
   bool widthsDone = false;
-  bool widthsMerged = false;  ///< a COLSPAN has saved widths that are to come back
-  bool rowSpans = false;      ///< a ROWSPAN was given: rows count down the columns it holds
+  bool widthsMerged = false;   ///< a COLSPAN has saved widths that are to come back
+  bool rowSpans = false;       ///< a ROWSPAN was given: rows count down the columns it holds
   std::int16_t spanCount = 0;  ///< columns of the current COLSPAN the next cell skips
   std::int16_t declaredColumns = 0;
   std::int16_t columnCount = 0;

@@ -46,8 +46,8 @@ TEST(FormattedOutput, KeepsLinesBuiltInItsRoom) {
       memory.WriteLine(line);
       continue;
     }
-    for (FormattedTextSink* sink : {static_cast<FormattedTextSink*>(&output),
-                                    static_cast<FormattedTextSink*>(&memory)}) {
+    for (FormattedTextSink* sink :
+         {static_cast<FormattedTextSink*>(&output), static_cast<FormattedTextSink*>(&memory)}) {
       const std::size_t half = line.size() / 2;
       char* room = sink->LineRoom(i % 3 == 1 ? line.size() : half, 0);
       line.copy(room, half);

@@ -578,16 +578,16 @@ namespace {
 class RowLineWays : public TableDocumentTest {
  protected:
   struct Written {
-    std::string text;         ///< the output, or the enclosing cell's lines
-    std::string state;        ///< what is current and the page state afterwards
+    std::string text;   ///< the output, or the enclosing cell's lines
+    std::string state;  ///< what is current and the page state afterwards
   };
 
   // Cell texts of the kinds that rows hold: words, blanks, colour codes and link markers
   // (bytes without columns), rules of one byte, and texts wider than their column.
   static CellLine RandomLine(std::mt19937& random, int width) {
-    static const char* const kPieces[] = {"ab",     "word ",       " ",   "  ",    "\x10WQ",
-                                          "\x10QQ", "{:AR:12:}",   "{:AN:3:}", "-",
-                                          "xyz",    "longerword ", "{"};
+    static const char* const kPieces[] = {"ab",     "word ",  " ",           "  ",
+                                          "\x10WQ", "\x10QQ", "{:AR:12:}",   "{:AN:3:}",
+                                          "-",      "xyz",    "longerword ", "{"};
     CellLine line;
     const int parts = static_cast<int>(random() % 7);
     if (random() % 8 == 0) {
@@ -597,8 +597,10 @@ class RowLineWays : public TableDocumentTest {
     }
     for (std::size_t at = 0; at < line.text.size(); ++at) {
       if (line.text[at] == kColourMarker) line.invisible += 3;
-      if (line.text.compare(at, 5, kLinkPrefix) == 0 || line.text.compare(at, 5, kAnchorPrefix) == 0) {
-        line.invisible = static_cast<std::int16_t>(line.invisible + line.text.find(':', at + 5) + 2 - at);
+      if (line.text.compare(at, 5, kLinkPrefix) == 0 ||
+          line.text.compare(at, 5, kAnchorPrefix) == 0) {
+        line.invisible =
+            static_cast<std::int16_t>(line.invisible + line.text.find(':', at + 5) + 2 - at);
       }
     }
     static const std::uint8_t kAligns[] = {kAlignNone, kAlignLeft, kAlignCentre, kAlignRight};
@@ -606,8 +608,9 @@ class RowLineWays : public TableDocumentTest {
     const int room = std::max(width + line.invisible - static_cast<int>(line.text.size()), 0);
     if (random() % 3 != 0 && room > 0) {
       // Padded for the column, as AddLineToCell pads.
-      line.lead = static_cast<std::int16_t>(
-          line.align == kAlignRight ? room : line.align == kAlignCentre ? room / 2 : 0);
+      line.lead = static_cast<std::int16_t>(line.align == kAlignRight    ? room
+                                            : line.align == kAlignCentre ? room / 2
+                                                                         : 0);
       line.trail = static_cast<std::int16_t>(room - line.lead);
     } else if (random() % 4 == 0) {
       line.lead = static_cast<std::int16_t>(random() % 4);
@@ -688,13 +691,12 @@ class RowLineWays : public TableDocumentTest {
       }
       return current == nullptr ? 0 : -1;
     };
-    written.state = "column " + std::to_string(column(table->currentColumn)) + " cell " +
-                    std::to_string(slot(table->currentCell)) + " no " +
-                    std::to_string(table->currentColumnNo) + " lines " +
-                    std::to_string(run.state.linesWritten) + " top " +
-                    std::to_string(run.state.topOfPage) + " blank " +
-                    std::to_string(run.state.lastLineBlank) + " page " +
-                    std::to_string(run.state.pageNumber);
+    written.state =
+        "column " + std::to_string(column(table->currentColumn)) + " cell " +
+        std::to_string(slot(table->currentCell)) + " no " + std::to_string(table->currentColumnNo) +
+        " lines " + std::to_string(run.state.linesWritten) + " top " +
+        std::to_string(run.state.topOfPage) + " blank " + std::to_string(run.state.lastLineBlank) +
+        " page " + std::to_string(run.state.pageNumber);
     return written;
   }
 };
