@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,7 +71,13 @@ class CellLines {
                          std::uint8_t align = kAlignNone) {
     if (end_ == store_.size()) store_.emplace_back();
     CellLine& line = store_[end_++];
-    line.text.assign(text);
+    if (!text.empty() && text.size() <= line.text.size()) {
+      // Into bytes the buffer holds already: no reallocation, no fill (what assign does).
+      std::memmove(line.text.data(), text.data(), text.size());
+      line.text.resize(text.size());
+    } else {
+      line.text.assign(text);
+    }
     line.invisible = invisible;
     line.lead = lead;
     line.trail = trail;
