@@ -41,6 +41,22 @@ class FormattedOutput : public FormattedTextSink {
     std::memcpy(at + line.size(), kLineEnd.data(), kLineEnd.size());
     used_ += size;
   }
+  /// The room is the buffer itself: a line built there is not copied again.
+  char* LineRoom(std::size_t bytes, std::size_t kept) override {
+    const std::size_t size = bytes + kLineEnd.size();
+    if (used_ + size > buffer_.size()) {
+      const std::size_t from = used_;
+      Flush();
+      if (size > buffer_.size()) buffer_.resize(std::max(size, kBufferBytes));
+      if (kept > 0) std::memmove(buffer_.data(), buffer_.data() + from, kept);
+    }
+    return buffer_.data() + used_;
+  }
+  void EndLine(std::size_t bytes) override {
+    if (!writer_.IsOpen()) return;
+    std::memcpy(buffer_.data() + used_ + bytes, kLineEnd.data(), kLineEnd.size());
+    used_ += bytes + kLineEnd.size();
+  }
   /// 0, or the error number of the first failed write or of the close.
   int Close() {
     if (!writer_.IsOpen()) return 0;

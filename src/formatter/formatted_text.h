@@ -1,6 +1,7 @@
 // The formatted-text line format shared by the formatter (writer) and the viewer (reader):
 // page markers, link and anchor lines, inline markers, colour markers, lines ended by CR LF.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,18 @@ class FormattedTextSink {
  public:
   virtual ~FormattedTextSink() = default;
   virtual void WriteLine(std::string_view line) = 0;
+  /// Room for a line of up to `bytes` bytes, to be written in place and ended by EndLine.
+  /// The first `kept` bytes of the room given before stay (a line that needs more room).
+  /// The room lasts until the next call of the sink.
+  virtual char* LineRoom(std::size_t bytes, std::size_t /*kept*/) {
+    if (room_.size() < bytes) room_.resize(bytes);
+    return room_.data();
+  }
+  /// WriteLine of the first `bytes` bytes written into the room.
+  virtual void EndLine(std::size_t bytes) { WriteLine(std::string_view(room_.data(), bytes)); }
+
+ private:
+  std::string room_;
 };
 
 /// A sink that keeps the whole text in memory, lines ended by CR LF.

@@ -101,6 +101,9 @@ std::span<TableColumn* const> UsedColumns(const TableRecord& table) {
 }
 
 void RestoreMergedWidths(TableRecord& table) {
+  // Only a COLSPAN saves widths; every row end asks.
+  if (!table.widthsMerged) return;
+  table.widthsMerged = false;
   for (TableColumn* column : UsedColumns(table)) {
     if (column && column->savedWidth > 0) {
       column->width = column->savedWidth;
@@ -154,8 +157,21 @@ void ReleaseHeldLines(FormatterRun& run, std::string_view text, bool all) {
 // Every row line comes here, from the row loop alone.
 [[gnu::always_inline]] inline void WriteWholeLine(FormatterRun& run, TableRecord& table,
                                                   std::string_view built, std::int16_t invisible) {
-  if (!run.state.cellMode && !run.state.tables.heldLines.empty()) {
-    ReleaseHeldLines(run, built, false);
+  FormatterState& s = run.state;
+  if (!s.cellMode && !s.tables.heldLines.empty()) ReleaseHeldLines(run, built, false);
+  run.state.invisibleCount = invisible;
+  // The row line of a table outside any cell, with nothing to indent or centre, text at its
+  // end and no link line's first byte: TakeIndent gives 0 and changes nothing, and
+  // AppendWholeLine would check the page, find the line not blank and write it as it is.
+  if (!s.cellMode && !s.captureMode && (s.indentLevel == 0 || s.preformatted) &&
+      s.alignment != kAlignmentCentre && !built.empty() && built.back() != ' ' &&
+      built.front() != kLinkPrefix.front() && built.front() != kCarriageReturn) {
+    if (!s.topOfPage) CheckPage(run, false);
+    s.lastLineBlank = false;
+    run.context.output.WriteLine(built);
+    ++s.linesWritten;
+    s.topOfPage = false;
+    return;
   }
   const int indent = TakeIndent(run);
   std::string_view text = built;
@@ -165,14 +181,13 @@ void ReleaseHeldLines(FormatterRun& run, std::string_view text, bool all) {
     whole.append(built);
     text = whole;
   }
-  run.state.invisibleCount = invisible;
-  if (run.state.captureMode) {
+  if (s.captureMode) {
     AppendText(run, text.empty() ? std::string_view(&kCarriageReturn, 1) : text,
                AppendMode::WholeLine);
   } else {
     AppendWholeLine(run, text);
   }
-  run.state.topOfPage = false;
+  s.topOfPage = false;
 }
 
 void ReleaseTable(FormatterRun& run, TableRecord* table) {
@@ -292,8 +307,10 @@ void StartTableRow(FormatterRun& run) {
   }
   if (TableRecord* table = tables.currentTable) {
     table->spanCount = 0;
-    for (TableColumn* column : UsedColumns(*table)) {
-      if (column && column->rowSpanLeft > 0) column->rowSpanLeft -= 1;
+    if (table->rowSpans) {
+      for (TableColumn* column : UsedColumns(*table)) {
+        if (column && column->rowSpanLeft > 0) column->rowSpanLeft -= 1;
+      }
     }
   }
   StartRow(run);
@@ -504,6 +521,7 @@ void CelColsp(FormatterRun& run, std::string_view value) {
       Select(run, table, i);
       TableColumn& column = *table.currentColumn;
       column.savedWidth = column.width;
+      table.widthsMerged = true;
       column.width = 0;
       table.Column(first)->width += column.savedWidth;
       table.currentCell->joinNext = true;
@@ -520,6 +538,7 @@ void CelRowsp(FormatterRun& run, std::string_view value) {
   if (column == nullptr) return;
   if (!support::IsNumber(*v)) Stop(run, "H12", *v);
   column->rowSpanLeft = static_cast<std::int16_t>(Number(*v));
+  Current(run)->rowSpans = true;
 }
 
 void TabRules(FormatterRun& run, std::string_view value) {
@@ -594,46 +613,54 @@ void FlushTableRows(FormatterRun& run) {
 namespace {
 
 // A row line built in the table's buffer, which only grows and holds blanks past what the
-// line has used: a field costs no allocation and no fill, its text is copied into blanks.
+// line has used: a blank field costs a step of the write position and its separator, a
+// piece the copy of its text. Room for `Reserve` bytes past the position is made once per
+// line and per piece, so that blank fields never check.
 class RowLineBuilder {
  public:
-  explicit RowLineBuilder(std::vector<char>& buffer) : buffer_(buffer) {}
+  explicit RowLineBuilder(std::vector<char>& buffer) : buffer_(buffer), data_(buffer.data()) {}
   ~RowLineBuilder() { clear(); }
   RowLineBuilder(const RowLineBuilder&) = delete;
   RowLineBuilder& operator=(const RowLineBuilder&) = delete;
   std::size_t size() const { return size_; }
-  std::string_view text() const { return {buffer_.data(), size_}; }
+  std::string_view text() const { return {data_, size_}; }
   void clear() {
-    std::fill_n(buffer_.data(), size_, ' ');
+    if (size_ > 0) std::memset(data_, ' ', size_);
     size_ = 0;
   }
-  void push_back(char c) { *Grow(1) = c; }
+  /// Room for `n` more bytes.
+  void Reserve(std::size_t n) {
+    if (buffer_.size() < size_ + n) {
+      buffer_.resize(std::max(size_ + n, 2 * buffer_.size()), ' ');
+      data_ = buffer_.data();
+    }
+  }
+  void push_back(char c) { data_[size_++] = c; }
+  char* data() { return data_; }
+  /// Takes the first `n` bytes as the line, which the caller has written there.
+  void Resize(std::size_t n) { size_ = n; }
   /// An empty field of `blanks` and the column separator.
-  void AddBlankField(std::size_t blanks, char separator) { Grow(blanks + 1)[blanks] = separator; }
+  void AddBlankField(std::size_t blanks, char separator) {
+    size_ += blanks;
+    data_[size_++] = separator;
+  }
   /// The piece's alignment blanks, its text, blanks up to its field and the separator.
   void AddPiece(const CellPiece& piece, char separator) {
-    char* at = Grow(piece.field + 1);
+    char* at = data_ + size_;
     const std::size_t kept = std::min(piece.field - piece.lead, piece.text.size());
     if (kept > 0) std::memcpy(at + piece.lead, piece.text.data(), kept);
     at[piece.field] = separator;
+    size_ += piece.field + 1;
   }
   std::string_view TrimmedText() const {
     // A framed row ends in its frame.
-    if (size_ > 0 && buffer_[size_ - 1] != ' ') return text();
+    if (size_ > 0 && data_[size_ - 1] != ' ') return text();
     return WithoutTrailingBlanks(text());
   }
 
  private:
-  char* Grow(std::size_t n) {
-    if (buffer_.size() < size_ + n) {
-      buffer_.resize(std::max(size_ + n, 2 * buffer_.size()), ' ');
-    }
-    char* at = buffer_.data() + size_;
-    size_ += n;
-    return at;
-  }
-
   std::vector<char>& buffer_;
+  char* data_;
   std::size_t size_ = 0;
 };
 
@@ -642,13 +669,13 @@ class RowLineBuilder {
 namespace {
 
 // A piece of `length` bytes, `text` and then blanks, aligned in its field.
-CellPiece AlignedPiece(const TableRecord& table, const TableCell& cell, std::uint8_t lineAlign,
+CellPiece AlignedPiece(const TableColumn* column, const TableCell& cell, std::uint8_t lineAlign,
                        std::string_view text, std::size_t size, std::int16_t v) {
   std::uint8_t align = cell.align;
-  if (align == kAlignNone) align = table.currentColumn->defaultAlign;
+  if (align == kAlignNone) align = column->defaultAlign;
   // A CENTER that ended inside the cell has set the cell's alignment back already.
   if (align == kAlignNone) align = lineAlign;
-  const int field = table.currentColumn->width + v;
+  const int field = column->width + v;
   const int length = static_cast<int>(size);
   CellPiece piece;
   piece.text = text;
@@ -772,58 +799,207 @@ CellPiece AlignedPiece(const TableRecord& table, const TableCell& cell, std::uin
   } else {
     cell.lines.pop_front();
   }
-  return AlignedPiece(table, cell, lineAlign, text, text.size(), v);
+  return AlignedPiece(table.currentColumn, cell, lineAlign, text, text.size(), v);
 }
 
-// TakeCellPiece, in the row loop itself: it runs for every piece of every cell.
-[[gnu::always_inline]] inline CellPiece TakePiece(FormatterRun& run, TableRecord& table) {
-  TableCell& cell = *table.currentCell;
-  CellLine& first = cell.lines.front();
+// TakeCellPiece of `cell` in `column`, in the row loop itself: it runs for every piece of
+// every cell. Only the cut looks at what is current, so only it gets them set.
+[[gnu::always_inline]] inline CellPiece TakePiece(FormatterRun& run, TableRecord& table,
+                                                  TableColumn* column, TableCell* cell) {
+  CellLine& first = cell->lines.front();
   std::string_view text;
   std::size_t length = 0;
-  if (!WholePiece(first, table.currentColumn->width, text, length)) return CutPiece(run, table);
+  if (!WholePiece(first, column->width, text, length)) {
+    table.currentColumn = column;
+    table.currentCell = cell;
+    return CutPiece(run, table);
+  }
   const std::int16_t v = first.invisible;
   const std::uint8_t lineAlign = first.align;
-  cell.lines.pop_front();
-  return AlignedPiece(table, cell, lineAlign, text, length, v);
+  cell->lines.pop_front();
+  return AlignedPiece(column, *cell, lineAlign, text, length, v);
 }
 
 }  // namespace
 
-CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) { return TakePiece(run, table); }
+CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) {
+  return TakePiece(run, table, table.currentColumn, table.currentCell);
+}
 
-void EmitRowLines(FormatterRun& run, TableRecord& table) {
+namespace {
+
+void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   RowLineBuilder built(table.buffers->rowLine);
   // Writing lines never changes this table's columns, rules or frame, only what is current:
   // what ColumnSeparator looks at is taken once for the row.
   const int count = std::min<int>(table.columnCount, kMaxColumns);
   std::array<TableColumn*, kMaxColumns> columns;  // only the first `count` are used
   std::array<std::size_t, kMaxColumns> blanks;
-  for (int j = 1; j <= count; ++j) {
-    columns[j - 1] = table.Column(j);
-    blanks[j - 1] =
-        static_cast<std::size_t>(std::max<int>(columns[j - 1] ? columns[j - 1]->width : 0, 0));
-  }
-  const bool rules = table.columnRules;
-  const char lastSeparator = table.frameRight ? '|' : ' ';
-  const auto separator = [&table, count, rules, lastSeparator](int j) {
-    if (j < count) {
-      return rules && (table.currentCell == nullptr || !table.currentCell->joinNext) ? '|' : ' ';
-    }
-    return lastSeparator;
-  };
+  std::array<std::size_t, kMaxColumns> offsets;  // of each field in a line of blank fields
+  std::array<char, kMaxColumns> separators;      // after a cell not joined to the next
+  std::size_t blankLine = 1;                     // the bytes of a line of blank fields
+  const char ruleSeparator = table.columnRules ? '|' : ' ';
   std::array<TableCell*, kMaxColumns>& cells = table.currentRow->cells;
-  int remaining = 0;  // cells with lines still to write
-  for (int j = 1; j <= count; ++j) {
-    remaining +=
-        cells[j - 1] != nullptr && columns[j - 1] != nullptr && !cells[j - 1]->lines.empty();
+  std::array<int, kMaxColumns> active;  // the columns whose cells have lines still to write
+  int remaining = 0;
+  bool joins = table.currentCell != nullptr && table.currentCell->joinNext;
+  for (int i = 0; i < count; ++i) {
+    TableColumn* column = table.columns[i];
+    const TableCell* cell = cells[i];
+    columns[i] = column;
+    blanks[i] =
+        column != nullptr && column->width > 0 ? static_cast<std::size_t>(column->width) : 0;
+    offsets[i] = blankLine;
+    blankLine += blanks[i] + 1;
+    separators[i] = ruleSeparator;
+    if (cell != nullptr) {
+      if (column != nullptr && !cell->lines.empty()) active[remaining++] = i + 1;
+      joins = joins || cell->joinNext;
+    }
   }
+  if (count > 0) separators[count - 1] = table.frameRight ? '|' : ' ';
+  const auto separator = [&table, &separators, count](int j) {
+    const char c = separators[j - 1];
+    if (c == '|' && j < count && table.currentCell != nullptr && table.currentCell->joinNext) {
+      return ' ';
+    }
+    return c;
+  };
+  TableColumn* lastTaken = nullptr;  // the column of the last piece taken
+  const auto finished = [](const TableCell& cell) {
+    return cell.lines.empty() || (cell.lines.size() == 1 && cell.lines.front().size() == 0);
+  };
+
+  // A line of a row whose separators are all as drawn without joined cells and which stays
+  // within 200 bytes starts as the row's line of blank fields, and only the pieces go in:
+  // the loop below would put the same blanks and separators around them. A piece whose
+  // invisible bytes would take the line past 200 hands the line over to that loop.
+  bool fromBlankLine = fromBlankLines && !joins && remaining > 0 && blankLine <= 200;
+  std::vector<char>& blankRow = table.buffers->rowBlank;
+  if (fromBlankLine) {
+    blankRow.assign(blankLine, ' ');
+    blankRow[0] = table.frameLeft ? '|' : ' ';
+    for (int j = 1; j <= count; ++j) blankRow[offsets[j - 1] + blanks[j - 1]] = separators[j - 1];
+  }
+
+  // Lines that go to the output as they are (see WriteWholeLine) are built in its room.
+  FormatterState& state = run.state;
+  const bool direct = fromBlankLine && !state.cellMode && !state.captureMode &&
+                      (state.indentLevel == 0 || state.preformatted) &&
+                      state.alignment != kAlignmentCentre && state.tables.heldLines.empty();
+  const bool pageChecks = run.context.options.viewerMode;
+  FormattedTextSink& output = run.context.output;
+  constexpr std::size_t kRoomToSpare = 64;  // for the invisible bytes of pieces
+
   while (remaining > 0) {
     bool more = false;
-    built.clear();
-    built.push_back(table.frameLeft ? '|' : ' ');
     std::int16_t invisible = 0;
-    for (int j = 1; j <= count; ++j) {
+    int from = 1;  // where the loop below goes on
+    CellPiece held;
+    bool holding = false;
+    built.clear();
+    if (fromBlankLine) {
+      // The page check that AppendWholeLine makes before the line: nothing in taking the
+      // pieces looks at the page or the text line that it changes.
+      if (direct && pageChecks && !state.topOfPage) CheckPage(run, false);
+      std::size_t room = blankLine + kRoomToSpare;
+      char* line = nullptr;
+      if (direct) {
+        line = output.LineRoom(room, 0);
+      } else {
+        built.Reserve(room);
+        line = built.data();
+      }
+      std::memcpy(line, blankRow.data(), blankLine);
+      std::ptrdiff_t shift = 0;       // what the invisible bytes of the pieces so far move the rest
+      std::size_t dirty = blankLine;  // bytes of the room written
+      int kept = 0;
+      for (int k = 0; k < remaining; ++k) {
+        const int j = active[k];
+        TableCell* cell = cells[j - 1];
+        TableColumn* column = columns[j - 1];
+        lastTaken = column;
+        // What is current is set as the loop below leaves it at the end of the row.
+        const CellPiece piece = TakePiece(run, table, column, cell);
+        const auto at =
+            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offsets[j - 1]) + shift);
+        if (piece.field != blanks[j - 1]) {
+          const std::ptrdiff_t moved = shift + static_cast<std::ptrdiff_t>(piece.field) -
+                                       static_cast<std::ptrdiff_t>(blanks[j - 1]);
+          const auto end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(blankLine) + moved);
+          if (end > 200) {
+            // The loop below goes on from this column with this piece.
+            built.Reserve(dirty);
+            if (direct) {
+              std::memcpy(built.data(), line, at);
+            } else {
+              std::memset(built.data() + at, ' ', dirty - at);
+            }
+            built.Resize(at);
+            for (int rest = k; rest < remaining; ++rest) active[kept++] = active[rest];
+            from = j;
+            held = piece;
+            holding = true;
+            break;
+          }
+          if (end > room) {
+            room = end + kRoomToSpare;
+            if (direct) {
+              line = output.LineRoom(room, at);
+            } else {
+              built.Reserve(room);
+              line = built.data();
+            }
+          }
+          const std::size_t tail = offsets[j - 1] + blanks[j - 1];
+          std::memcpy(line + at + piece.field, blankRow.data() + tail, blankLine - tail);
+          std::memset(line + at, ' ', piece.field);
+          shift = moved;
+          dirty = std::max(dirty, end);
+        }
+        const std::size_t bytes = std::min(piece.field - piece.lead, piece.text.size());
+        if (bytes > 0) std::memcpy(line + at + piece.lead, piece.text.data(), bytes);
+        more = true;
+        invisible = static_cast<std::int16_t>(invisible + piece.invisible);
+        if (finished(*cell)) {
+          cells[j - 1] = nullptr;
+        } else {
+          active[kept++] = j;
+        }
+      }
+      remaining = kept;
+      if (!holding) {
+        std::string_view text(
+            line, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(blankLine) + shift));
+        // A framed row ends in its frame.
+        if (text.back() == ' ') text = WithoutTrailingBlanks(text);
+        if (!direct) {
+          WriteWholeLine(run, table, text, invisible);
+          built.Resize(dirty);  // for clear to blank
+        } else if (!text.empty()) {
+          // What AppendWholeLine does with a line that is not blank.
+          state.lastLineBlank = false;
+          output.EndLine(text.size());
+          ++state.linesWritten;
+          state.topOfPage = false;
+        } else if (!state.topOfPage && !state.lastLineBlank) {
+          // and with a blank one.
+          state.lastLineBlank = true;
+          output.EndLine(0);
+          ++state.linesWritten;
+        }
+        state.topOfPage = false;
+        state.line.clear();
+        state.invisibleCount = 0;
+        continue;
+      }
+      fromBlankLine = false;  // the rest of the row goes the long way
+    }
+    if (!holding) {
+      built.Reserve(blankLine);
+      built.push_back(table.frameLeft ? '|' : ' ');
+    }
+    for (int j = from; j <= count; ++j) {
       TableColumn* column = columns[j - 1];
       TableCell*& slot = cells[j - 1];
       if (slot == nullptr || column == nullptr) {
@@ -833,11 +1009,13 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
         // What SelectColumn does for a column and cell that are there already.
         table.currentColumn = column;
         table.currentCell = slot;
-        if (slot->lines.empty()) {
+        if (slot->lines.empty() && !holding) {
           built.AddBlankField(blanks[j - 1], separator(j));
         } else {
           more = true;
-          const CellPiece piece = TakePiece(run, table);
+          lastTaken = column;
+          const CellPiece piece = holding ? held : TakePiece(run, table, column, slot);
+          holding = false;
           // Markers take bytes but no columns: a line that would pass 255 bytes goes out first.
           if (built.size() > 1 && built.size() + piece.field + 1 > support::kMaxText) {
             WriteWholeLine(run, table, built.text(), invisible);
@@ -845,9 +1023,10 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
             invisible = 0;
             run.state.invisibleCount = 0;
           }
+          built.Reserve(piece.field + 1 + blankLine);
           built.AddPiece(piece, separator(j));
           invisible = static_cast<std::int16_t>(invisible + piece.invisible);
-          if (slot->lines.empty() || (slot->lines.size() == 1 && slot->lines.front().size() == 0)) {
+          if (finished(*slot)) {
             slot = nullptr;
             table.currentCell = nullptr;
             --remaining;
@@ -858,6 +1037,7 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
       if (built.size() > 200 && more) {
         WriteWholeLine(run, table, built.text(), invisible);
         built.clear();
+        built.Reserve(blankLine);
         invisible = 0;
         run.state.invisibleCount = 0;
       }
@@ -869,6 +1049,11 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
   // The pass that finds nothing more writes nothing; it leaves the last column current, and
   // the cell of the last column that has one.
   if (count > 0) table.currentColumnNo = static_cast<std::int16_t>(count);
+  if (lastTaken != nullptr) {
+    // Every cell it took a piece from is done by the last pass.
+    table.currentColumn = lastTaken;
+    table.currentCell = nullptr;
+  }
   for (int j = count; j >= 1; --j) {
     if (cells[j - 1] != nullptr && columns[j - 1] != nullptr) {
       table.currentColumn = columns[j - 1];
@@ -878,6 +1063,14 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
   }
   run.state.line.clear();
   run.state.invisibleCount = 0;
+}
+
+}  // namespace
+
+void EmitRowLines(FormatterRun& run, TableRecord& table) { WriteRowLines(run, table, true); }
+
+void EmitRowLinesByField(FormatterRun& run, TableRecord& table) {
+  WriteRowLines(run, table, false);
 }
 
 char ColumnSeparator(const TableRecord& table) {
@@ -922,11 +1115,19 @@ void HorizontalRule(FormatterRun& run, const TableRecord* table, int width) {
   std::string& rule = run.state.tables.ruleLine;
   rule.clear();
   if (table != nullptr) {
-    rule.push_back(table->frameLeft ? '+' : kRuleEnd);
+    // Dashes first, then the corners where the columns end.
+    std::size_t size = 1;
     for (int j = 1; j <= table->columnCount; ++j) {
       const TableColumn* column = table->Column(j);
-      rule.append(static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0)), '-');
-      rule.push_back(j != table->columnCount || table->frameRight ? '+' : kRuleEnd);
+      size += static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0)) + 1;
+    }
+    rule.assign(size, '-');
+    rule[0] = table->frameLeft ? '+' : kRuleEnd;
+    std::size_t at = 0;
+    for (int j = 1; j <= table->columnCount; ++j) {
+      const TableColumn* column = table->Column(j);
+      at += static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0)) + 1;
+      rule[at] = j != table->columnCount || table->frameRight ? '+' : kRuleEnd;
     }
   } else {
     rule.assign(static_cast<std::size_t>(std::max(width, 0)), '-');
@@ -989,16 +1190,23 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
   const int own = table.parent != nullptr ? table.width - 1 : table.width;
   const int target = std::max<int>(std::min<int>(own, available), 3 * count);
   int sum = SumColumnWidths(table);
-  while (sum < target) {
-    bool grew = false;
-    for (int i = 1; i <= count && sum < target; ++i) {
+  // The extra width goes out one column at a time from the left, round after round: every
+  // open column gets as many rounds as fit, the first ones one more.
+  int open = 0;
+  for (int i = 1; i <= count; ++i) {
+    const TableColumn* column = table.Column(i);
+    open += column != nullptr && !column->fixed;
+  }
+  if (sum < target && open > 0) {
+    const int each = (target - sum) / open;
+    int extra = (target - sum) % open;
+    for (int i = 1; i <= count; ++i) {
       TableColumn* column = table.Column(i);
       if (column == nullptr || column->fixed) continue;
-      column->width += 1;
-      sum += 1;
-      grew = true;
+      column->width = static_cast<std::int16_t>(column->width + each + (extra > 0 ? 1 : 0));
+      extra -= 1;
     }
-    if (!grew) break;
+    sum = target;
   }
   while (sum > target) {
     bool took = false;

@@ -56,6 +56,9 @@ void StartRow(FormatterRun& run);
 void FlushTableRows(FormatterRun& run);
 /// Writes the current row of `table` as lines, as many as its tallest cell needs.
 void EmitRowLines(FormatterRun& run, TableRecord& table);
+/// EmitRowLines with every line built field by field, as the lines of a row with joined
+/// cells are; the same lines (the tests hold the two together).
+void EmitRowLinesByField(FormatterRun& run, TableRecord& table);
 /// A piece of cell text as it goes into a row line: `lead` blanks, `text`, then blanks up to
 /// `field` bytes (the text is cut there).
 struct CellPiece {

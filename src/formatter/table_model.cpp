@@ -26,9 +26,7 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return text.substr(0, end);
 }
 
-std::string_view WithoutOuterBlanks(std::string_view text) {
-  // Most lines asked are aligned texts, which have no blanks at either end.
-  if (text.empty() || (text.front() != ' ' && text.back() != ' ')) return text;
+std::string_view WithoutBlanksAtEnds(std::string_view text) {
   text = WithoutTrailingBlanks(text);
   std::size_t begin = 0;
   while (begin + 8 <= text.size() && EightBlanks(text.data() + begin)) begin += 8;
@@ -126,7 +124,10 @@ void AddPendingCellText(TableRecord& table, std::string_view text, std::int16_t 
 
 void NameColumn(TableColumn& column, std::string_view text, std::int16_t invisible) {
   CellLine& name = column.nameLine.emplace();
-  name.text = support::UpperCase(WithoutOuterBlanks(text));
+  name.text.assign(WithoutOuterBlanks(text));
+  for (char& c : name.text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');  // as UpperCase does
+  }
   name.invisible = invisible;
 }
 

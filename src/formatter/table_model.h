@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,7 +71,13 @@ class CellLines {
                          std::uint8_t align = kAlignNone) {
     if (end_ == store_.size()) store_.emplace_back();
     CellLine& line = store_[end_++];
-    line.text.assign(text);
+    if (!text.empty() && text.size() <= line.text.size()) {
+      // Into bytes the buffer holds already: no reallocation, no fill (what assign does).
+      std::memmove(line.text.data(), text.data(), text.size());
+      line.text.resize(text.size());
+    } else {
+      line.text.assign(text);
+    }
     line.invisible = invisible;
     line.lead = lead;
     line.trail = trail;
@@ -111,6 +118,7 @@ struct TableBuffers {
   std::array<std::unique_ptr<TableRow>, kMaxBufferedRows> rows;
   std::array<TableColumn, kMaxColumns> columns;
   std::vector<char> rowLine;  ///< room for the row line being built; blanks past what it uses
+  std::vector<char> rowBlank;  ///< the current row's line of blank fields and separators
   std::string wholeLine;      ///< a row line with its indentation
   support::Text pieceText;    ///< the text of the piece being cut
 };
@@ -143,6 +151,8 @@ struct TableRecord {
   bool rowGap = false;
   bool layoutReady = false;  ///< widths may be computed before ten rows are buffered
   bool widthsDone = false;
+  bool widthsMerged = false;   ///< a COLSPAN has saved widths that are to come back
+  bool rowSpans = false;       ///< a ROWSPAN was given: rows count down the columns it holds
   std::int16_t spanCount = 0;  ///< columns of the current COLSPAN the next cell skips
   std::int16_t declaredColumns = 0;
   std::int16_t columnCount = 0;
@@ -178,8 +188,15 @@ struct TableContext {
 /// looks at eight bytes at a time.
 std::string_view WithoutTrailingBlanks(std::string_view text);
 
-/// `text` without the blanks at either end.
-std::string_view WithoutOuterBlanks(std::string_view text);
+/// WithoutOuterBlanks of a text that has a blank at one of its ends.
+std::string_view WithoutBlanksAtEnds(std::string_view text);
+
+/// `text` without the blanks at either end. Most lines asked are aligned texts, which have
+/// none: they are answered inline.
+inline std::string_view WithoutOuterBlanks(std::string_view text) {
+  if (text.empty() || (text.front() != ' ' && text.back() != ' ')) return text;
+  return WithoutBlanksAtEnds(text);
+}
 
 /// A new table record; a nested one starts with the width of the enclosing current column.
 /// Frame sides and rules come from TABLE_FRAME, TABLE_RULE_COLUMN and TABLE_RULE_ROW. It works

@@ -4,10 +4,14 @@
 
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <random>
 #include <sstream>
+#include <utility>
 #include <vector>
 
+#include "formatter/formatted_output.h"
 #include "formatter/formatter_fixture.h"
 #include "formatter/line_builder.h"
 
@@ -560,6 +564,172 @@ TEST_F(TableRules, LeaveWhatTheirTextWould) {
     EXPECT_EQ(direct, Write(c, true));
     EXPECT_TRUE(!direct.output.empty() || !direct.cellLines.empty());
   }
+}
+
+}  // namespace
+}  // namespace formatter
+
+namespace formatter {
+namespace {
+
+// ---- Row lines from the row's blank line and field by field ----
+
+// The same random row, written both ways, with the same state to start from.
+class RowLineWays : public TableDocumentTest {
+ protected:
+  struct Written {
+    std::string text;   ///< the output, or the enclosing cell's lines
+    std::string state;  ///< what is current and the page state afterwards
+  };
+
+  // Cell texts of the kinds that rows hold: words, blanks, colour codes and link markers
+  // (bytes without columns), rules of one byte, and texts wider than their column.
+  static CellLine RandomLine(std::mt19937& random, int width) {
+    static const char* const kPieces[] = {"ab",     "word ",  " ",           "  ",
+                                          "\x10WQ", "\x10QQ", "{:AR:12:}",   "{:AN:3:}",
+                                          "-",      "xyz",    "longerword ", "{"};
+    CellLine line;
+    const int parts = static_cast<int>(random() % 7);
+    if (random() % 8 == 0) {
+      line.text.assign(random() % 30, random() % 2 ? '-' : '=');
+    } else {
+      for (int i = 0; i < parts; ++i) line.text += kPieces[random() % std::size(kPieces)];
+    }
+    for (std::size_t at = 0; at < line.text.size(); ++at) {
+      if (line.text[at] == kColourMarker) line.invisible += 3;
+      if (line.text.compare(at, 5, kLinkPrefix) == 0 ||
+          line.text.compare(at, 5, kAnchorPrefix) == 0) {
+        line.invisible =
+            static_cast<std::int16_t>(line.invisible + line.text.find(':', at + 5) + 2 - at);
+      }
+    }
+    static const std::uint8_t kAligns[] = {kAlignNone, kAlignLeft, kAlignCentre, kAlignRight};
+    line.align = kAligns[random() % 4];
+    const int room = std::max(width + line.invisible - static_cast<int>(line.text.size()), 0);
+    if (random() % 3 != 0 && room > 0) {
+      // Padded for the column, as AddLineToCell pads.
+      line.lead = static_cast<std::int16_t>(line.align == kAlignRight    ? room
+                                            : line.align == kAlignCentre ? room / 2
+                                                                         : 0);
+      line.trail = static_cast<std::int16_t>(room - line.lead);
+    } else if (random() % 4 == 0) {
+      line.lead = static_cast<std::int16_t>(random() % 4);
+    }
+    return line;
+  }
+
+  Written WriteRandomRow(unsigned seed, bool byField, FormatterContext& ctx,
+                         const std::function<std::string()>& take) {
+    std::mt19937 random(seed);
+    FormatterRun run(ctx);
+    auto table = NewTable(nullptr, settings, "");
+    std::unique_ptr<TableRecord> parent;
+    const bool nested = random() % 4 == 0;
+    if (nested) {
+      parent = NewTable(nullptr, settings, "");
+      parent->currentRow = NewRow(*parent);
+      EXPECT_TRUE(SelectColumn(*parent, 1, settings));
+      parent->currentColumn->width = 40;
+      table->parent = parent.get();
+      run.state.tables.currentTable = parent.get();
+      run.state.cellMode = true;
+    }
+    table->frameLeft = random() % 2 == 0;
+    table->frameRight = random() % 2 == 0;
+    table->columnRules = random() % 2 == 0;
+    ctx.options.viewerMode = random() % 2 == 0;
+    settings.screenLines = static_cast<std::int16_t>(2 + random() % 5);
+    run.state.topOfPage = random() % 2 == 0;
+    run.state.lastLineBlank = random() % 2 == 0;
+    run.state.linesWritten = static_cast<std::int32_t>(random() % 4);
+    table->currentRow = NewRow(*table);
+    const int count = 1 + static_cast<int>(random() % 6);
+    const bool wide = random() % 6 == 0;
+    for (int j = 1; j <= count; ++j) {
+      EXPECT_TRUE(SelectColumn(*table, j, settings));
+      TableColumn& column = *table->currentColumn;
+      column.width = static_cast<std::int16_t>(wide ? 30 + random() % 40 : random() % 18);
+      const unsigned kind = random() % 8;
+      if (kind == 0) {
+        table->currentRow->cells[j - 1] = nullptr;
+        continue;
+      }
+      TableCell& cell = *table->currentCell;
+      cell.align = random() % 3 == 0 ? kAlignCentre : kAlignNone;
+      cell.joinNext = random() % 12 == 0;
+      const int lines = kind == 1 ? 0 : 1 + static_cast<int>(random() % 5);
+      for (int i = 0; i < lines; ++i) {
+        const CellLine line = RandomLine(random, column.width);
+        cell.lines.emplace_back(line.text, line.invisible, line.lead, line.trail, line.align);
+      }
+    }
+    // A column a title took away leaves a hole.
+    if (count > 2 && random() % 10 == 0) table->columns[random() % count] = nullptr;
+    table->currentCell = nullptr;
+    if (byField) {
+      EmitRowLinesByField(run, *table);
+    } else {
+      EmitRowLines(run, *table);
+    }
+    Written written;
+    written.text = take();
+    if (nested) {
+      for (std::size_t i = 0; i < parent->currentCell->lines.size(); ++i) {
+        const CellLine& line = parent->currentCell->lines[i];
+        written.text += line.Padded() + "|" + std::to_string(line.invisible) + "\n";
+      }
+    }
+    const auto slot = [&table](const TableCell* cell) {
+      for (int j = 0; j < kMaxColumns; ++j) {
+        if (cell != nullptr && cell == &table->currentRow->cellSpace[j]) return j + 1;
+      }
+      return cell == nullptr ? 0 : -1;
+    };
+    const auto column = [&table](const TableColumn* current) {
+      for (int j = 0; j < kMaxColumns; ++j) {
+        if (current != nullptr && current == &table->buffers->columns[j]) return j + 1;
+      }
+      return current == nullptr ? 0 : -1;
+    };
+    written.state =
+        "column " + std::to_string(column(table->currentColumn)) + " cell " +
+        std::to_string(slot(table->currentCell)) + " no " + std::to_string(table->currentColumnNo) +
+        " lines " + std::to_string(run.state.linesWritten) + " top " +
+        std::to_string(run.state.topOfPage) + " blank " + std::to_string(run.state.lastLineBlank) +
+        " page " + std::to_string(run.state.pageNumber);
+    return written;
+  }
+};
+
+TEST_F(RowLineWays, WriteTheSameLines) {
+  LoadTables("");
+  FormattedOutput file;
+  FormatterContext fileContext{settings, tables, messages, store, runtime, utilities,
+                               input,    file,   host,     carry, {}};
+  int rows = 0;
+  for (unsigned seed = 1; seed <= 3000; ++seed) {
+    // Into memory, and into a file through the output's own buffer.
+    const bool toFile = seed % 2 == 0;
+    FormatterContext& ctx = toFile ? fileContext : context;
+    const auto take = [&]() {
+      if (!toFile) return std::exchange(output.text, std::string());
+      EXPECT_EQ(file.Close(), 0);
+      return platform.ReadFile("ROWS.TXT");
+    };
+    const auto write = [&](bool byField) {
+      if (toFile) {
+        EXPECT_EQ(file.Create(files, "ROWS.TXT"), 0);
+      }
+      return WriteRandomRow(seed, byField, ctx, take);
+    };
+    const Written fast = write(false);
+    const Written slow = write(true);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    ASSERT_EQ(fast.text, slow.text);
+    ASSERT_EQ(fast.state, slow.state);
+    rows += !fast.text.empty();
+  }
+  EXPECT_GT(rows, 2000);  // the rows are not all empty
 }
 
 }  // namespace
