@@ -183,9 +183,10 @@ class PosixOutputFile : public OutputFile {
         hostPath_(std::move(hostPath)),
         syncOnClose_(false),
         id_(id),
-        writing_(std::move(writing)),
-        slot_(ClaimOverwriteSlot(fd)) {
+        writing_(std::move(writing)) {
     writing_->push_back(id_);
+    // Claimed last: nothing after it can throw and leave the slot taken.
+    slot_ = ClaimOverwriteSlot(fd);
     if (slot_ == nullptr && ::ftruncate(fd_, 0) != 0) error_ = DosErrorOf(errno, hostPath_);
   }
   ~PosixOutputFile() override { Close(); }
@@ -209,11 +210,13 @@ class PosixOutputFile : public OutputFile {
   int Close() override {
     if (fd_ >= 0) {
       if (slot_ != nullptr) {
-        slot_->fd.store(-1);
-        slot_->written.store(0);
+        // Cut before the slot is given up, so that a signal in between finds it; given up
+        // before the close, so that the handler never cuts a reused descriptor.
         if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0 && error_ == 0) {
           error_ = DosErrorOf(errno, hostPath_);
         }
+        slot_->fd.store(-1);
+        slot_->written.store(0);
       }
       if (writing_ != nullptr) {
         const auto it = std::find(writing_->begin(), writing_->end(), id_);

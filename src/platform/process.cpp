@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -86,8 +87,12 @@ std::string ChooseTemp(const std::optional<std::string>& environmentTemp,
         environmentTemp->front() == '/' ? DosPathOfHost(*environmentTemp) : *environmentTemp;
     if (temp.size() <= kMaxTempText) return temp;
   }
-  for (const std::string& base : {tmpdirBase, std::string("/tmp")}) {
-    if (base.empty() || base[0] != '/') continue;
+  for (const std::string& given : {tmpdirBase, std::string("/tmp")}) {
+    if (given.empty() || given[0] != '/') continue;
+    // In the tidy form that path look-ups give ("a//b", "a/./b" and "a/x/../b" as "a/b"), so
+    // that a file's directory is known for the private one by its name.
+    std::string base = std::filesystem::path(given).lexically_normal().string();
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
     // The DOS path must fit TEMP_DIRECTORY, so try a shorter base before giving up.
     if (DosPathOfHost(base).size() + 1 + 3 + kRandomLetters > kMaxTempText) continue;
     const std::string chosen = ChoosePrivateDirectory(base);

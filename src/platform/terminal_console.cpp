@@ -123,6 +123,7 @@ class TerminalConsole : public ConsoleDevice {
   void SetTitle(std::string_view title) override {
     if (!usable_) return;
     WriteAll(outputFd_, title_.Set(Cp437ToUtf8(title)));
+    NoteTitlePushed(outputFd_);
   }
 
   bool WriteStandardOutput(std::string_view bytes) override { return WriteAll(outputFd_, bytes); }
@@ -178,7 +179,10 @@ class TerminalConsole : public ConsoleDevice {
     drawnVersion_ = ~screen_.Version();
   }
 
-  void RestoreTitle() { WriteAll(outputFd_, title_.Restore()); }
+  void RestoreTitle() {
+    NoteTitlePopped();
+    WriteAll(outputFd_, title_.Restore());
+  }
 
   void Stop() {
     if (!started_) return;
@@ -262,19 +266,19 @@ class TerminalConsole : public ConsoleDevice {
       int code;
     };
     static constexpr Common kCommon[] = {
-        {"\033[A", KEY_UP},         {"\033OA", KEY_UP},          {"\033[B", KEY_DOWN},
-        {"\033OB", KEY_DOWN},       {"\033[C", KEY_RIGHT},       {"\033OC", KEY_RIGHT},
-        {"\033[D", KEY_LEFT},       {"\033OD", KEY_LEFT},        {"\033[H", KEY_HOME},
-        {"\033OH", KEY_HOME},       {"\033[1~", KEY_HOME},       {"\033[7~", KEY_HOME},
-        {"\033[F", KEY_END},        {"\033OF", KEY_END},         {"\033[4~", KEY_END},
-        {"\033[8~", KEY_END},       {"\033[2~", KEY_IC},         {"\033[3~", KEY_DC},
-        {"\033[5~", KEY_PPAGE},     {"\033[6~", KEY_NPAGE},      {"\033[Z", KEY_BTAB},
-        {"\033OP", KEY_F(1)},       {"\033OQ", KEY_F(2)},        {"\033OR", KEY_F(3)},
-        {"\033OS", KEY_F(4)},       {"\033[11~", KEY_F(1)},      {"\033[12~", KEY_F(2)},
-        {"\033[13~", KEY_F(3)},     {"\033[14~", KEY_F(4)},      {"\033[15~", KEY_F(5)},
-        {"\033[17~", KEY_F(6)},     {"\033[18~", KEY_F(7)},      {"\033[19~", KEY_F(8)},
-        {"\033[20~", KEY_F(9)},     {"\033[21~", KEY_F(10)},     {"\033[1;2P", KEY_F(13)},
-        {"\033[1;2Q", KEY_F(14)},   {"\033[19;2~", KEY_F(20)},   {"\033[20;2~", KEY_F(21)}};
+        {"\033[A", KEY_UP},       {"\033OA", KEY_UP},        {"\033[B", KEY_DOWN},
+        {"\033OB", KEY_DOWN},     {"\033[C", KEY_RIGHT},     {"\033OC", KEY_RIGHT},
+        {"\033[D", KEY_LEFT},     {"\033OD", KEY_LEFT},      {"\033[H", KEY_HOME},
+        {"\033OH", KEY_HOME},     {"\033[1~", KEY_HOME},     {"\033[7~", KEY_HOME},
+        {"\033[F", KEY_END},      {"\033OF", KEY_END},       {"\033[4~", KEY_END},
+        {"\033[8~", KEY_END},     {"\033[2~", KEY_IC},       {"\033[3~", KEY_DC},
+        {"\033[5~", KEY_PPAGE},   {"\033[6~", KEY_NPAGE},    {"\033[Z", KEY_BTAB},
+        {"\033OP", KEY_F(1)},     {"\033OQ", KEY_F(2)},      {"\033OR", KEY_F(3)},
+        {"\033OS", KEY_F(4)},     {"\033[11~", KEY_F(1)},    {"\033[12~", KEY_F(2)},
+        {"\033[13~", KEY_F(3)},   {"\033[14~", KEY_F(4)},    {"\033[15~", KEY_F(5)},
+        {"\033[17~", KEY_F(6)},   {"\033[18~", KEY_F(7)},    {"\033[19~", KEY_F(8)},
+        {"\033[20~", KEY_F(9)},   {"\033[21~", KEY_F(10)},   {"\033[1;2P", KEY_F(13)},
+        {"\033[1;2Q", KEY_F(14)}, {"\033[19;2~", KEY_F(20)}, {"\033[20;2~", KEY_F(21)}};
     for (const Common& common : kCommon) {
       if (key_defined(common.sequence) == 0) define_key(common.sequence, common.code);
     }
@@ -288,7 +292,8 @@ class TerminalConsole : public ConsoleDevice {
     for (const CommonExtended& common : kExtended) {
       if (key_defined(common.sequence) != 0) continue;
       while (keybound(nextCode, 0) != nullptr) ++nextCode;
-      if (define_key(common.sequence, nextCode) == OK) extendedKeys_.push_back({nextCode, common.key});
+      if (define_key(common.sequence, nextCode) == OK)
+        extendedKeys_.push_back({nextCode, common.key});
       ++nextCode;
     }
   }

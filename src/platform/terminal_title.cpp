@@ -1,5 +1,9 @@
 #include "platform/terminal_title.h"
 
+#include <unistd.h>
+
+#include <atomic>
+
 namespace platform {
 
 namespace {
@@ -9,7 +13,21 @@ constexpr std::string_view kPopTitle = "\033[23;0t";
 constexpr std::string_view kTitleStart = "\033]0;";
 constexpr std::string_view kTitleEnd = "\a";
 
+std::atomic<int>& PushedOn() {
+  static std::atomic<int> fd{-1};
+  return fd;
+}
+
 }  // namespace
+
+void NoteTitlePushed(int fd) { PushedOn().store(fd); }
+
+void NoteTitlePopped() { PushedOn().store(-1); }
+
+void PopTitleAfterSignal() {
+  const int fd = PushedOn().exchange(-1);
+  if (fd >= 0) static_cast<void>(::write(fd, kPopTitle.data(), kPopTitle.size()));
+}
 
 std::string TerminalTitle::Set(std::string_view title) {
   std::string bytes;

@@ -6,6 +6,13 @@
 
 namespace platform {
 
+/// Where a signal handler finds a pushed title: the terminal's output once Set has written the
+/// push there (NoteTitlePushed), none after Restore's bytes are written (NoteTitlePopped).
+void NoteTitlePushed(int fd);
+void NoteTitlePopped();
+/// Writes the pop of a pushed title; async-signal-safe, for a run that a signal ends.
+void PopTitleAfterSignal();
+
 class TerminalTitle {
  public:
   /// The bytes that show title (UTF-8); the first call saves the terminal's own title first.

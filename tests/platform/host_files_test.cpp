@@ -50,12 +50,16 @@ TEST(HostFiles, ReadingMayNameAnEntryByItsShortForm) {
   fake.WriteFile("LongFolderName/page.html", "p");
   EXPECT_EQ(fake.files.Resolve("LONGFOLD\\PAGE.HTM", true),
             fake.Root() + "/LongFolderName/page.html");
-  // Of several long names with one short form, the first in byte order; a long match first.
-  fake.WriteFile("listing-b.txt", "b");
-  fake.WriteFile("listing-a.txt", "a");
+  // Of several long names with one short form, the first in byte order, however the
+  // directory lists them; a full-name match before them all, even one that sorts after.
+  for (const char* name : {"listing-f.txt", "listing-e.txt", "listing-d.txt", "listing-c.txt",
+                           "listing-b.txt", "listing-a.txt"}) {
+    fake.WriteFile(name, name);
+  }
   EXPECT_EQ(fake.files.Resolve("LISTING-.TXT", true), fake.Root() + "/listing-a.txt");
-  fake.WriteFile("listing-.TXT", "exact");
-  EXPECT_EQ(fake.files.Resolve("listing-.txt", true), fake.Root() + "/listing-.TXT");
+  fake.WriteFile("abcdefgh.txt", "full");
+  fake.WriteFile("ABCDEFGHIJ.TXT", "short");
+  EXPECT_EQ(fake.files.Resolve("ABCDEFGH.Txt", true), fake.Root() + "/abcdefgh.txt");
   // Names that are created keep what was given.
   EXPECT_EQ(fake.files.Resolve("longfoldername\\PAGE.HTM"),
             fake.Root() + "/LongFolderName/PAGE.HTM");

@@ -96,6 +96,26 @@ TEST(Process, TempFromTheEnvironmentOrAPrivateDirectory) {
   }
 }
 
+// A base written untidily still gives a directory that files go into: its path is the one
+// that path look-ups give.
+TEST(Process, PrivateTempUnderAnUntidyBaseTakesFiles) {
+  doubles::FakePlatform fake;
+  fake.MakeDirectory("t");
+  const std::string root = fake.Root();
+  for (const std::string& base : {root + "//t", root + "/./t", root + "/t/../t", root + "/t/"}) {
+    SCOPED_TRACE(base);
+    std::string privateHost;
+    const std::string temp = ChooseTemp(std::nullopt, base, privateHost);
+    ASSERT_FALSE(privateHost.empty());
+    EXPECT_EQ(std::filesystem::path(privateHost).parent_path().string(), root + "/t");
+    HostFiles files(false);
+    files.SetPrivateDirectory(privateHost);
+    EXPECT_NE(files.OpenWrite(files.Resolve(temp + "\\$$$00001.THM"), false), nullptr);
+    EXPECT_TRUE(files.PrivateDirectoryMade());
+    std::filesystem::remove_all(privateHost);
+  }
+}
+
 // A directory that turns up under the chosen name was not made by this run: no file goes
 // into it, whoever made it.
 TEST(Process, PrivateTempMadeByAnotherTakesNoFile) {
