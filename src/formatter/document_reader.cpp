@@ -212,8 +212,7 @@ std::size_t ScanQuotedAttribute(FormatterRun& run, std::string_view name, std::s
       size >= kQuotedValueLimit) {
     return 0;
   }
-  s.attributeName.append(name);
-  MatchAttribute(run);
+  MatchAttributeName(run, name);
   if (s.outMode == OutMode::DirectData) {
     // QuotedRun leaves such a value to QuotedValue byte by byte; at its end nothing of it
     // stays for the next attribute.
@@ -250,8 +249,7 @@ std::size_t ScanPlainAttribute(FormatterRun& run, std::string_view bytes) {
   if (size == 0 || size >= rest.size() || size > kUnquotedValueLimit + 1) return 0;
   const char end = rest[size];
   if (!IsSeparator(end) && end != '>' && end != '<') return 0;
-  s.attributeName.append(bytes.substr(0, equals));
-  MatchAttribute(run);
+  MatchAttributeName(run, bytes.substr(0, equals));
   ApplyAttributeValue(run, rest.substr(0, size));
   if (IsSeparator(end)) {
     s.scanState = ScanState::AttributeName;

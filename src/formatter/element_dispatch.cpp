@@ -169,6 +169,42 @@ void MatchAttribute(FormatterRun& run) {
   Trace(run, "", kTraceStar);
 }
 
+void MatchAttributeName(FormatterRun& run, std::string_view name) {
+  FormatterState& s = run.state;
+  LookupCache::Element* element = s.lookups.currentElement;
+  // The usual attribute, a short name met on this element before, is found by its packed
+  // upper-case name in the element's list, as LookupCurrentAttribute finds it there; the
+  // rest (and the trace) take the general path.
+  if (!s.attributeName.empty() || name.empty() || name.size() > PackedName::kPackedNameLimit ||
+      run.context.utilities.traceOn || element == nullptr || s.currentElement == nullptr ||
+      element->record != s.currentElement || s.inDeclaration ||
+      IsDefaultElement(run, s.currentElement)) {
+    s.attributeName.append(name);
+    MatchAttribute(run);
+    return;
+  }
+  std::array<char, PackedName::kPackedNameLimit> upper{};
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  const PackedName packed = PackZeroPadded(upper.data(), name.size());
+  const auto known = element->knownAttributes.begin();
+  const auto end = known + element->knownAttributeCount;
+  const auto at = std::find_if(
+      known, end, [&](const LookupCache::KnownAttribute& a) { return a.name == packed; });
+  if (at == end) {
+    s.attributeName.append(name);
+    MatchAttribute(run);
+    return;
+  }
+  s.valueWanted = false;
+  if (at->record == nullptr) return;
+  s.currentAttribute = at->record;
+  s.valueWanted = true;
+  RunAttributeProcedure(run);
+}
+
 void ApplyAttributeValue(FormatterRun& run) {
   FormatterState& s = run.state;
   if (s.valueWanted) {
