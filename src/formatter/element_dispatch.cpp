@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "config/markup_tables.h"
@@ -103,11 +104,17 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
   FormatterState& s = run.state;
   // The name upper-cased in a zeroed buffer, so that its first bytes after a "/" are the
   // packed name as they stand.
-  std::array<char, support::Name::kLimit + PackedName::kPackedNameLimit> upper{};
+  std::array<char, support::Name::kLimit + PackedName::kPackedNameLimit> upper;
   const std::size_t size = std::min(tagName.size(), support::Name::kLimit);
-  for (std::size_t i = 0; i < size; ++i) {
-    const char c = tagName[i];
-    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  if (size <= PackedName::kPackedNameLimit) {
+    UpperCaseZeroPadded(tagName.data(), size, PackableInBlock(s, tagName.data()), upper.data());
+    std::memset(upper.data() + PackedName::kPackedNameLimit, 0, PackedName::kPackedNameLimit);
+  } else {
+    upper.fill(0);
+    for (std::size_t i = 0; i < size; ++i) {
+      const char c = tagName[i];
+      upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
   }
   Trace(run, std::string_view(upper.data(), size), kTraceSet);
   s.isEndTag = size > 0 && upper[0] == '/';
@@ -183,11 +190,8 @@ void MatchAttributeName(FormatterRun& run, std::string_view name) {
     MatchAttribute(run);
     return;
   }
-  std::array<char, PackedName::kPackedNameLimit> upper{};
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i];
-    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  std::array<char, PackedName::kPackedNameLimit> upper;
+  UpperCaseZeroPadded(name.data(), name.size(), PackableInBlock(s, name.data()), upper.data());
   const PackedName packed = PackZeroPadded(upper.data(), name.size());
   const auto known = element->knownAttributes.begin();
   const auto end = known + element->knownAttributeCount;

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "config/markup_tables.h"
 #include "formatter/formatter_state.h"
@@ -24,6 +27,38 @@ inline PackedName PackZeroPadded(const char* bytes, std::size_t size) {
   std::memcpy(&packed.high, bytes + sizeof packed.low, sizeof packed.high);
   packed.size = static_cast<std::uint8_t>(size);
   return packed;
+}
+
+/// The first `size` bytes of `bytes` (at most PackedName::kPackedNameLimit) with ASCII
+/// letters upper-cased, into `out`, zero-padded to kPackedNameLimit bytes. With `readable`,
+/// kPackedNameLimit bytes from `bytes` may be read, and they are upper-cased at once.
+inline void UpperCaseZeroPadded(const char* bytes, std::size_t size, bool readable, char* out) {
+#if defined(__SSE2__)
+  if (readable) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(size)), index);
+    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                        _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+    const __m128i upper = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A')));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_and_si128(upper, kept));
+    return;
+  }
+#else
+  (void)readable;
+#endif
+  std::memset(out, 0, PackedName::kPackedNameLimit);
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = bytes[i];
+    out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+}
+
+/// Whether kPackedNameLimit bytes from `bytes` lie in the state's block.
+inline bool PackableInBlock(const FormatterState& s, const char* bytes) {
+  const auto at = reinterpret_cast<std::uintptr_t>(bytes);
+  const auto start = reinterpret_cast<std::uintptr_t>(s.block.data());
+  return at >= start && at - start <= s.block.size() - PackedName::kPackedNameLimit;
 }
 
 /// The element record for a tag name (upper case, without "/"): record is none only while
