@@ -116,7 +116,8 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
       upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
   }
-  Trace(run, std::string_view(upper.data(), size), kTraceSet);
+  const bool traceOn = run.context.utilities.traceOn;  // read once: nothing here sets it
+  if (traceOn) Trace(run, std::string_view(upper.data(), size), kTraceSet);
   s.isEndTag = size > 0 && upper[0] == '/';
   const std::size_t skip = s.isEndTag ? 1 : 0;
   const std::string_view name(upper.data() + skip, size - skip);
@@ -128,7 +129,7 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
   LookupCache::Element& lookup = recent != nullptr ? *recent : LookupElement(run, name, packed);
   s.lookups.currentElement = &lookup;
   s.currentElement = lookup.record;
-  if (lookup.found) Trace(run, "", kTraceStar);
+  if (traceOn && lookup.found) Trace(run, "", kTraceStar);
   s.currentAttribute = nullptr;
   s.pendingTagText.clear();
   if (s.currentElement == nullptr) {
@@ -228,7 +229,8 @@ void ApplyAttributeValue(FormatterRun& run, std::string_view value) {
   FormatterState& s = run.state;
   // The procedures read the value they are given, never attributeValue itself, and
   // ApplyAttributeValue empties that anyway; only a value with references needs the copy.
-  if (s.inDeclaration || value.find('&') != std::string_view::npos) {
+  // Values are short: a plain search beats a call to memchr.
+  if (s.inDeclaration || std::find(value.begin(), value.end(), '&') != value.end()) {
     s.attributeValue = value;
     ApplyAttributeValue(run);
     return;

@@ -70,8 +70,8 @@ LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name,
                                     const PackedName& packed);
 /// The first of the two recent slots of a packed name.
 inline LookupCache::RecentElement* RecentBucket(LookupCache& cache, const PackedName& name) {
-  const std::uint64_t mixed =
-      (name.low ^ (name.high * 0x9E3779B97F4A7C15ull) ^ name.size) * 0xFF51AFD7ED558CCDull;
+  // Most names fit in the low word; the slot's own comparison tells the rest apart.
+  const std::uint64_t mixed = (name.low + name.high) * 0x9E3779B97F4A7C15ull;
   return &cache.recentElements[2 * (mixed >> (64 - LookupCache::kRecentBucketBits))];
 }
 /// LookupElement's answer for a packed name when it is among the recent ones, else null.
