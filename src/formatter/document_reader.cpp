@@ -630,14 +630,23 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
   FormatterState& s = run.state;
   bool straight = TextGoesStraight(s);
   bool blanksStraight = straight && !s.preformatted;
+  bool known = true;  // whether straight and blanksStraight hold for the state as it is
   std::size_t i = 0;
   while (i < block.size()) {
     const char c = block[i];
-    if (blanksStraight && (IsStraightText(c) || c == ' ' || c == kLineFeed)) {
+    // A tag goes the same way whatever goes straight: a tag right after a tag (or after
+    // anything but text) needs no new look at the state.
+    const bool tagNext = c == '<' && s.scanState == ScanState::Text;
+    if (!known && !tagNext) {
+      straight = TextGoesStraight(s);
+      blanksStraight = straight && !s.preformatted;
+      known = true;
+    }
+    if (!tagNext && blanksStraight && (IsStraightText(c) || c == ' ' || c == kLineFeed)) {
       i += AppendWords(run, block.substr(i));
       continue;
     }
-    if (straight && IsStraightText(c)) {
+    if (!tagNext && straight && IsStraightText(c)) {
       const std::size_t end = i + StraightTextRun(block.substr(i));
       run.context.carry.headingJustEnded = false;
       AppendPlainCharacters(run, block.substr(i, end - i));
@@ -661,8 +670,7 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
       i = end;
       continue;
     }
-    const std::size_t plainTag =
-        c == '<' && s.scanState == ScanState::Text ? ScanPlainTag(run, block.substr(i)) : 0;
+    const std::size_t plainTag = tagNext ? ScanPlainTag(run, block.substr(i)) : 0;
     i += plainTag;
     // One step unless a plain tag was taken; inside a tag no text goes straight, so its
     // states follow one another directly.
@@ -670,8 +678,7 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
          step = false) {
       i += ScanStep(run, block.substr(i));
     }
-    straight = TextGoesStraight(s);
-    blanksStraight = straight && !s.preformatted;
+    known = false;
   }
 }
 
