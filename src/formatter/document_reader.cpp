@@ -130,6 +130,20 @@ void ResolveAndEmit(FormatterRun& run) {
   Emit(run, text);
 }
 
+// EndOfTag, inlined where most tags end.
+[[gnu::always_inline]] inline void FinishTag(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (!s.pendingTagText.empty()) WritePendingTagText(run);
+  s.elementName.clear();
+  s.attributeName.clear();
+  s.attributeValue.clear();
+  s.inDeclaration = false;
+  s.scanState = ScanState::Text;
+  if (run.context.utilities.traceOn) {
+    support::TraceLine(run.context.utilities, run.context.runtime, "", kTraceLog);
+  }
+}
+
 // The rows shared by states 7, 14, 15, 16 and 19 for ">" and "<".
 void EndTagAt(FormatterRun& run, char c) {
   EndOfTag(run);
@@ -521,18 +535,7 @@ void WritePendingTagText(FormatterRun& run) {
   s.pendingTagText.clear();
 }
 
-void EndOfTag(FormatterRun& run) {
-  FormatterState& s = run.state;
-  WritePendingTagText(run);
-  s.elementName.clear();
-  s.attributeName.clear();
-  s.attributeValue.clear();
-  s.inDeclaration = false;
-  s.scanState = ScanState::Text;
-  if (run.context.utilities.traceOn) {
-    support::TraceLine(run.context.utilities, run.context.runtime, "", kTraceLog);
-  }
-}
+void EndOfTag(FormatterRun& run) { FinishTag(run); }
 
 namespace {
 
@@ -610,7 +613,7 @@ std::size_t ScanPlainTag(FormatterRun& run, std::string_view bytes) {
   const std::string_view name = bytes.substr(1, end - 1);
   if (end < bytes.size() && bytes[end] == '>') {
     DispatchTagName(run, name);
-    EndOfTag(run);
+    FinishTag(run);
     return end + 1;
   }
   if (end < bytes.size() && IsSeparator(bytes[end])) {
