@@ -179,33 +179,27 @@ void MatchAttribute(FormatterRun& run) {
 
 void MatchAttributeName(FormatterRun& run, std::string_view name) {
   FormatterState& s = run.state;
-  LookupCache::Element* element = s.lookups.currentElement;
+  const LookupCache::Element* element = s.lookups.currentElement;
   // The usual attribute, a short name met on this element before, is found by its packed
   // upper-case name in the element's list, as LookupCurrentAttribute finds it there; the
   // rest (and the trace) take the general path.
-  if (!s.attributeName.empty() || name.empty() || name.size() > PackedName::kPackedNameLimit ||
-      run.context.utilities.traceOn || element == nullptr || s.currentElement == nullptr ||
-      element->record != s.currentElement || s.inDeclaration ||
-      IsDefaultElement(run, s.currentElement)) {
-    s.attributeName.append(name);
-    MatchAttribute(run);
-    return;
+  const LookupCache::KnownAttribute* known = nullptr;
+  if (s.attributeName.empty() && !name.empty() && name.size() <= PackedName::kPackedNameLimit &&
+      !run.context.utilities.traceOn && element != nullptr && s.currentElement != nullptr &&
+      element->record == s.currentElement && !s.inDeclaration &&
+      !IsDefaultElement(run, s.currentElement)) {
+    std::array<char, PackedName::kPackedNameLimit> upper;
+    UpperCaseZeroPadded(name.data(), name.size(), PackableInBlock(s, name.data()), upper.data());
+    known = FindKnownAttribute(*element, PackZeroPadded(upper.data(), name.size()));
   }
-  std::array<char, PackedName::kPackedNameLimit> upper;
-  UpperCaseZeroPadded(name.data(), name.size(), PackableInBlock(s, name.data()), upper.data());
-  const PackedName packed = PackZeroPadded(upper.data(), name.size());
-  const auto known = element->knownAttributes.begin();
-  const auto end = known + element->knownAttributeCount;
-  const auto at = std::find_if(
-      known, end, [&](const LookupCache::KnownAttribute& a) { return a.name == packed; });
-  if (at == end) {
+  if (known == nullptr) {
     s.attributeName.append(name);
     MatchAttribute(run);
     return;
   }
   s.valueWanted = false;
-  if (at->record == nullptr) return;
-  s.currentAttribute = at->record;
+  if (known->record == nullptr) return;
+  s.currentAttribute = known->record;
   s.valueWanted = true;
   RunAttributeProcedure(run);
 }

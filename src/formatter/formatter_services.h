@@ -81,6 +81,14 @@ inline LookupCache::Element* RecentElement(LookupCache& cache, const PackedName&
   if (bucket[1].name == name && bucket[1].element != nullptr) return bucket[1].element;
   return nullptr;
 }
+/// The entry of the element's own attribute list for a packed upper-case name, else null.
+inline const LookupCache::KnownAttribute* FindKnownAttribute(const LookupCache::Element& element,
+                                                             const PackedName& name) {
+  for (std::size_t i = 0; i < element.knownAttributeCount; ++i) {
+    if (element.knownAttributes[i].name == name) return &element.knownAttributes[i];
+  }
+  return nullptr;
+}
 /// True when `record` is the first record of the element table.
 inline bool IsDefaultElement(FormatterRun& run, const config::ElementDef* record) {
   const config::MarkupTables& tables = run.context.tables;
