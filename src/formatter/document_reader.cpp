@@ -130,6 +130,20 @@ void ResolveAndEmit(FormatterRun& run) {
   Emit(run, text);
 }
 
+// EndOfTag, inlined where most tags end.
+[[gnu::always_inline]] inline void FinishTag(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (!s.pendingTagText.empty()) WritePendingTagText(run);
+  s.elementName.clear();
+  s.attributeName.clear();
+  s.attributeValue.clear();
+  s.inDeclaration = false;
+  s.scanState = ScanState::Text;
+  if (run.context.utilities.traceOn) {
+    support::TraceLine(run.context.utilities, run.context.runtime, "", kTraceLog);
+  }
+}
+
 // The rows shared by states 7, 14, 15, 16 and 19 for ">" and "<".
 void EndTagAt(FormatterRun& run, char c) {
   EndOfTag(run);
@@ -212,8 +226,7 @@ std::size_t ScanQuotedAttribute(FormatterRun& run, std::string_view name, std::s
       size >= kQuotedValueLimit) {
     return 0;
   }
-  s.attributeName.append(name);
-  MatchAttribute(run);
+  MatchAttributeName(run, name);
   if (s.outMode == OutMode::DirectData) {
     // QuotedRun leaves such a value to QuotedValue byte by byte; at its end nothing of it
     // stays for the next attribute.
@@ -250,8 +263,7 @@ std::size_t ScanPlainAttribute(FormatterRun& run, std::string_view bytes) {
   if (size == 0 || size >= rest.size() || size > kUnquotedValueLimit + 1) return 0;
   const char end = rest[size];
   if (!IsSeparator(end) && end != '>' && end != '<') return 0;
-  s.attributeName.append(bytes.substr(0, equals));
-  MatchAttribute(run);
+  MatchAttributeName(run, bytes.substr(0, equals));
   ApplyAttributeValue(run, rest.substr(0, size));
   if (IsSeparator(end)) {
     s.scanState = ScanState::AttributeName;
@@ -523,18 +535,7 @@ void WritePendingTagText(FormatterRun& run) {
   s.pendingTagText.clear();
 }
 
-void EndOfTag(FormatterRun& run) {
-  FormatterState& s = run.state;
-  WritePendingTagText(run);
-  s.elementName.clear();
-  s.attributeName.clear();
-  s.attributeValue.clear();
-  s.inDeclaration = false;
-  s.scanState = ScanState::Text;
-  if (run.context.utilities.traceOn) {
-    support::TraceLine(run.context.utilities, run.context.runtime, "", kTraceLog);
-  }
-}
+void EndOfTag(FormatterRun& run) { FinishTag(run); }
 
 namespace {
 
@@ -612,7 +613,7 @@ std::size_t ScanPlainTag(FormatterRun& run, std::string_view bytes) {
   const std::string_view name = bytes.substr(1, end - 1);
   if (end < bytes.size() && bytes[end] == '>') {
     DispatchTagName(run, name);
-    EndOfTag(run);
+    FinishTag(run);
     return end + 1;
   }
   if (end < bytes.size() && IsSeparator(bytes[end])) {
@@ -632,14 +633,23 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
   FormatterState& s = run.state;
   bool straight = TextGoesStraight(s);
   bool blanksStraight = straight && !s.preformatted;
+  bool known = true;  // whether straight and blanksStraight hold for the state as it is
   std::size_t i = 0;
   while (i < block.size()) {
     const char c = block[i];
-    if (blanksStraight && (IsStraightText(c) || c == ' ' || c == kLineFeed)) {
+    // A tag goes the same way whatever goes straight: a tag right after a tag (or after
+    // anything but text) needs no new look at the state.
+    const bool tagNext = c == '<' && s.scanState == ScanState::Text;
+    if (!known && !tagNext) {
+      straight = TextGoesStraight(s);
+      blanksStraight = straight && !s.preformatted;
+      known = true;
+    }
+    if (!tagNext && blanksStraight && (IsStraightText(c) || c == ' ' || c == kLineFeed)) {
       i += AppendWords(run, block.substr(i));
       continue;
     }
-    if (straight && IsStraightText(c)) {
+    if (!tagNext && straight && IsStraightText(c)) {
       const std::size_t end = i + StraightTextRun(block.substr(i));
       run.context.carry.headingJustEnded = false;
       AppendPlainCharacters(run, block.substr(i, end - i));
@@ -663,8 +673,7 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
       i = end;
       continue;
     }
-    const std::size_t plainTag =
-        c == '<' && s.scanState == ScanState::Text ? ScanPlainTag(run, block.substr(i)) : 0;
+    const std::size_t plainTag = tagNext ? ScanPlainTag(run, block.substr(i)) : 0;
     i += plainTag;
     // One step unless a plain tag was taken; inside a tag no text goes straight, so its
     // states follow one another directly.
@@ -672,8 +681,7 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
          step = false) {
       i += ScanStep(run, block.substr(i));
     }
-    straight = TextGoesStraight(s);
-    blanksStraight = straight && !s.preformatted;
+    known = false;
   }
 }
 

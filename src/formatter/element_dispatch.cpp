@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "config/markup_tables.h"
@@ -103,13 +104,20 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
   FormatterState& s = run.state;
   // The name upper-cased in a zeroed buffer, so that its first bytes after a "/" are the
   // packed name as they stand.
-  std::array<char, support::Name::kLimit + PackedName::kPackedNameLimit> upper{};
+  std::array<char, support::Name::kLimit + PackedName::kPackedNameLimit> upper;
   const std::size_t size = std::min(tagName.size(), support::Name::kLimit);
-  for (std::size_t i = 0; i < size; ++i) {
-    const char c = tagName[i];
-    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  if (size <= PackedName::kPackedNameLimit) {
+    UpperCaseZeroPadded(tagName.data(), size, PackableInBlock(s, tagName.data()), upper.data());
+    std::memset(upper.data() + PackedName::kPackedNameLimit, 0, PackedName::kPackedNameLimit);
+  } else {
+    upper.fill(0);
+    for (std::size_t i = 0; i < size; ++i) {
+      const char c = tagName[i];
+      upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
   }
-  Trace(run, std::string_view(upper.data(), size), kTraceSet);
+  const bool traceOn = run.context.utilities.traceOn;  // read once: nothing here sets it
+  if (traceOn) Trace(run, std::string_view(upper.data(), size), kTraceSet);
   s.isEndTag = size > 0 && upper[0] == '/';
   const std::size_t skip = s.isEndTag ? 1 : 0;
   const std::string_view name(upper.data() + skip, size - skip);
@@ -121,7 +129,7 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
   LookupCache::Element& lookup = recent != nullptr ? *recent : LookupElement(run, name, packed);
   s.lookups.currentElement = &lookup;
   s.currentElement = lookup.record;
-  if (lookup.found) Trace(run, "", kTraceStar);
+  if (traceOn && lookup.found) Trace(run, "", kTraceStar);
   s.currentAttribute = nullptr;
   s.pendingTagText.clear();
   if (s.currentElement == nullptr) {
@@ -169,6 +177,33 @@ void MatchAttribute(FormatterRun& run) {
   Trace(run, "", kTraceStar);
 }
 
+void MatchAttributeName(FormatterRun& run, std::string_view name) {
+  FormatterState& s = run.state;
+  const LookupCache::Element* element = s.lookups.currentElement;
+  // The usual attribute, a short name met on this element before, is found by its packed
+  // upper-case name in the element's list, as LookupCurrentAttribute finds it there; the
+  // rest (and the trace) take the general path.
+  const LookupCache::KnownAttribute* known = nullptr;
+  if (s.attributeName.empty() && !name.empty() && name.size() <= PackedName::kPackedNameLimit &&
+      !run.context.utilities.traceOn && element != nullptr && s.currentElement != nullptr &&
+      element->record == s.currentElement && !s.inDeclaration &&
+      !IsDefaultElement(run, s.currentElement)) {
+    std::array<char, PackedName::kPackedNameLimit> upper;
+    UpperCaseZeroPadded(name.data(), name.size(), PackableInBlock(s, name.data()), upper.data());
+    known = FindKnownAttribute(*element, PackZeroPadded(upper.data(), name.size()));
+  }
+  if (known == nullptr) {
+    s.attributeName.append(name);
+    MatchAttribute(run);
+    return;
+  }
+  s.valueWanted = false;
+  if (known->record == nullptr) return;
+  s.currentAttribute = known->record;
+  s.valueWanted = true;
+  RunAttributeProcedure(run);
+}
+
 void ApplyAttributeValue(FormatterRun& run) {
   FormatterState& s = run.state;
   if (s.valueWanted) {
@@ -188,7 +223,8 @@ void ApplyAttributeValue(FormatterRun& run, std::string_view value) {
   FormatterState& s = run.state;
   // The procedures read the value they are given, never attributeValue itself, and
   // ApplyAttributeValue empties that anyway; only a value with references needs the copy.
-  if (s.inDeclaration || value.find('&') != std::string_view::npos) {
+  // Values are short: a plain search beats a call to memchr.
+  if (s.inDeclaration || std::find(value.begin(), value.end(), '&') != value.end()) {
     s.attributeValue = value;
     ApplyAttributeValue(run);
     return;

@@ -17,6 +17,9 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName);
 void EmitElementString(FormatterRun& run);
 /// The attribute name in `attributeName` is complete.
 void MatchAttribute(FormatterRun& run);
+/// MatchAttribute with `name` appended to `attributeName` first; `attributeName` may keep
+/// only what it held, as ApplyAttributeValue empties it before anything reads it.
+void MatchAttributeName(FormatterRun& run, std::string_view name);
 /// The attribute value in `attributeValue` is complete (quotes included, if any).
 void ApplyAttributeValue(FormatterRun& run);
 /// ApplyAttributeValue for a complete value held elsewhere (quotes included, if any), such

@@ -146,10 +146,8 @@ const config::ElementAttributeDef* LookupCurrentAttribute(FormatterRun& run) {
       !name.packed()) {
     return LookupElementAttribute(run, *s.currentElement, s.elementName, s.attributeName);
   }
-  const auto known = element->knownAttributes.begin();
-  const auto end = known + element->knownAttributeCount;
-  for (auto at = known; at != end; ++at) {
-    if (at->name == name) return at->record;
+  if (const LookupCache::KnownAttribute* known = FindKnownAttribute(*element, name)) {
+    return known->record;
   }
   const config::ElementAttributeDef* record =
       LookupElementAttribute(run, *s.currentElement, s.elementName, s.attributeName);

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "config/markup_tables.h"
 #include "formatter/formatter_state.h"
@@ -26,6 +29,38 @@ inline PackedName PackZeroPadded(const char* bytes, std::size_t size) {
   return packed;
 }
 
+/// The first `size` bytes of `bytes` (at most PackedName::kPackedNameLimit) with ASCII
+/// letters upper-cased, into `out`, zero-padded to kPackedNameLimit bytes. With `readable`,
+/// kPackedNameLimit bytes from `bytes` may be read, and they are upper-cased at once.
+inline void UpperCaseZeroPadded(const char* bytes, std::size_t size, bool readable, char* out) {
+#if defined(__SSE2__)
+  if (readable) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(size)), index);
+    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                        _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+    const __m128i upper = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A')));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_and_si128(upper, kept));
+    return;
+  }
+#else
+  (void)readable;
+#endif
+  std::memset(out, 0, PackedName::kPackedNameLimit);
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = bytes[i];
+    out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+}
+
+/// Whether kPackedNameLimit bytes from `bytes` lie in the state's block.
+inline bool PackableInBlock(const FormatterState& s, const char* bytes) {
+  const auto at = reinterpret_cast<std::uintptr_t>(bytes);
+  const auto start = reinterpret_cast<std::uintptr_t>(s.block.data());
+  return at >= start && at - start <= s.block.size() - PackedName::kPackedNameLimit;
+}
+
 /// The element record for a tag name (upper case, without "/"): record is none only while
 /// the table is empty; found tells that a record has the name; isDefault that the record is
 /// the first of the table, used for unknown elements. Strings are fetched, not cut.
@@ -35,8 +70,8 @@ LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name,
                                     const PackedName& packed);
 /// The first of the two recent slots of a packed name.
 inline LookupCache::RecentElement* RecentBucket(LookupCache& cache, const PackedName& name) {
-  const std::uint64_t mixed =
-      (name.low ^ (name.high * 0x9E3779B97F4A7C15ull) ^ name.size) * 0xFF51AFD7ED558CCDull;
+  // Most names fit in the low word; the slot's own comparison tells the rest apart.
+  const std::uint64_t mixed = (name.low + name.high) * 0x9E3779B97F4A7C15ull;
   return &cache.recentElements[2 * (mixed >> (64 - LookupCache::kRecentBucketBits))];
 }
 /// LookupElement's answer for a packed name when it is among the recent ones, else null.
@@ -44,6 +79,14 @@ inline LookupCache::Element* RecentElement(LookupCache& cache, const PackedName&
   LookupCache::RecentElement* bucket = RecentBucket(cache, name);
   if (bucket[0].name == name && bucket[0].element != nullptr) return bucket[0].element;
   if (bucket[1].name == name && bucket[1].element != nullptr) return bucket[1].element;
+  return nullptr;
+}
+/// The entry of the element's own attribute list for a packed upper-case name, else null.
+inline const LookupCache::KnownAttribute* FindKnownAttribute(const LookupCache::Element& element,
+                                                             const PackedName& name) {
+  for (std::size_t i = 0; i < element.knownAttributeCount; ++i) {
+    if (element.knownAttributes[i].name == name) return &element.knownAttributes[i];
+  }
   return nullptr;
 }
 /// True when `record` is the first record of the element table.

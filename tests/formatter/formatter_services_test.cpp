@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "formatter/element_dispatch.h"
 #include "formatter/formatter_fixture.h"
+#include "support/text_utils.h"
 
 namespace formatter::testing {
 namespace {
@@ -34,6 +37,40 @@ TEST(PackedName, PacksEqualNamesAlike) {
   }
   EXPECT_NE(PackName(std::string_view("A\0", 2)), PackName("A"));
   EXPECT_FALSE(PackName(bytes.substr(0, PackedName::kPackedNameLimit + 1)).packed());
+}
+
+// The block-wise upper-casing against the byte-wise one, on random bytes of every size up to
+// the limit (letters of both cases, the bytes next to them, high bytes and zeros).
+TEST(UpperCaseZeroPadded, BlockAndBytesAgree) {
+  const std::string pool = std::string("azAZ`{@[/-09 ") + '\0' + "\x80\xE1\xFF";
+  std::mt19937 random(7);
+  for (int round = 0; round < 2000; ++round) {
+    std::array<char, PackedName::kPackedNameLimit> bytes;
+    for (char& c : bytes) c = pool[random() % pool.size()];
+    const std::size_t size = random() % (PackedName::kPackedNameLimit + 1);
+    SCOPED_TRACE(::testing::Message() << "round " << round << " size " << size);
+    std::array<char, PackedName::kPackedNameLimit> byBlock;
+    std::array<char, PackedName::kPackedNameLimit> byBytes;
+    byBlock.fill('x');
+    byBytes.fill('y');
+    UpperCaseZeroPadded(bytes.data(), size, true, byBlock.data());
+    UpperCaseZeroPadded(bytes.data(), size, false, byBytes.data());
+    ASSERT_EQ(byBlock, byBytes);
+    std::string expected = support::UpperCase(std::string_view(bytes.data(), size));
+    expected.resize(PackedName::kPackedNameLimit, '\0');
+    ASSERT_EQ(std::string_view(byBytes.data(), byBytes.size()), expected);
+  }
+}
+
+TEST(PackableInBlock, OnlyWhereTheLimitsBytesLieInTheBlock) {
+  const auto state = std::make_unique<FormatterState>();
+  const char* block = state->block.data();
+  const std::size_t last = state->block.size() - PackedName::kPackedNameLimit;
+  EXPECT_TRUE(PackableInBlock(*state, block));
+  EXPECT_TRUE(PackableInBlock(*state, block + last));
+  EXPECT_FALSE(PackableInBlock(*state, block + last + 1));
+  const std::string elsewhere(64, 'A');
+  EXPECT_FALSE(PackableInBlock(*state, elsewhere.data()));
 }
 
 // Names and attributes in random order, so that the recent slots, the per-element lists
@@ -78,6 +115,41 @@ TEST_F(LookupCacheTest, AnswersAsTheTables) {
       if (s.currentElement != nullptr && !IsDefaultElement(run, s.currentElement)) {
         ASSERT_EQ(LookupCurrentAttribute(run), FromTables(s));
       }
+    }
+  }
+}
+
+// MatchAttributeName on the raw name against the general path (the name upper-cased in
+// attributeName, then MatchAttribute), on two runs given the same tags and attributes.
+TEST_F(LookupCacheTest, AttributeNameMatchesAsTheGeneralPath) {
+  const std::vector<std::string> names = {"IMG", "img", "/IMG", "B", "X", "TITLE", "ZZ", ""};
+  const std::vector<std::string> attributes = {"ALT",
+                                               "alt",
+                                               "Title",
+                                               "DATA",
+                                               "SRC",
+                                               std::string(16, 'T'),
+                                               std::string(17, 'T'),
+                                               std::string("A\0", 2),
+                                               "A"};
+  FormatterRun fast(context);
+  FormatterRun general(context);
+  std::mt19937 random(5);
+  for (int round = 0; round < 2000; ++round) {
+    const std::string& tag = names[random() % names.size()];
+    SCOPED_TRACE(::testing::Message() << "round " << round << " tag " << tag);
+    DispatchTagName(fast, tag);
+    DispatchTagName(general, tag);
+    for (std::size_t n = random() % 4; n > 0; --n) {
+      const std::string& name = attributes[random() % attributes.size()];
+      SCOPED_TRACE(name);
+      MatchAttributeName(fast, name);
+      general.state.attributeName = name;
+      MatchAttribute(general);
+      ASSERT_EQ(fast.state.currentAttribute, general.state.currentAttribute);
+      ASSERT_EQ(fast.state.valueWanted, general.state.valueWanted);
+      fast.state.attributeName.clear();
+      general.state.attributeName.clear();
     }
   }
 }
