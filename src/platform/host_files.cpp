@@ -319,8 +319,16 @@ std::string HostFiles::Resolve(std::string_view dosPath, bool shortNames) const 
     std::string chosen(component);
     if (exists) {
       struct stat info {};
-      if (::lstat(Join(path, component).c_str(), &info) != 0) {
+      const std::string exact = Join(path, component);
+      if (::lstat(exact.c_str(), &info) != 0) {
         exists = false;
+        // The private directory not made yet is named as it will be made: no other case of
+        // its name is looked for (the run's last clean-up asks for it, in a large /tmp).
+        if (!privateMade_ && exact == privateDirectory_) {
+          parts.push_back(chosen);
+          path = exact;
+          continue;
+        }
         // Only the names are compared: an entry is looked at (as List would) once it matches.
         // The first match in byte order wins, so only the matches need sorting.
         std::vector<std::string> matches;
