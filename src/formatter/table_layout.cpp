@@ -648,7 +648,7 @@ class RowLineBuilder {
   void AddPiece(const CellPiece& piece, char separator) {
     char* at = data_ + size_;
     const std::size_t kept = std::min(piece.field - piece.lead, piece.text.size());
-    if (kept > 0) std::memcpy(at + piece.lead, piece.text.data(), kept);
+    MoveBytes(at + piece.lead, piece.text.data(), kept);
     at[piece.field] = separator;
     size_ += piece.field + 1;
   }
@@ -842,6 +842,7 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   std::array<TableCell*, kMaxColumns>& cells = table.currentRow->cells;
   std::array<int, kMaxColumns> active;  // the columns whose cells have lines still to write
   int remaining = 0;
+  int lastIdle = 0;  // the last column with a cell that has no lines
   bool joins = table.currentCell != nullptr && table.currentCell->joinNext;
   for (int i = 0; i < count; ++i) {
     TableColumn* column = table.columns[i];
@@ -853,7 +854,13 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
     blankLine += blanks[i] + 1;
     separators[i] = ruleSeparator;
     if (cell != nullptr) {
-      if (column != nullptr && !cell->lines.empty()) active[remaining++] = i + 1;
+      if (column != nullptr) {
+        if (!cell->lines.empty()) {
+          active[remaining++] = i + 1;
+        } else {
+          lastIdle = i + 1;
+        }
+      }
       joins = joins || cell->joinNext;
     }
   }
@@ -958,7 +965,7 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
           dirty = std::max(dirty, end);
         }
         const std::size_t bytes = std::min(piece.field - piece.lead, piece.text.size());
-        if (bytes > 0) std::memcpy(line + at + piece.lead, piece.text.data(), bytes);
+        MoveBytes(line + at + piece.lead, piece.text.data(), bytes);
         more = true;
         invisible = static_cast<std::int16_t>(invisible + piece.invisible);
         if (finished(*cell)) {
@@ -1054,12 +1061,11 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
     table.currentColumn = lastTaken;
     table.currentCell = nullptr;
   }
-  for (int j = count; j >= 1; --j) {
-    if (cells[j - 1] != nullptr && columns[j - 1] != nullptr) {
-      table.currentColumn = columns[j - 1];
-      table.currentCell = cells[j - 1];
-      break;
-    }
+  // Every cell with lines is let go once its last piece is taken, so the cells left are those
+  // that had none.
+  if (lastIdle > 0) {
+    table.currentColumn = columns[lastIdle - 1];
+    table.currentCell = cells[lastIdle - 1];
   }
   run.state.line.clear();
   run.state.invisibleCount = 0;

@@ -28,6 +28,44 @@ inline constexpr std::uint8_t kAlignRight = 3;
 
 struct TableRecord;
 
+/// memmove of `n` bytes. Cell texts and pieces are mostly shorter than 33 bytes: those are
+/// moved inline, by two loads that may overlap and then two stores, instead of a library call.
+inline void MoveBytes(char* to, const char* from, std::size_t n) {
+  if (n >= 16) {
+    if (n > 32) {
+      std::memmove(to, from, n);
+      return;
+    }
+    char head[16];
+    char tail[16];
+    std::memcpy(head, from, 16);
+    std::memcpy(tail, from + n - 16, 16);
+    std::memcpy(to, head, 16);
+    std::memcpy(to + n - 16, tail, 16);
+  } else if (n >= 8) {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0) {
+    const char first = from[0];
+    const char middle = from[n / 2];
+    const char last = from[n - 1];
+    to[0] = first;
+    to[n / 2] = middle;
+    to[n - 1] = last;
+  }
+}
+
 /// One formatted line of a cell as padded to its column: `lead` blanks, `text`, `trail`
 /// blanks. The blanks are kept as counts, since a row line puts its own padding around the
 /// text anyway. `invisible` bytes of `text` take no screen column.
@@ -73,7 +111,7 @@ class CellLines {
     CellLine& line = store_[end_++];
     if (!text.empty() && text.size() <= line.text.size()) {
       // Into bytes the buffer holds already: no reallocation, no fill (what assign does).
-      std::memmove(line.text.data(), text.data(), text.size());
+      MoveBytes(line.text.data(), text.data(), text.size());
       line.text.resize(text.size());
     } else {
       line.text.assign(text);
