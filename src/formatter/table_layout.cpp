@@ -828,33 +828,56 @@ CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) {
 
 namespace {
 
+// The fields and separators of a row of `count` columns.
+void LayOutRow(const TableRecord& table, int count, RowLayout& layout) {
+  layout.count = count;
+  layout.frameLeft = table.frameLeft;
+  layout.frameRight = table.frameRight;
+  layout.columnRules = table.columnRules;
+  layout.blankRowDone = false;
+  std::size_t blankLine = 1;
+  for (int i = 0; i < count; ++i) {
+    TableColumn* column = table.columns[i];
+    layout.columns[i] = column;
+    layout.widths[i] = column != nullptr ? column->width : 0;
+    layout.blanks[i] =
+        column != nullptr && column->width > 0 ? static_cast<std::size_t>(column->width) : 0;
+    layout.offsets[i] = blankLine;
+    blankLine += layout.blanks[i] + 1;
+    layout.separators[i] = table.columnRules ? '|' : ' ';
+  }
+  if (count > 0) layout.separators[count - 1] = table.frameRight ? '|' : ' ';
+  layout.blankLine = blankLine;
+}
+
 void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   RowLineBuilder built(table.buffers->rowLine);
   // Writing lines never changes this table's columns, rules or frame, only what is current:
-  // what ColumnSeparator looks at is taken once for the row.
+  // what ColumnSeparator looks at is taken once for the row, and kept for the rows after it
+  // while the columns and their widths stay.
   const int count = std::min<int>(table.columnCount, kMaxColumns);
-  std::array<TableColumn*, kMaxColumns> columns;  // only the first `count` are used
-  std::array<std::size_t, kMaxColumns> blanks;
-  std::array<std::size_t, kMaxColumns> offsets;  // of each field in a line of blank fields
-  std::array<char, kMaxColumns> separators;      // after a cell not joined to the next
-  std::size_t blankLine = 1;                     // the bytes of a line of blank fields
-  const char ruleSeparator = table.columnRules ? '|' : ' ';
+  RowLayout& layout = table.buffers->rowLayout;
+  bool same = layout.count == count && layout.frameLeft == table.frameLeft &&
+              layout.frameRight == table.frameRight && layout.columnRules == table.columnRules;
+  for (int i = 0; same && i < count; ++i) {
+    const TableColumn* column = table.columns[i];
+    same = column == layout.columns[i] && (column == nullptr || column->width == layout.widths[i]);
+  }
+  if (!same) LayOutRow(table, count, layout);
+  const std::array<TableColumn*, kMaxColumns>& columns = layout.columns;
+  const std::array<std::size_t, kMaxColumns>& blanks = layout.blanks;
+  const std::array<std::size_t, kMaxColumns>& offsets = layout.offsets;
+  const std::array<char, kMaxColumns>& separators = layout.separators;
+  const std::size_t blankLine = layout.blankLine;
   std::array<TableCell*, kMaxColumns>& cells = table.currentRow->cells;
   std::array<int, kMaxColumns> active;  // the columns whose cells have lines still to write
   int remaining = 0;
   int lastIdle = 0;  // the last column with a cell that has no lines
   bool joins = table.currentCell != nullptr && table.currentCell->joinNext;
   for (int i = 0; i < count; ++i) {
-    TableColumn* column = table.columns[i];
     const TableCell* cell = cells[i];
-    columns[i] = column;
-    blanks[i] =
-        column != nullptr && column->width > 0 ? static_cast<std::size_t>(column->width) : 0;
-    offsets[i] = blankLine;
-    blankLine += blanks[i] + 1;
-    separators[i] = ruleSeparator;
     if (cell != nullptr) {
-      if (column != nullptr) {
+      if (columns[i] != nullptr) {
         if (!cell->lines.empty()) {
           active[remaining++] = i + 1;
         } else {
@@ -864,7 +887,6 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
       joins = joins || cell->joinNext;
     }
   }
-  if (count > 0) separators[count - 1] = table.frameRight ? '|' : ' ';
   const auto separator = [&table, &separators, count](int j) {
     const char c = separators[j - 1];
     if (c == '|' && j < count && table.currentCell != nullptr && table.currentCell->joinNext) {
@@ -883,7 +905,8 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   // invisible bytes would take the line past 200 hands the line over to that loop.
   bool fromBlankLine = fromBlankLines && !joins && remaining > 0 && blankLine <= 200;
   std::vector<char>& blankRow = table.buffers->rowBlank;
-  if (fromBlankLine) {
+  if (fromBlankLine && !layout.blankRowDone) {
+    layout.blankRowDone = true;
     blankRow.assign(blankLine, ' ');
     blankRow[0] = table.frameLeft ? '|' : ' ';
     for (int j = 1; j <= count; ++j) blankRow[offsets[j - 1] + blanks[j - 1]] = separators[j - 1];

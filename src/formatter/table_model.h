@@ -149,6 +149,22 @@ struct TableRow {
   std::array<TableCell, kMaxColumns> cellSpace;  ///< where cell n-1 lives while it is there
 };
 
+/// What the lines of a row take from its table's columns and frame: the same for row after
+/// row until a width changes, so it is kept with the row's line of blank fields.
+struct RowLayout {
+  std::array<TableColumn*, kMaxColumns> columns{};
+  std::array<std::int16_t, kMaxColumns> widths{};  ///< of the columns as laid out
+  std::array<std::size_t, kMaxColumns> blanks{};   ///< the field of each column
+  std::array<std::size_t, kMaxColumns> offsets{};  ///< of each field in a line of blank fields
+  std::array<char, kMaxColumns> separators{};      ///< after a cell not joined to the next
+  std::size_t blankLine = 0;                       ///< the bytes of a line of blank fields
+  int count = -1;                                  ///< columns laid out; -1: none yet
+  bool frameLeft = false;
+  bool frameRight = false;
+  bool columnRules = false;
+  bool blankRowDone = false;  ///< `TableBuffers::rowBlank` holds this layout's blank line
+};
+
 /// The rows, cells and columns of a table record and its work texts. A finished table hands
 /// them on to the next one, which saves allocating them (and every cell line) again.
 struct TableBuffers {
@@ -157,6 +173,7 @@ struct TableBuffers {
   std::array<TableColumn, kMaxColumns> columns;
   std::vector<char> rowLine;  ///< room for the row line being built; blanks past what it uses
   std::vector<char> rowBlank;  ///< the current row's line of blank fields and separators
+  RowLayout rowLayout;         ///< of the last row written
   std::string wholeLine;      ///< a row line with its indentation
   support::Text pieceText;    ///< the text of the piece being cut
 };
