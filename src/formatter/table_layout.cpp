@@ -1,6 +1,7 @@
 #include "formatter/table_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -80,15 +81,15 @@ std::optional<std::string_view> TableValue(FormatterRun& run, std::string_view v
   return unquoted;
 }
 
-// Whether `value` is `keyword` (upper case) in any case; every cell with ALIGN asks.
+// Whether `value` is `keyword` (up to eight upper-case letters) in any case; every cell with
+// ALIGN asks. Clearing bit 5 makes a small letter a capital and makes no other byte one.
 bool IsKeyword(std::string_view value, std::string_view keyword) {
-  if (value.size() != keyword.size()) return false;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c =
-        value[i] >= 'a' && value[i] <= 'z' ? static_cast<char>(value[i] - 'a' + 'A') : value[i];
-    if (c != keyword[i]) return false;
-  }
-  return true;
+  if (value.size() != keyword.size() || keyword.size() > 8) return false;
+  std::uint64_t folded = 0;
+  std::uint64_t wanted = 0;
+  std::memcpy(&folded, value.data(), keyword.size());
+  std::memcpy(&wanted, keyword.data(), keyword.size());
+  return (folded & 0xDFDFDFDFDFDFDFDF) == wanted;
 }
 
 std::string_view WithoutPercent(std::string_view value) {
@@ -446,9 +447,13 @@ void CelAlign(FormatterRun& run, std::string_view value) {
   EmitAttributeString(run, *v);
   TableRecord& table = *Current(run);
   if (table.currentColumn == nullptr || table.currentCell == nullptr) return;
-  if (IsKeyword(*v, "CENTER") || IsKeyword(*v, "MIDDLE")) table.currentCell->align = kAlignCentre;
-  if (IsKeyword(*v, "RIGHT")) table.currentCell->align = kAlignRight;
-  if (IsKeyword(*v, "LEFT")) table.currentCell->align = kAlignLeft;
+  if (IsKeyword(*v, "CENTER") || IsKeyword(*v, "MIDDLE")) {
+    table.currentCell->align = kAlignCentre;
+  } else if (IsKeyword(*v, "RIGHT")) {
+    table.currentCell->align = kAlignRight;
+  } else if (IsKeyword(*v, "LEFT")) {
+    table.currentCell->align = kAlignLeft;
+  }
 }
 
 void CelTitle(FormatterRun& run, std::string_view value) {
@@ -859,25 +864,18 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   RowLayout& layout = table.buffers->rowLayout;
   bool same = layout.count == count && layout.frameLeft == table.frameLeft &&
               layout.frameRight == table.frameRight && layout.columnRules == table.columnRules;
-  for (int i = 0; same && i < count; ++i) {
-    const TableColumn* column = table.columns[i];
-    same = column == layout.columns[i] && (column == nullptr || column->width == layout.widths[i]);
-  }
-  if (!same) LayOutRow(table, count, layout);
-  const std::array<TableColumn*, kMaxColumns>& columns = layout.columns;
-  const std::array<std::size_t, kMaxColumns>& blanks = layout.blanks;
-  const std::array<std::size_t, kMaxColumns>& offsets = layout.offsets;
-  const std::array<char, kMaxColumns>& separators = layout.separators;
-  const std::size_t blankLine = layout.blankLine;
   std::array<TableCell*, kMaxColumns>& cells = table.currentRow->cells;
   std::array<int, kMaxColumns> active;  // the columns whose cells have lines still to write
   int remaining = 0;
   int lastIdle = 0;  // the last column with a cell that has no lines
   bool joins = table.currentCell != nullptr && table.currentCell->joinNext;
   for (int i = 0; i < count; ++i) {
+    const TableColumn* column = table.columns[i];
+    same = same && column == layout.columns[i] &&
+           (column == nullptr || column->width == layout.widths[i]);
     const TableCell* cell = cells[i];
     if (cell != nullptr) {
-      if (columns[i] != nullptr) {
+      if (column != nullptr) {
         if (!cell->lines.empty()) {
           active[remaining++] = i + 1;
         } else {
@@ -887,6 +885,12 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
       joins = joins || cell->joinNext;
     }
   }
+  if (!same) LayOutRow(table, count, layout);
+  const std::array<TableColumn*, kMaxColumns>& columns = layout.columns;
+  const std::array<std::size_t, kMaxColumns>& blanks = layout.blanks;
+  const std::array<std::size_t, kMaxColumns>& offsets = layout.offsets;
+  const std::array<char, kMaxColumns>& separators = layout.separators;
+  const std::size_t blankLine = layout.blankLine;
   const auto separator = [&table, &separators, count](int j) {
     const char c = separators[j - 1];
     if (c == '|' && j < count && table.currentCell != nullptr && table.currentCell->joinNext) {

@@ -247,6 +247,36 @@ INSTANTIATE_TEST_SUITE_P(Tables, TableLimits, ::testing::ValuesIn(LimitCases()),
                            return std::string(param.param.name);
                          });
 
+// ALIGN takes its keywords in any case and nothing that only looks like them: a bit trick
+// that folds case must not make a digit, a sign or a byte past 127 pass for a letter.
+TEST_F(TableDocumentTest, CellAlignKeywordsInAnyCase) {
+  LoadTables("framed.ini");
+  const auto cell = [&](const std::string& align) {
+    const std::string attribute = align.empty() ? "" : " ALIGN=\"" + align + "\"";
+    return FormatText("<HTML><TABLE><TR><TD WIDTH=200" + attribute + ">ab<TD>c</TABLE></HTML>");
+  };
+  const std::string plain = cell("");
+  const std::string left = cell("LEFT");
+  const std::string centre = cell("CENTER");
+  const std::string right = cell("RIGHT");
+  ASSERT_NE(centre, left);
+  ASSERT_NE(right, left);
+  ASSERT_NE(right, centre);
+  const struct {
+    const char* value;
+    const std::string& expected;
+  } cases[] = {
+      {"center", centre}, {"CeNtEr", centre}, {"middle", centre}, {"MIDDLE", centre},
+      {"right", right},   {"rIgHt", right},   {"left", left},     {"Left", left},
+      {"centre", plain},  {"righ", plain},    {"rightx", plain},  {"RIGH\x14", plain},
+      {"RIGH\xd4", plain}, {"LEF\x14", plain}, {"l3ft", plain},    {"m1ddle", plain},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(cell(c.value), c.expected);
+  }
+}
+
 std::string NestedTables(int levels, const std::string& start) {
   std::string html;
   for (int level = 1; level <= levels; ++level) {
