@@ -648,11 +648,15 @@ class RowLineWays : public TableDocumentTest {
     return line;
   }
 
+  /// `buffers` (from an earlier row, else new ones) keep that row's fields; `kept` gets this
+  /// row's buffers when given.
   Written WriteRandomRow(unsigned seed, bool byField, FormatterContext& ctx,
-                         const std::function<std::string()>& take) {
+                         const std::function<std::string()>& take,
+                         std::unique_ptr<TableBuffers> buffers = nullptr,
+                         std::unique_ptr<TableBuffers>* kept = nullptr) {
     std::mt19937 random(seed);
     FormatterRun run(ctx);
-    auto table = NewTable(nullptr, settings, "");
+    auto table = NewTable(nullptr, settings, "", std::move(buffers));
     std::unique_ptr<TableRecord> parent;
     const bool nested = random() % 4 == 0;
     if (nested) {
@@ -727,6 +731,7 @@ class RowLineWays : public TableDocumentTest {
         " lines " + std::to_string(run.state.linesWritten) + " top " +
         std::to_string(run.state.topOfPage) + " blank " + std::to_string(run.state.lastLineBlank) +
         " page " + std::to_string(run.state.pageNumber);
+    if (kept != nullptr) *kept = std::move(table->buffers);
     return written;
   }
 };
@@ -747,10 +752,18 @@ TEST_F(RowLineWays, WriteTheSameLines) {
       return platform.ReadFile("ROWS.TXT");
     };
     const auto write = [&](bool byField) {
+      // The fast way, every third row, in buffers that a row before wrote in: its own
+      // columns again (seed % 2), or another row's, whose fields are kept there.
+      std::unique_ptr<TableBuffers> earlier;
+      if (!byField && seed % 3 == 0) {
+        WriteRandomRow(seed % 2 == 0 ? seed : seed + 7919, false, context,
+                       [&]() { return std::exchange(output.text, std::string()); }, nullptr,
+                       &earlier);
+      }
       if (toFile) {
         EXPECT_EQ(file.Create(files, "ROWS.TXT"), 0);
       }
-      return WriteRandomRow(seed, byField, ctx, take);
+      return WriteRandomRow(seed, byField, ctx, take, std::move(earlier));
     };
     const Written fast = write(false);
     const Written slow = write(true);
