@@ -944,7 +944,7 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
         built.Reserve(room);
         line = built.data();
       }
-      std::memcpy(line, blankRow.data(), blankLine);
+      CopyBytes(line, blankRow.data(), blankLine);
       std::ptrdiff_t shift = 0;       // what the invisible bytes of the pieces so far move the rest
       std::size_t dirty = blankLine;  // bytes of the room written
       int kept = 0;

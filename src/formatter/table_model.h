@@ -66,6 +66,21 @@ inline void MoveBytes(char* to, const char* from, std::size_t n) {
   }
 }
 
+/// memcpy of `n` bytes that do not overlap, for a row line of blank fields (mostly under
+/// a hundred bytes): sixteen bytes a step, the last step ending at the end.
+inline void CopyBytes(char* to, const char* from, std::size_t n) {
+  if (n <= 32 || n > 256) {
+    if (n <= 32) {
+      MoveBytes(to, from, n);
+    } else {
+      std::memcpy(to, from, n);
+    }
+    return;
+  }
+  for (std::size_t at = 0; at + 16 < n; at += 16) std::memcpy(to + at, from + at, 16);
+  std::memcpy(to + n - 16, from + n - 16, 16);
+}
+
 /// One formatted line of a cell as padded to its column: `lead` blanks, `text`, `trail`
 /// blanks. The blanks are kept as counts, since a row line puts its own padding around the
 /// text anyway. `invisible` bytes of `text` take no screen column.

@@ -204,7 +204,7 @@ TEST(TableModel, BlankStrippersAgreeWithAPlainScan) {
   }
 }
 
-TEST(TableModel, MoveBytesAgreesWithMemmove) {
+TEST(TableModel, ByteMovesAgreeWithTheLibrary) {
   // Every length around the inline steps, into a separate buffer and overlapping either way.
   std::string source(96, ' ');
   for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>('A' + i % 50);
@@ -219,6 +219,17 @@ TEST(TableModel, MoveBytesAgreesWithMemmove) {
       MoveBytes(moved.data() + to, moved.data() + from, n);
       EXPECT_EQ(moved, expected);
     }
+  }
+  // CopyBytes into a separate buffer, around its sixteen-byte steps and its limits.
+  const std::string longer(300, 'x');
+  std::string text = longer;
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 23);
+  for (std::size_t n = 0; n <= 300; ++n) {
+    SCOPED_TRACE(testing::Message() << n << " bytes copied");
+    std::string copied = longer;
+    CopyBytes(copied.data() + 1, text.data(), std::min<std::size_t>(n, 299));
+    const std::size_t kept = std::min<std::size_t>(n, 299);
+    EXPECT_EQ(copied, "x" + text.substr(0, kept) + longer.substr(0, 299 - kept));
   }
 }
 
