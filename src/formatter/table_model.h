@@ -28,34 +28,31 @@ inline constexpr std::uint8_t kAlignRight = 3;
 
 struct TableRecord;
 
+/// The first and the last `kStep` bytes of `n` (kStep <= n <= 2 * kStep), both read before
+/// either is written, so that the two may overlap and so may source and target.
+template <std::size_t kStep>
+inline void MoveEnds(char* to, const char* from, std::size_t n) {
+  char head[kStep];
+  char tail[kStep];
+  std::memcpy(head, from, kStep);
+  std::memcpy(tail, from + n - kStep, kStep);
+  std::memcpy(to, head, kStep);
+  std::memcpy(to + n - kStep, tail, kStep);
+}
+
 /// memmove of `n` bytes. Cell texts and pieces are mostly shorter than 33 bytes: those are
-/// moved inline, by two loads that may overlap and then two stores, instead of a library call.
+/// moved inline instead of by a library call.
 inline void MoveBytes(char* to, const char* from, std::size_t n) {
   if (n >= 16) {
     if (n > 32) {
       std::memmove(to, from, n);
-      return;
+    } else {
+      MoveEnds<16>(to, from, n);
     }
-    char head[16];
-    char tail[16];
-    std::memcpy(head, from, 16);
-    std::memcpy(tail, from + n - 16, 16);
-    std::memcpy(to, head, 16);
-    std::memcpy(to + n - 16, tail, 16);
   } else if (n >= 8) {
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
+    MoveEnds<8>(to, from, n);
   } else if (n >= 4) {
-    std::uint32_t head = 0;
-    std::uint32_t tail = 0;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
+    MoveEnds<4>(to, from, n);
   } else if (n > 0) {
     const char first = from[0];
     const char middle = from[n / 2];
