@@ -54,9 +54,7 @@ class FormattedTextSink {
     return room_.data();
   }
   /// EndLine without a window.
-  virtual void EndOtherLine(std::size_t bytes) {
-    WriteLine(std::string_view(room_.data(), bytes));
-  }
+  virtual void EndOtherLine(std::size_t bytes) { WriteLine(std::string_view(room_.data(), bytes)); }
   /// Bytes from `at` to `end` where lines go straight: a room within them is ended by
   /// writing the line end after it. Null: every line goes through EndOtherLine.
   void SetWindow(char* at, char* end) {

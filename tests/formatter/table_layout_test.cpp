@@ -266,9 +266,9 @@ TEST_F(TableDocumentTest, CellAlignKeywordsInAnyCase) {
     const char* value;
     const std::string& expected;
   } cases[] = {
-      {"center", centre}, {"CeNtEr", centre}, {"middle", centre}, {"MIDDLE", centre},
-      {"right", right},   {"rIgHt", right},   {"left", left},     {"Left", left},
-      {"centre", plain},  {"righ", plain},    {"rightx", plain},  {"RIGH\x14", plain},
+      {"center", centre},  {"CeNtEr", centre}, {"middle", centre}, {"MIDDLE", centre},
+      {"right", right},    {"rIgHt", right},   {"left", left},     {"Left", left},
+      {"centre", plain},   {"righ", plain},    {"rightx", plain},  {"RIGH\x14", plain},
       {"RIGH\xd4", plain}, {"LEF\x14", plain}, {"l3ft", plain},    {"m1ddle", plain},
   };
   for (const auto& c : cases) {
@@ -756,9 +756,9 @@ TEST_F(RowLineWays, WriteTheSameLines) {
       // columns again (seed % 2), or another row's, whose fields are kept there.
       std::unique_ptr<TableBuffers> earlier;
       if (!byField && seed % 3 == 0) {
-        WriteRandomRow(seed % 2 == 0 ? seed : seed + 7919, false, context,
-                       [&]() { return std::exchange(output.text, std::string()); }, nullptr,
-                       &earlier);
+        WriteRandomRow(
+            seed % 2 == 0 ? seed : seed + 7919, false, context,
+            [&]() { return std::exchange(output.text, std::string()); }, nullptr, &earlier);
       }
       if (toFile) {
         EXPECT_EQ(file.Create(files, "ROWS.TXT"), 0);
