@@ -24,59 +24,80 @@ class FormattedOutput : public FormattedTextSink {
   int Create(support::FileServices& files, std::string_view name) {
     writer_ = files.CreateText(name);
     failed_ = false;
-    used_ = 0;
-    return writer_.IsOpen() ? 0 : ErrorOf(files.lastIoError());
+    if (!writer_.IsOpen()) {
+      SetWindow(nullptr, nullptr);
+      return ErrorOf(files.lastIoError());
+    }
+    if (buffer_.size() < kBufferBytes) buffer_.resize(kBufferBytes);
+    OpenWindow();
+    return 0;
   }
   bool IsOpen() const { return writer_.IsOpen(); }
   /// The line and CR LF; a failed write is remembered for Close.
   void WriteLine(std::string_view line) override {
     if (!writer_.IsOpen()) return;
     const std::size_t size = line.size() + kLineEnd.size();
-    if (used_ + size > buffer_.size()) {
+    if (size > Left()) {
       Flush();
-      if (size > buffer_.size()) buffer_.resize(std::max(size, kBufferBytes));
+      if (size > buffer_.size()) {
+        buffer_.resize(std::max(size, kBufferBytes));
+        OpenWindow();
+      }
     }
-    char* at = buffer_.data() + used_;
+    char* at = windowAt();
     if (!line.empty()) std::memcpy(at, line.data(), line.size());  // an empty view may be null
     std::memcpy(at + line.size(), kLineEnd.data(), kLineEnd.size());
-    used_ += size;
-  }
-  /// The room is the buffer itself: a line built there is not copied again.
-  char* LineRoom(std::size_t bytes, std::size_t kept) override {
-    const std::size_t size = bytes + kLineEnd.size();
-    if (used_ + size > buffer_.size()) {
-      const std::size_t from = used_;
-      Flush();
-      if (size > buffer_.size()) buffer_.resize(std::max(size, kBufferBytes));
-      if (kept > 0) std::memmove(buffer_.data(), buffer_.data() + from, kept);
-    }
-    return buffer_.data() + used_;
-  }
-  void EndLine(std::size_t bytes) override {
-    if (!writer_.IsOpen()) return;
-    std::memcpy(buffer_.data() + used_ + bytes, kLineEnd.data(), kLineEnd.size());
-    used_ += bytes + kLineEnd.size();
+    SetWindow(at + size, windowEnd());
   }
   /// 0, or the error number of the first failed write or of the close.
   int Close() {
     if (!writer_.IsOpen()) return 0;
     Flush();
+    SetWindow(nullptr, nullptr);
     const int error = writer_.Close();
     return error != 0 ? error : (failed_ ? kWriteFault : 0);
   }
+
+ protected:
+  /// The room is the buffer itself: a line built there is not copied again. The window is the
+  /// buffer past what was written; a line that does not fit goes out after a flush.
+  char* MoreLineRoom(std::size_t bytes, std::size_t kept) override {
+    const std::size_t size = bytes + kLineEnd.size();
+    if (!writer_.IsOpen()) {
+      // Nothing is written: any room will do, and EndLine drops the line.
+      if (buffer_.size() < size) buffer_.resize(size);
+      return buffer_.data();
+    }
+    const char* from = windowAt();
+    Flush();
+    if (size > buffer_.size()) {
+      const std::size_t offset = static_cast<std::size_t>(from - buffer_.data());
+      buffer_.resize(std::max(size, kBufferBytes));
+      from = buffer_.data() + offset;
+      OpenWindow();
+    }
+    if (kept > 0) std::memmove(buffer_.data(), from, kept);
+    return windowAt();
+  }
+  void EndOtherLine(std::size_t /*bytes*/) override {}  // only while no file is open
 
  private:
   static constexpr int kWriteFault = 101;  // DOS "disk write fault"
   // One write per line would cost a system call for every 80 bytes.
   static constexpr std::size_t kBufferBytes = 32768;
+  void OpenWindow() { SetWindow(buffer_.data(), buffer_.data() + buffer_.size()); }
+  std::size_t Used() const {
+    return windowAt() == nullptr ? 0 : static_cast<std::size_t>(windowAt() - buffer_.data());
+  }
+  std::size_t Left() const { return static_cast<std::size_t>(windowEnd() - windowAt()); }
   void Flush() {
-    if (used_ > 0 && !writer_.Write(std::string_view(buffer_.data(), used_))) failed_ = true;
-    used_ = 0;
+    const std::size_t used = Used();
+    if (used > 0 && !writer_.Write(std::string_view(buffer_.data(), used))) failed_ = true;
+    if (used > 0) OpenWindow();
   }
   static int ErrorOf(int error) { return error != 0 ? error : kWriteFault; }
   support::TextFileWriter writer_;
-  std::vector<char> buffer_;  ///< a line that does not fit goes after what was written
-  std::size_t used_ = 0;
+  std::vector<char> buffer_;  ///< written up to the window's start
   bool failed_ = false;
 };
 

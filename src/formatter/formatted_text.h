@@ -27,16 +27,47 @@ class FormattedTextSink {
   virtual void WriteLine(std::string_view line) = 0;
   /// Room for a line of up to `bytes` bytes, to be written in place and ended by EndLine.
   /// The first `kept` bytes of the room given before stay (a line that needs more room).
-  /// The room lasts until the next call of the sink.
-  virtual char* LineRoom(std::size_t bytes, std::size_t /*kept*/) {
+  /// The room lasts until the next call of the sink. Every row line of a table asks, so a
+  /// sink with a window of room left answers inline.
+  char* LineRoom(std::size_t bytes, std::size_t kept) {
+    if (bytes + kLineEnd.size() <= static_cast<std::size_t>(windowEnd_ - windowAt_)) {
+      return windowAt_;
+    }
+    return MoreLineRoom(bytes, kept);
+  }
+  /// WriteLine of the first `bytes` bytes written into the room.
+  void EndLine(std::size_t bytes) {
+    if (windowAt_ == nullptr) {
+      EndOtherLine(bytes);
+      return;
+    }
+    char* at = windowAt_ + bytes;
+    at[0] = kLineEnd[0];
+    at[1] = kLineEnd[1];
+    windowAt_ = at + kLineEnd.size();
+  }
+
+ protected:
+  /// LineRoom when the window is too small or there is none.
+  virtual char* MoreLineRoom(std::size_t bytes, std::size_t /*kept*/) {
     if (room_.size() < bytes) room_.resize(bytes);
     return room_.data();
   }
-  /// WriteLine of the first `bytes` bytes written into the room.
-  virtual void EndLine(std::size_t bytes) { WriteLine(std::string_view(room_.data(), bytes)); }
+  /// EndLine without a window.
+  virtual void EndOtherLine(std::size_t bytes) { WriteLine(std::string_view(room_.data(), bytes)); }
+  /// Bytes from `at` to `end` where lines go straight: a room within them is ended by
+  /// writing the line end after it. Null: every line goes through EndOtherLine.
+  void SetWindow(char* at, char* end) {
+    windowAt_ = at;
+    windowEnd_ = end;
+  }
+  char* windowAt() const { return windowAt_; }
+  char* windowEnd() const { return windowEnd_; }
 
  private:
   std::string room_;
+  char* windowAt_ = nullptr;
+  char* windowEnd_ = nullptr;
 };
 
 /// A sink that keeps the whole text in memory, lines ended by CR LF.

@@ -1,6 +1,7 @@
 #include "formatter/table_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -80,15 +81,15 @@ std::optional<std::string_view> TableValue(FormatterRun& run, std::string_view v
   return unquoted;
 }
 
-// Whether `value` is `keyword` (upper case) in any case; every cell with ALIGN asks.
+// Whether `value` is `keyword` (up to eight upper-case letters) in any case; every cell with
+// ALIGN asks. Clearing bit 5 makes a small letter a capital and makes no other byte one.
 bool IsKeyword(std::string_view value, std::string_view keyword) {
-  if (value.size() != keyword.size()) return false;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c =
-        value[i] >= 'a' && value[i] <= 'z' ? static_cast<char>(value[i] - 'a' + 'A') : value[i];
-    if (c != keyword[i]) return false;
-  }
-  return true;
+  if (value.size() != keyword.size() || keyword.size() > 8) return false;
+  std::uint64_t folded = 0;
+  std::uint64_t wanted = 0;
+  std::memcpy(&folded, value.data(), keyword.size());
+  std::memcpy(&wanted, keyword.data(), keyword.size());
+  return (folded & 0xDFDFDFDFDFDFDFDF) == wanted;
 }
 
 std::string_view WithoutPercent(std::string_view value) {
@@ -446,9 +447,13 @@ void CelAlign(FormatterRun& run, std::string_view value) {
   EmitAttributeString(run, *v);
   TableRecord& table = *Current(run);
   if (table.currentColumn == nullptr || table.currentCell == nullptr) return;
-  if (IsKeyword(*v, "CENTER") || IsKeyword(*v, "MIDDLE")) table.currentCell->align = kAlignCentre;
-  if (IsKeyword(*v, "RIGHT")) table.currentCell->align = kAlignRight;
-  if (IsKeyword(*v, "LEFT")) table.currentCell->align = kAlignLeft;
+  if (IsKeyword(*v, "CENTER") || IsKeyword(*v, "MIDDLE")) {
+    table.currentCell->align = kAlignCentre;
+  } else if (IsKeyword(*v, "RIGHT")) {
+    table.currentCell->align = kAlignRight;
+  } else if (IsKeyword(*v, "LEFT")) {
+    table.currentCell->align = kAlignLeft;
+  }
 }
 
 void CelTitle(FormatterRun& run, std::string_view value) {
@@ -648,7 +653,7 @@ class RowLineBuilder {
   void AddPiece(const CellPiece& piece, char separator) {
     char* at = data_ + size_;
     const std::size_t kept = std::min(piece.field - piece.lead, piece.text.size());
-    if (kept > 0) std::memcpy(at + piece.lead, piece.text.data(), kept);
+    MoveBytes(at + piece.lead, piece.text.data(), kept);
     at[piece.field] = separator;
     size_ += piece.field + 1;
   }
@@ -828,36 +833,64 @@ CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) {
 
 namespace {
 
+// The fields and separators of a row of `count` columns.
+void LayOutRow(const TableRecord& table, int count, RowLayout& layout) {
+  layout.count = count;
+  layout.frameLeft = table.frameLeft;
+  layout.frameRight = table.frameRight;
+  layout.columnRules = table.columnRules;
+  layout.blankRowDone = false;
+  std::size_t blankLine = 1;
+  for (int i = 0; i < count; ++i) {
+    TableColumn* column = table.columns[i];
+    layout.columns[i] = column;
+    layout.widths[i] = column != nullptr ? column->width : 0;
+    layout.blanks[i] =
+        column != nullptr && column->width > 0 ? static_cast<std::size_t>(column->width) : 0;
+    layout.offsets[i] = blankLine;
+    blankLine += layout.blanks[i] + 1;
+    layout.separators[i] = table.columnRules ? '|' : ' ';
+  }
+  if (count > 0) layout.separators[count - 1] = table.frameRight ? '|' : ' ';
+  layout.blankLine = blankLine;
+}
+
 void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   RowLineBuilder built(table.buffers->rowLine);
   // Writing lines never changes this table's columns, rules or frame, only what is current:
-  // what ColumnSeparator looks at is taken once for the row.
+  // what ColumnSeparator looks at is taken once for the row, and kept for the rows after it
+  // while the columns and their widths stay.
   const int count = std::min<int>(table.columnCount, kMaxColumns);
-  std::array<TableColumn*, kMaxColumns> columns;  // only the first `count` are used
-  std::array<std::size_t, kMaxColumns> blanks;
-  std::array<std::size_t, kMaxColumns> offsets;  // of each field in a line of blank fields
-  std::array<char, kMaxColumns> separators;      // after a cell not joined to the next
-  std::size_t blankLine = 1;                     // the bytes of a line of blank fields
-  const char ruleSeparator = table.columnRules ? '|' : ' ';
+  RowLayout& layout = table.buffers->rowLayout;
+  bool same = layout.count == count && layout.frameLeft == table.frameLeft &&
+              layout.frameRight == table.frameRight && layout.columnRules == table.columnRules;
   std::array<TableCell*, kMaxColumns>& cells = table.currentRow->cells;
   std::array<int, kMaxColumns> active;  // the columns whose cells have lines still to write
   int remaining = 0;
+  int lastIdle = 0;  // the last column with a cell that has no lines
   bool joins = table.currentCell != nullptr && table.currentCell->joinNext;
   for (int i = 0; i < count; ++i) {
-    TableColumn* column = table.columns[i];
+    const TableColumn* column = table.columns[i];
+    same = same && column == layout.columns[i] &&
+           (column == nullptr || column->width == layout.widths[i]);
     const TableCell* cell = cells[i];
-    columns[i] = column;
-    blanks[i] =
-        column != nullptr && column->width > 0 ? static_cast<std::size_t>(column->width) : 0;
-    offsets[i] = blankLine;
-    blankLine += blanks[i] + 1;
-    separators[i] = ruleSeparator;
     if (cell != nullptr) {
-      if (column != nullptr && !cell->lines.empty()) active[remaining++] = i + 1;
+      if (column != nullptr) {
+        if (!cell->lines.empty()) {
+          active[remaining++] = i + 1;
+        } else {
+          lastIdle = i + 1;
+        }
+      }
       joins = joins || cell->joinNext;
     }
   }
-  if (count > 0) separators[count - 1] = table.frameRight ? '|' : ' ';
+  if (!same) LayOutRow(table, count, layout);
+  const std::array<TableColumn*, kMaxColumns>& columns = layout.columns;
+  const std::array<std::size_t, kMaxColumns>& blanks = layout.blanks;
+  const std::array<std::size_t, kMaxColumns>& offsets = layout.offsets;
+  const std::array<char, kMaxColumns>& separators = layout.separators;
+  const std::size_t blankLine = layout.blankLine;
   const auto separator = [&table, &separators, count](int j) {
     const char c = separators[j - 1];
     if (c == '|' && j < count && table.currentCell != nullptr && table.currentCell->joinNext) {
@@ -876,7 +909,8 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   // invisible bytes would take the line past 200 hands the line over to that loop.
   bool fromBlankLine = fromBlankLines && !joins && remaining > 0 && blankLine <= 200;
   std::vector<char>& blankRow = table.buffers->rowBlank;
-  if (fromBlankLine) {
+  if (fromBlankLine && !layout.blankRowDone) {
+    layout.blankRowDone = true;
     blankRow.assign(blankLine, ' ');
     blankRow[0] = table.frameLeft ? '|' : ' ';
     for (int j = 1; j <= count; ++j) blankRow[offsets[j - 1] + blanks[j - 1]] = separators[j - 1];
@@ -910,7 +944,7 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
         built.Reserve(room);
         line = built.data();
       }
-      std::memcpy(line, blankRow.data(), blankLine);
+      CopyBytes(line, blankRow.data(), blankLine);
       std::ptrdiff_t shift = 0;       // what the invisible bytes of the pieces so far move the rest
       std::size_t dirty = blankLine;  // bytes of the room written
       int kept = 0;
@@ -958,7 +992,7 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
           dirty = std::max(dirty, end);
         }
         const std::size_t bytes = std::min(piece.field - piece.lead, piece.text.size());
-        if (bytes > 0) std::memcpy(line + at + piece.lead, piece.text.data(), bytes);
+        MoveBytes(line + at + piece.lead, piece.text.data(), bytes);
         more = true;
         invisible = static_cast<std::int16_t>(invisible + piece.invisible);
         if (finished(*cell)) {
@@ -1054,12 +1088,11 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
     table.currentColumn = lastTaken;
     table.currentCell = nullptr;
   }
-  for (int j = count; j >= 1; --j) {
-    if (cells[j - 1] != nullptr && columns[j - 1] != nullptr) {
-      table.currentColumn = columns[j - 1];
-      table.currentCell = cells[j - 1];
-      break;
-    }
+  // Every cell with lines is let go once its last piece is taken, so the cells left are those
+  // that had none.
+  if (lastIdle > 0) {
+    table.currentColumn = columns[lastIdle - 1];
+    table.currentCell = cells[lastIdle - 1];
   }
   run.state.line.clear();
   run.state.invisibleCount = 0;

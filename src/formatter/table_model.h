@@ -28,6 +28,56 @@ inline constexpr std::uint8_t kAlignRight = 3;
 
 struct TableRecord;
 
+/// The first and the last `kStep` bytes of `n` (kStep <= n <= 2 * kStep), both read before
+/// either is written, so that the two may overlap and so may source and target.
+template <std::size_t kStep>
+inline void MoveEnds(char* to, const char* from, std::size_t n) {
+  char head[kStep];
+  char tail[kStep];
+  std::memcpy(head, from, kStep);
+  std::memcpy(tail, from + n - kStep, kStep);
+  std::memcpy(to, head, kStep);
+  std::memcpy(to + n - kStep, tail, kStep);
+}
+
+/// memmove of `n` bytes. Cell texts and pieces are mostly shorter than 33 bytes: those are
+/// moved inline instead of by a library call.
+inline void MoveBytes(char* to, const char* from, std::size_t n) {
+  if (n >= 16) {
+    if (n > 32) {
+      std::memmove(to, from, n);
+    } else {
+      MoveEnds<16>(to, from, n);
+    }
+  } else if (n >= 8) {
+    MoveEnds<8>(to, from, n);
+  } else if (n >= 4) {
+    MoveEnds<4>(to, from, n);
+  } else if (n > 0) {
+    const char first = from[0];
+    const char middle = from[n / 2];
+    const char last = from[n - 1];
+    to[0] = first;
+    to[n / 2] = middle;
+    to[n - 1] = last;
+  }
+}
+
+/// memcpy of `n` bytes that do not overlap, for a row line of blank fields (mostly under
+/// a hundred bytes): sixteen bytes a step, the last step ending at the end.
+inline void CopyBytes(char* to, const char* from, std::size_t n) {
+  if (n <= 32 || n > 256) {
+    if (n <= 32) {
+      MoveBytes(to, from, n);
+    } else {
+      std::memcpy(to, from, n);
+    }
+    return;
+  }
+  for (std::size_t at = 0; at + 16 < n; at += 16) std::memcpy(to + at, from + at, 16);
+  std::memcpy(to + n - 16, from + n - 16, 16);
+}
+
 /// One formatted line of a cell as padded to its column: `lead` blanks, `text`, `trail`
 /// blanks. The blanks are kept as counts, since a row line puts its own padding around the
 /// text anyway. `invisible` bytes of `text` take no screen column.
@@ -73,7 +123,7 @@ class CellLines {
     CellLine& line = store_[end_++];
     if (!text.empty() && text.size() <= line.text.size()) {
       // Into bytes the buffer holds already: no reallocation, no fill (what assign does).
-      std::memmove(line.text.data(), text.data(), text.size());
+      MoveBytes(line.text.data(), text.data(), text.size());
       line.text.resize(text.size());
     } else {
       line.text.assign(text);
@@ -111,6 +161,22 @@ struct TableRow {
   std::array<TableCell, kMaxColumns> cellSpace;  ///< where cell n-1 lives while it is there
 };
 
+/// What the lines of a row take from its table's columns and frame: the same for row after
+/// row until a width changes, so it is kept with the row's line of blank fields.
+struct RowLayout {
+  std::array<TableColumn*, kMaxColumns> columns{};
+  std::array<std::int16_t, kMaxColumns> widths{};  ///< of the columns as laid out
+  std::array<std::size_t, kMaxColumns> blanks{};   ///< the field of each column
+  std::array<std::size_t, kMaxColumns> offsets{};  ///< of each field in a line of blank fields
+  std::array<char, kMaxColumns> separators{};      ///< after a cell not joined to the next
+  std::size_t blankLine = 0;                       ///< the bytes of a line of blank fields
+  int count = -1;                                  ///< columns laid out; -1: none yet
+  bool frameLeft = false;
+  bool frameRight = false;
+  bool columnRules = false;
+  bool blankRowDone = false;  ///< `TableBuffers::rowBlank` holds this layout's blank line
+};
+
 /// The rows, cells and columns of a table record and its work texts. A finished table hands
 /// them on to the next one, which saves allocating them (and every cell line) again.
 struct TableBuffers {
@@ -119,6 +185,7 @@ struct TableBuffers {
   std::array<TableColumn, kMaxColumns> columns;
   std::vector<char> rowLine;  ///< room for the row line being built; blanks past what it uses
   std::vector<char> rowBlank;  ///< the current row's line of blank fields and separators
+  RowLayout rowLayout;         ///< of the last row written
   std::string wholeLine;      ///< a row line with its indentation
   support::Text pieceText;    ///< the text of the piece being cut
 };

@@ -247,6 +247,36 @@ INSTANTIATE_TEST_SUITE_P(Tables, TableLimits, ::testing::ValuesIn(LimitCases()),
                            return std::string(param.param.name);
                          });
 
+// ALIGN takes its keywords in any case and nothing that only looks like them: a bit trick
+// that folds case must not make a digit, a sign or a byte past 127 pass for a letter.
+TEST_F(TableDocumentTest, CellAlignKeywordsInAnyCase) {
+  LoadTables("framed.ini");
+  const auto cell = [&](const std::string& align) {
+    const std::string attribute = align.empty() ? "" : " ALIGN=\"" + align + "\"";
+    return FormatText("<HTML><TABLE><TR><TD WIDTH=200" + attribute + ">ab<TD>c</TABLE></HTML>");
+  };
+  const std::string plain = cell("");
+  const std::string left = cell("LEFT");
+  const std::string centre = cell("CENTER");
+  const std::string right = cell("RIGHT");
+  ASSERT_NE(centre, left);
+  ASSERT_NE(right, left);
+  ASSERT_NE(right, centre);
+  const struct {
+    const char* value;
+    const std::string& expected;
+  } cases[] = {
+      {"center", centre},  {"CeNtEr", centre}, {"middle", centre}, {"MIDDLE", centre},
+      {"right", right},    {"rIgHt", right},   {"left", left},     {"Left", left},
+      {"centre", plain},   {"righ", plain},    {"rightx", plain},  {"RIGH\x14", plain},
+      {"RIGH\xd4", plain}, {"LEF\x14", plain}, {"l3ft", plain},    {"m1ddle", plain},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(cell(c.value), c.expected);
+  }
+}
+
 std::string NestedTables(int levels, const std::string& start) {
   std::string html;
   for (int level = 1; level <= levels; ++level) {
@@ -618,11 +648,15 @@ class RowLineWays : public TableDocumentTest {
     return line;
   }
 
+  /// `buffers` (from an earlier row, else new ones) keep that row's fields; `kept` gets this
+  /// row's buffers when given.
   Written WriteRandomRow(unsigned seed, bool byField, FormatterContext& ctx,
-                         const std::function<std::string()>& take) {
+                         const std::function<std::string()>& take,
+                         std::unique_ptr<TableBuffers> buffers = nullptr,
+                         std::unique_ptr<TableBuffers>* kept = nullptr) {
     std::mt19937 random(seed);
     FormatterRun run(ctx);
-    auto table = NewTable(nullptr, settings, "");
+    auto table = NewTable(nullptr, settings, "", std::move(buffers));
     std::unique_ptr<TableRecord> parent;
     const bool nested = random() % 4 == 0;
     if (nested) {
@@ -697,6 +731,7 @@ class RowLineWays : public TableDocumentTest {
         " lines " + std::to_string(run.state.linesWritten) + " top " +
         std::to_string(run.state.topOfPage) + " blank " + std::to_string(run.state.lastLineBlank) +
         " page " + std::to_string(run.state.pageNumber);
+    if (kept != nullptr) *kept = std::move(table->buffers);
     return written;
   }
 };
@@ -717,10 +752,18 @@ TEST_F(RowLineWays, WriteTheSameLines) {
       return platform.ReadFile("ROWS.TXT");
     };
     const auto write = [&](bool byField) {
+      // The fast way, every third row, in buffers that a row before wrote in: its own
+      // columns again (seed % 2), or another row's, whose fields are kept there.
+      std::unique_ptr<TableBuffers> earlier;
+      if (!byField && seed % 3 == 0) {
+        WriteRandomRow(
+            seed % 2 == 0 ? seed : seed + 7919, false, context,
+            [&]() { return std::exchange(output.text, std::string()); }, nullptr, &earlier);
+      }
       if (toFile) {
         EXPECT_EQ(file.Create(files, "ROWS.TXT"), 0);
       }
-      return WriteRandomRow(seed, byField, ctx, take);
+      return WriteRandomRow(seed, byField, ctx, take, std::move(earlier));
     };
     const Written fast = write(false);
     const Written slow = write(true);

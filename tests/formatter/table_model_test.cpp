@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace formatter {
 namespace {
 
@@ -199,6 +201,35 @@ TEST(TableModel, BlankStrippersAgreeWithAPlainScan) {
         EXPECT_EQ(WithoutOuterBlanks(text), outer);
       }
     }
+  }
+}
+
+TEST(TableModel, ByteMovesAgreeWithTheLibrary) {
+  // Every length around the inline steps, into a separate buffer and overlapping either way.
+  std::string source(96, ' ');
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>('A' + i % 50);
+  for (std::size_t n = 0; n <= 40; ++n) {
+    for (int shift = -17; shift <= 17; ++shift) {
+      SCOPED_TRACE(testing::Message() << n << " bytes moved by " << shift);
+      std::string expected = source;
+      std::string moved = source;
+      const std::size_t from = 24;
+      const auto to = static_cast<std::size_t>(static_cast<int>(from) + shift);
+      std::memmove(expected.data() + to, expected.data() + from, n);
+      MoveBytes(moved.data() + to, moved.data() + from, n);
+      EXPECT_EQ(moved, expected);
+    }
+  }
+  // CopyBytes into a separate buffer, around its sixteen-byte steps and its limits.
+  const std::string longer(300, 'x');
+  std::string text = longer;
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 23);
+  for (std::size_t n = 0; n <= 300; ++n) {
+    SCOPED_TRACE(testing::Message() << n << " bytes copied");
+    std::string copied = longer;
+    CopyBytes(copied.data() + 1, text.data(), std::min<std::size_t>(n, 299));
+    const std::size_t kept = std::min<std::size_t>(n, 299);
+    EXPECT_EQ(copied, "x" + text.substr(0, kept) + longer.substr(0, 299 - kept));
   }
 }
 
