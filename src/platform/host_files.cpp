@@ -380,9 +380,14 @@ std::vector<HostEntry> HostFiles::List(const std::string& hostDirectory) const {
 
 std::vector<HostEntry> HostFiles::List(const std::string& hostDirectory,
                                        const std::function<bool(std::string_view)>& wanted) const {
+  // Only the wanted names are sorted: a large directory with few of them sorts little.
+  std::vector<std::string> names;
+  ForEachName(hostDirectory, [&](std::string_view name) {
+    if (wanted(name)) names.emplace_back(name);
+  });
+  std::sort(names.begin(), names.end());
   std::vector<HostEntry> entries;
-  for (std::string& name : SortedNames(hostDirectory)) {
-    if (!wanted(name)) continue;
+  for (std::string& name : names) {
     struct stat info {};
     if (ListedInfo(Join(hostDirectory, name), info)) {
       entries.push_back(EntryOf(std::move(name), info));
@@ -401,13 +406,6 @@ void HostFiles::ForEachName(const std::string& hostDirectory,
     visit(name);
   }
   ::closedir(directory);
-}
-
-std::vector<std::string> HostFiles::SortedNames(const std::string& hostDirectory) {
-  std::vector<std::string> names;
-  ForEachName(hostDirectory, [&names](std::string_view name) { names.emplace_back(name); });
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 bool HostFiles::ListedInfo(const std::string& hostPath, struct stat& info) const {

@@ -127,9 +127,8 @@ class HostFiles {
   /// Makes the private directory when hostPath lies in it; false (with the error) if it
   /// cannot be made.
   bool PrepareDirectoryOf(const std::string& hostPath, int* error) const;
-  /// The names of a directory without "." and "..", in byte order; empty when unreadable.
-  static std::vector<std::string> SortedNames(const std::string& hostDirectory);
-  /// The same names in the directory's own order.
+  /// The names of a directory without "." and "..", in the directory's own order; none when
+  /// it is unreadable.
   static void ForEachName(const std::string& hostDirectory,
                           const std::function<void(std::string_view)>& visit);
   /// Whether List shows the entry; info is its stat then.
