@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
-"""Runs a command RUNS times and prints "seconds peak-KB cpu-seconds": the shortest wall time
-(the machine may be busy with other work), the largest peak memory, and the user and system time
-of the shortest run. The time is taken around the child alone, from fork to its exit, so that
+"""Times commands in turn and prints, for each, "seconds peak-KB cpu-seconds": the shortest wall
+time (the machine may be busy with other work), the largest peak memory, and the user and system
+time of the shortest run.
+
+The commands run in rounds, one run of each per round, so that a busy minute of the machine falls
+on all of them alike rather than on whichever came first; a command stops taking part once it has
+had its number of runs. The time is taken around the child alone, from fork to its exit, so that
 starting the timer costs no process of its own; the peak memory comes from one more run under
 /usr/bin/time, whose small process adds nothing to it (a child forked from Python counts Python's
-memory until it runs the command). Usage: measure.py RUNS command [args...]"""
+memory until it runs the command).
+
+Usage: measure.py RUNS command [args...] [-- RUNS command [args...]]..."""
 import os
 import subprocess
 import sys
@@ -20,22 +26,46 @@ def peak_kb(command):
         return int(out.read().split()[-1])
 
 
+def timed_run(command):
+    """Wall seconds and CPU seconds of one run."""
+    start = time.perf_counter()
+    child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
+    took = time.perf_counter() - start
+    child.returncode = 0  # reaped by wait4 above
+    return took, usage.ru_utime + usage.ru_stime
+
+
+def parse(argv):
+    """[(runs, command)] from RUNS command... groups split by "--"."""
+    groups = []
+    current = []
+    for word in argv + ["--"]:
+        if word != "--":
+            current.append(word)
+            continue
+        if len(current) < 2 or not current[0].isdigit() or int(current[0]) < 1:
+            sys.exit(__doc__.splitlines()[-1])
+        groups.append((int(current[0]), current[1:]))
+        current = []
+    return groups
+
+
 def main():
-    runs = int(sys.argv[1])
-    command = sys.argv[2:]
-    best = None
-    cpu = 0.0
-    for _ in range(runs):
-        start = time.perf_counter()
-        child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
-        _, _, usage = os.wait4(child.pid, 0)
-        took = time.perf_counter() - start
-        child.returncode = 0  # reaped by wait4 above
-        if best is None or took < best:
-            best = took
-            cpu = usage.ru_utime + usage.ru_stime
-    print("%.6f %d %.2f" % (best, peak_kb(command), cpu))
+    groups = parse(sys.argv[1:])
+    best = [None] * len(groups)
+    cpu = [0.0] * len(groups)
+    for round_no in range(max(runs for runs, _ in groups)):
+        for i, (runs, command) in enumerate(groups):
+            if round_no >= runs:
+                continue
+            took, used = timed_run(command)
+            if best[i] is None or took < best[i]:
+                best[i] = took
+                cpu[i] = used
+    for i, (_, command) in enumerate(groups):
+        print("%.6f %d %.2f" % (best[i], peak_kb(command), cpu[i]))
 
 
 if __name__ == "__main__":

@@ -11,14 +11,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$(dirname "$hxv")/hxv.ini" "$work/" 2>/dev/null || true
 
-# Prints "seconds peak-KB cpu-seconds" of a command run $runs times (see measure.py).
-measure() { python3 "$here/measure.py" "$runs" "$@"; }
+# Prints "seconds peak-KB cpu-seconds" for each command group (see measure.py).
+measure() { python3 "$here/measure.py" "$@"; }
 
 rate() { awk -v mb="$1" -v s="$2" 'BEGIN { if (s <= 0) s = 0.000001; printf "%.1f", mb / s }'; }
 
-# One size of one kind ("" for mixed, "tables"): the best of ten runs of hxv, of five runs of
-# each peer up to 4 MB and of one beyond (they take seconds there), and the ratio to the fastest
-# peer. This machine's speed varies from minute to minute, so every figure is a best run.
+# One size of one kind ("" for mixed, "tables"): hxv and each peer run in turn, each the best
+# of twenty runs at 1 MB and of ten at 4 MB; beyond, hxv the best of ten and each peer one run
+# (they take seconds to minutes there). This machine's speed varies from minute to minute, so
+# every figure is a best run, and the turns let a busy minute fall on all of them alike.
 row() {
   size=$1
   kind=$2
@@ -26,21 +27,31 @@ row() {
   python3 "$here/generate_html.py" "$size" $kind >"$doc"
   mb=$(awk -v b="$(wc -c <"$doc")" 'BEGIN { printf "%.2f", b / 1048576 }')
   runs=10
-  set -- $(cd "$work" && measure "$hxv" -batch "$(basename "$doc")")
+  peer_runs=1
+  [ "$size" -gt 4 ] || peer_runs=10
+  [ "$size" -gt 1 ] || { runs=20; peer_runs=20; }
+  set -- "$runs" "$hxv" -batch "$(basename "$doc")"
+  peers=""
+  for peer in links lynx; do
+    command -v "$peer" >/dev/null 2>&1 || continue
+    peers="$peers $peer"
+    if [ "$peer" = links ]; then
+      set -- "$@" -- "$peer_runs" links -dump -width 80 "$doc"
+    else
+      set -- "$@" -- "$peer_runs" lynx -dump -width=80 "$doc"
+    fi
+  done
+  figures=$(cd "$work" && measure "$@")
+  set -- $(printf '%s\n' "$figures" | sed -n 1p)
   hxv_rate=$(rate "$mb" "$1")
   hxv_rss=$(awk -v k="$2" 'BEGIN { printf "%.1f", k / 1024 }')
   hxv_cpu=$3
   best_peer=-
   best_rate=0
-  runs=1
-  [ "$size" -gt 4 ] || runs=5
-  for peer in links lynx; do
-    command -v "$peer" >/dev/null 2>&1 || continue
-    if [ "$peer" = links ]; then
-      set -- $(measure links -dump -width 80 "$doc")
-    else
-      set -- $(measure lynx -dump -width=80 "$doc")
-    fi
+  line=1
+  for peer in $peers; do
+    line=$((line + 1))
+    set -- $(printf '%s\n' "$figures" | sed -n "${line}p")
     peer_rate=$(rate "$mb" "$1")
     printf '%-6s %10s %10s %10s %10s %10s\n' "${size}MB" "" "" "" "$peer" "$peer_rate (RSS $(awk -v k="$2" 'BEGIN { printf "%.1f", k / 1024 }') MB, CPU $3 s)"
     if awk -v a="$peer_rate" -v b="$best_rate" 'BEGIN { exit !(a > b) }'; then
