@@ -236,6 +236,39 @@ void CheckPage(FormatterRun& run, bool forced) {
 
 namespace {
 
+// FormatLine (pad off, LINE_WIDTH) of `line` and WriteTextLine of the result in one step: the
+// line is laid out straight in the output's room instead of in formattedLine and copied from
+// there.
+void WriteFormattedLine(FormatterRun& run) {
+  FormatterState& s = run.state;
+  const std::string_view text = s.line;
+  const int width = SettingsOf(run).lineWidth;
+  std::size_t lead = 0;
+  std::size_t size = text.size();
+  if (width != 0) {
+    if (s.alignment == kAlignmentCentre || s.alignment == kAlignmentRight) {
+      lead = AlignmentLead(text.size(), s.invisibleCount, width, s.alignment);
+    } else if (!text.empty()) {
+      lead = static_cast<std::size_t>(TakeIndent(run));
+    }
+    size = std::min(lead + text.size(), support::kMaxText);
+    lead = std::min(lead, size);
+  }
+  const std::size_t kept = size - lead;
+  // Only a line with no blanks in front can be taken for a link or anchor line.
+  const std::size_t framed =
+      lead == 0 && text.starts_with(kLinkPrefix.front()) &&
+              (LooksLikeLinkLine(text.substr(0, kept)) || LooksLikeAnchorLine(text.substr(0, kept)))
+          ? 1
+          : 0;
+  FormattedTextSink& output = run.context.output;
+  char* at = output.LineRoom(size + framed, 0);
+  if (lead > 0) std::memset(at, ' ', lead);
+  std::memcpy(at + lead, text.data(), kept);
+  if (framed != 0) at[size] = ' ';
+  output.EndLine(size + framed);
+}
+
 // A line into the current cell, padded to `width` columns for `align`; the cell keeps the
 // padding as blank counts, for the row line adds its own around the text anyway.
 void AddPaddedCellLine(TableRecord& table, std::string_view text, std::int16_t invisible, int width,
@@ -289,16 +322,7 @@ void FlushLine(FormatterRun& run) {
   CheckPage(run, false);
   const bool visible = HasVisibleText(s.line);
   if (!s.topOfPage || visible) {
-    const bool asItIs = s.alignment != kAlignmentCentre && s.alignment != kAlignmentRight &&
-                        (s.indentLevel == 0 || s.preformatted);
-    if (asItIs) {
-      // FormatLine would only copy it: no alignment, no indentation, never over 255.
-      WriteTextLine(run, s.line);
-    } else {
-      FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth, s.alignment, false,
-                 s.formattedLine);
-      WriteTextLine(run, s.formattedLine);
-    }
+    WriteFormattedLine(run);
     ++s.linesWritten;
     // Text has followed the page marker now, so empty lines count again.
     if (visible) s.topOfPage = false;

@@ -206,6 +206,67 @@ TEST_F(LineBuilder, PaddedCellLinePastTheByteLimitKeepsItsText) {
   EXPECT_EQ(line, "   ab");
 }
 
+// FlushLine lays its line out in the output's room; it must write what FormatLine (pad off)
+// gives, with the blank after a line the reader would take for a link or anchor line.
+TEST_F(LineBuilder, FlushedLineIsTheFormattedLine) {
+  settings.useColors = false;
+  context.options.viewerMode = false;
+  const std::string texts[] = {"word",
+                               "two words",
+                               "",
+                               "   ",
+                               "{:AR:1:}",
+                               "{:AN:2:}",
+                               "{:AR:1:} text :}",
+                               "{not a marker:}",
+                               "\x10"
+                               "EQcoloured",
+                               std::string(78, 'x'),
+                               std::string(250, 'y'),
+                               std::string(40, '\x10') + "{:AR:12:}"};
+  std::mt19937 random(3);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string& text = texts[random() % std::size(texts)];
+    const auto alignment = static_cast<std::uint8_t>(random() % 4);
+    const auto indentLevel = static_cast<std::int16_t>(random() % 4);
+    const bool preformatted = random() % 4 == 0;
+    const bool hanging = random() % 2 == 0;
+    const auto invisible = static_cast<std::int16_t>(text.starts_with('\x10') ? 3 : 0);
+    const std::int16_t widths[] = {0, 20, 79, 250};
+    settings.lineWidth = widths[random() % std::size(widths)];
+    settings.indent = static_cast<std::int16_t>(1 + random() % 60);
+    SCOPED_TRACE(::testing::Message()
+                 << "text \"" << text << "\" alignment " << int(alignment) << " indent "
+                 << indentLevel << "x" << settings.indent << " preformatted " << preformatted
+                 << " hanging " << hanging << " LINE_WIDTH " << settings.lineWidth);
+    std::string written[2];
+    for (const bool flushed : {true, false}) {
+      output.text.clear();
+      context.carry.hangingIndent = hanging;
+      FormatterRun run(context);
+      run.state.alignment = alignment;
+      run.state.indentLevel = indentLevel;
+      run.state.preformatted = preformatted;
+      run.state.lastLineBlank = false;
+      if (flushed) {
+        run.state.line = text;
+        run.state.invisibleCount = invisible;
+        FlushLine(run);
+        written[flushed] = output.text;
+      } else {
+        const std::string_view kept =
+            text.find_first_not_of(' ') == std::string::npos ? std::string_view() : text;
+        std::string line;
+        FormatLine(run, kept, invisible, settings.lineWidth, alignment, false, line);
+        if (LooksLikeLinkLine(line) || LooksLikeAnchorLine(line)) line += ' ';
+        written[flushed] = line + "\r\n";
+      }
+      written[flushed] += context.carry.hangingIndent ? " hanging" : "";
+    }
+    ASSERT_EQ(written[true], written[false]);
+  }
+}
+
 TEST_F(LineBuilder, SplitLineBreaksAtTheLastBlankOrHyphenThatFits) {
   const struct {
     const char* name;
