@@ -735,6 +735,12 @@ std::size_t AppendCellWords(FormatterRun& run, int width, std::string_view text)
 std::size_t AppendWords(FormatterRun& run, std::string_view text) {
   FormatterState& s = run.state;
   std::size_t i = 0;
+  if (s.line.empty()) {
+    // Every path drops a blank or line end that comes to an empty line, and changes nothing
+    // else: the line breaks between block tags end here.
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r')) ++i;
+    if (i == text.size() || !IsStraightText(text[i])) return i;
+  }
   if (const int width = CellWordsWidth(run); width > 0) {
     i = AppendCellWords(run, width, text);
     if (i == text.size() || !TakenByWords(text[i])) return i;
