@@ -237,8 +237,7 @@ void CheckPage(FormatterRun& run, bool forced) {
 namespace {
 
 // FormatLine (pad off, LINE_WIDTH) of `line` and WriteTextLine of the result in one step: the
-// line is laid out straight in the output's room instead of in formattedLine and copied from
-// there.
+// line is laid out straight in the output's room, not in a buffer of its own first.
 void WriteFormattedLine(FormatterRun& run) {
   FormatterState& s = run.state;
   const std::string_view text = s.line;
