@@ -462,13 +462,16 @@ TEST_F(LineBuilder, WordsAgreeWithTheByteRules) {
     settings.lineWidth = static_cast<std::int16_t>(10 + random() % 246);
     settings.lineBreak = static_cast<std::int16_t>(5 + random() % 250);
     const auto indent = static_cast<std::int16_t>(random() % 3);
+    const bool hanging = random() % 2 == 0;
     const std::string text = RandomWords(random, 60);
     SCOPED_TRACE(::testing::Message()
                  << "LINE_WIDTH " << settings.lineWidth << " LINE_BREAK " << settings.lineBreak
-                 << " indent " << indent << " text \"" << text << "\"");
+                 << " indent " << indent << " hanging " << hanging << " text \"" << text
+                 << "\"");
     std::string shown[2];
     for (const bool asWords : {true, false}) {
       output.text.clear();
+      context.carry.hangingIndent = hanging;
       FormatterRun run(context);
       run.state.preformatted = false;
       run.state.indentLevel = indent;
