@@ -466,8 +466,7 @@ TEST_F(LineBuilder, WordsAgreeWithTheByteRules) {
     const std::string text = RandomWords(random, 60);
     SCOPED_TRACE(::testing::Message()
                  << "LINE_WIDTH " << settings.lineWidth << " LINE_BREAK " << settings.lineBreak
-                 << " indent " << indent << " hanging " << hanging << " text \"" << text
-                 << "\"");
+                 << " indent " << indent << " hanging " << hanging << " text \"" << text << "\"");
     std::string shown[2];
     for (const bool asWords : {true, false}) {
       output.text.clear();
