@@ -88,23 +88,21 @@ bool EndTitle(FormatterRun& run) {
 
 }  // namespace
 
-std::string_view UnquotedView(std::string_view text) {
-  const auto isQuote = [](char c) { return c == '"' || c == '\''; };
-  if (text.size() > 1 && isQuote(text.front()) && isQuote(text.back())) {
-    return text.substr(1, text.size() - 2);
-  }
-  return text;
-}
-
 std::string Unquote(std::string_view text) { return std::string(UnquotedView(text)); }
 
 void DispatchElement(FormatterRun& run) { DispatchTagName(run, run.state.elementName); }
 
-void DispatchTagName(FormatterRun& run, std::string_view tagName) {
+namespace {
+
+// The element lookup of any tag name: long ones, names outside the block, names not met
+// lately, and every name while the trace is on (which it writes). The name, upper-cased
+// and without "/", goes into `upper` and `name`.
+[[gnu::noinline]] LookupCache::Element& LookUpTagName(
+    FormatterRun& run, std::string_view tagName, bool traceOn,
+    std::array<char, support::Name::kLimit + PackedName::kPackedNameLimit>& upper,
+    std::string_view& name, bool& isEndTag) {
   FormatterState& s = run.state;
-  // The name upper-cased in a zeroed buffer, so that its first bytes after a "/" are the
-  // packed name as they stand.
-  std::array<char, support::Name::kLimit + PackedName::kPackedNameLimit> upper;
+  // Zeroed, so that the first bytes after a "/" are the packed name as they stand.
   const std::size_t size = std::min(tagName.size(), support::Name::kLimit);
   if (size <= PackedName::kPackedNameLimit) {
     UpperCaseZeroPadded(tagName.data(), size, PackableInBlock(s, tagName.data()), upper.data());
@@ -116,17 +114,37 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
       upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
   }
-  const bool traceOn = run.context.utilities.traceOn;  // read once: nothing here sets it
   if (traceOn) Trace(run, std::string_view(upper.data(), size), kTraceSet);
-  s.isEndTag = size > 0 && upper[0] == '/';
-  const std::size_t skip = s.isEndTag ? 1 : 0;
-  const std::string_view name(upper.data() + skip, size - skip);
-  s.elementName = name;
+  isEndTag = size > 0 && upper[0] == '/';
+  const std::size_t skip = isEndTag ? 1 : 0;
+  name = std::string_view(upper.data() + skip, size - skip);
   const PackedName packed = name.size() <= PackedName::kPackedNameLimit
                                 ? PackZeroPadded(name.data(), name.size())
                                 : PackedName{};
   LookupCache::Element* recent = packed.packed() ? RecentElement(s.lookups, packed) : nullptr;
-  LookupCache::Element& lookup = recent != nullptr ? *recent : LookupElement(run, name, packed);
+  return recent != nullptr ? *recent : LookupElement(run, name, packed);
+}
+
+}  // namespace
+
+void DispatchTagName(FormatterRun& run, std::string_view tagName) {
+  FormatterState& s = run.state;
+  const bool traceOn = run.context.utilities.traceOn;  // read once: nothing here sets it
+  std::array<char, support::Name::kLimit + PackedName::kPackedNameLimit> upper;
+  // The usual tag, a short name in the block met lately, is found in the recent slots at
+  // once, its name upper-cased and packed as LookUpTagName does it.
+  const bool endTag = !tagName.empty() && tagName.front() == '/';
+  std::string_view name = tagName.substr(endTag ? 1 : 0);
+  LookupCache::Element* found = nullptr;
+  if (!traceOn && name.size() <= PackedName::kPackedNameLimit && PackableInBlock(s, name.data())) {
+    UpperCaseZeroPadded(name.data(), name.size(), true, upper.data());
+    name = std::string_view(upper.data(), name.size());
+    found = RecentElement(s.lookups, PackZeroPadded(upper.data(), name.size()));
+    s.isEndTag = endTag;
+  }
+  if (found == nullptr) found = &LookUpTagName(run, tagName, traceOn, upper, name, s.isEndTag);
+  LookupCache::Element& lookup = *found;
+  s.elementName = name;
   s.lookups.currentElement = &lookup;
   s.currentElement = lookup.record;
   if (traceOn && lookup.found) Trace(run, "", kTraceStar);
@@ -183,11 +201,11 @@ void MatchAttributeName(FormatterRun& run, std::string_view name) {
   // The usual attribute, a short name met on this element before, is found by its packed
   // upper-case name in the element's list, as LookupCurrentAttribute finds it there; the
   // rest (and the trace) take the general path.
+  // The element's isDefault tells what IsDefaultElement would of its record.
   const LookupCache::KnownAttribute* known = nullptr;
   if (s.attributeName.empty() && !name.empty() && name.size() <= PackedName::kPackedNameLimit &&
-      !run.context.utilities.traceOn && element != nullptr && s.currentElement != nullptr &&
-      element->record == s.currentElement && !s.inDeclaration &&
-      !IsDefaultElement(run, s.currentElement)) {
+      element != nullptr && element->record == s.currentElement && s.currentElement != nullptr &&
+      !element->isDefault && !s.inDeclaration && !run.context.utilities.traceOn) {
     std::array<char, PackedName::kPackedNameLimit> upper;
     UpperCaseZeroPadded(name.data(), name.size(), PackableInBlock(s, name.data()), upper.data());
     known = FindKnownAttribute(*element, PackZeroPadded(upper.data(), name.size()));
@@ -201,7 +219,10 @@ void MatchAttributeName(FormatterRun& run, std::string_view name) {
   if (known->record == nullptr) return;
   s.currentAttribute = known->record;
   s.valueWanted = true;
-  RunAttributeProcedure(run);
+  // Without a value RunAttributeProcedure runs OUT_DATA alone.
+  if (!s.attributeValue.empty() || Id(ProcedureOf(*known->record)) == ProcedureId::OUT_DATA) {
+    RunAttributeProcedure(run);
+  }
 }
 
 void ApplyAttributeValue(FormatterRun& run) {

@@ -36,7 +36,13 @@ void EmitAttributeString(FormatterRun& run, std::string_view value);
 /// Removes a quote at each end of a text longer than one character.
 std::string Unquote(std::string_view text);
 /// Unquote as a view into `text`.
-std::string_view UnquotedView(std::string_view text);
+inline std::string_view UnquotedView(std::string_view text) {
+  const auto isQuote = [](char c) { return c == '"' || c == '\''; };
+  if (text.size() > 1 && isQuote(text.front()) && isQuote(text.back())) {
+    return text.substr(1, text.size() - 2);
+  }
+  return text;
+}
 /// End of ENTITY: writes the entities named, ";"-separated, in `entityName`.
 void EmitCollectedEntities(FormatterRun& run);
 

@@ -112,10 +112,17 @@ const config::ElementAttributeDef* LookupCurrentAttribute(FormatterRun& run);
 inline int ProcedureOf(const config::ElementAttributeDef& record) {
   return static_cast<int>(record.procedure);
 }
+/// StringOf for a record not asked for last.
+const LookupCache::AttributeStrings& FetchStringOf(FormatterRun& run,
+                                                   const config::ElementAttributeDef& record);
 /// The record's string, and the same as shown (see LookupCache::AttributeStrings), valid until
 /// the next call.
-const LookupCache::AttributeStrings& StringOf(FormatterRun& run,
-                                              const config::ElementAttributeDef& record);
+inline const LookupCache::AttributeStrings& StringOf(FormatterRun& run,
+                                                     const config::ElementAttributeDef& record) {
+  const LookupCache& cache = run.state.lookups;
+  if (cache.lastStringsRecord == &record) return *cache.lastStrings;
+  return FetchStringOf(run, record);
+}
 
 /// The text of the first entity record whose value is above 0 and equals `code`, or whose
 /// name is set and equals `name` exactly.
