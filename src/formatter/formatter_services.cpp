@@ -239,6 +239,7 @@ void AddDocumentEntity(FormatterRun& run, std::string_view name, std::string_vie
   run.state.lookups.entityNames.clear();
   run.state.lookups.entityCodes.clear();
   run.state.lookups.characterReferences.clear();
+  run.state.lookups.recentEntities.fill({});
 }
 
 void SelectLanguage(FormatterRun& run, std::string_view code) {
