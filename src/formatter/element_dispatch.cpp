@@ -94,6 +94,148 @@ void DispatchElement(FormatterRun& run) { DispatchTagName(run, run.state.element
 
 namespace {
 
+// The switches of RunStartProcedure and RunEndProcedure, run in place by the dispatch of every
+// tag: most tags have a procedure.
+[[gnu::always_inline]] inline void StartProcedure(FormatterRun& run, int procedure) {
+  FormatterState& s = run.state;
+  TableRecord* table = s.tables.currentTable;
+  switch (Id(procedure)) {
+    case ProcedureId::CAPS:
+      s.capsMode = true;
+      break;
+    case ProcedureId::CENTER:
+      BreakLine(run, AppendMode::NotBlankBefore);
+      if (table != nullptr && table->currentColumnNo > 0) {
+        if (table->currentCell != nullptr) table->currentCell->align = kAlignCentre;
+      } else {
+        s.alignment = kAlignmentCentre;
+      }
+      break;
+    case ProcedureId::CENTER_NTB:
+      s.alignment = kAlignmentCentre;
+      s.cellMode = false;
+      break;
+    case ProcedureId::COMMENT:
+      s.captureMode = true;
+      s.commentMode = true;
+      break;
+    case ProcedureId::HTML:
+      BreakLine(run, AppendMode::Plain);
+      s.preformatted = false;
+      break;
+    case ProcedureId::PRE:
+      BreakLine(run, AppendMode::Plain);
+      s.preformatted = true;
+      break;
+    case ProcedureId::TITLE:
+      AppendText(run, "\r", AppendMode::Plain);
+      s.captureMode = true;
+      run.context.carry.title.clear();
+      run.context.carry.title.push_back(' ');
+      break;
+    case ProcedureId::ENTITY:
+      s.outMode = OutMode::CollectEntity;
+      break;
+    case ProcedureId::TABLE:
+      StartTable(run);
+      break;
+    case ProcedureId::TABLE_CELL:
+    case ProcedureId::TABLE_HDR:
+      StartTableCell(run);
+      break;
+    case ProcedureId::TABLE_ROW:
+      StartTableRow(run);
+      break;
+    case ProcedureId::HR:
+      StartHorizontalRule(run);
+      break;
+    case ProcedureId::LIST:
+      StartList(run, false);
+      break;
+    case ProcedureId::LIST_ORD:
+      StartList(run, true);
+      break;
+    case ProcedureId::LIST_ITEM:
+      StartListItem(run);
+      break;
+    case ProcedureId::SUP_INDENT:
+      SupIndent(run);
+      break;
+    default:
+      if (const int level = HeadingLevel(procedure); level > 0) StartTocEntry(run, level);
+      break;
+  }
+}
+
+[[gnu::always_inline]] inline bool EndProcedure(FormatterRun& run, int procedure) {
+  FormatterState& s = run.state;
+  TableRecord* table = s.tables.currentTable;
+  switch (Id(procedure)) {
+    case ProcedureId::CAPS:
+      s.capsMode = false;
+      break;
+    case ProcedureId::CENTER:
+      BreakLine(run, AppendMode::Plain);
+      if (table != nullptr) {
+        if (table->currentCell != nullptr) table->currentCell->align = kAlignNone;
+      } else {
+        s.alignment = 0;
+      }
+      break;
+    case ProcedureId::CENTER_NTB:
+      BreakLine(run, AppendMode::Plain);
+      s.alignment = kAlignmentLeft;
+      if (table != nullptr) s.cellMode = true;
+      break;
+    case ProcedureId::COMMENT:
+      s.captureMode = false;
+      s.commentMode = false;
+      break;
+    case ProcedureId::HTML:
+      BreakLine(run, AppendMode::Plain);
+      s.preformatted = true;
+      FinishTocPage(run);
+      break;
+    case ProcedureId::PRE:
+      BreakLine(run, AppendMode::Plain);
+      s.preformatted = false;
+      break;
+    case ProcedureId::TITLE:
+      return EndTitle(run);
+    case ProcedureId::ENTITY:
+      EmitCollectedEntities(run);
+      break;
+    case ProcedureId::TABLE:
+      EndTable(run);
+      break;
+    case ProcedureId::TABLE_ROW:
+      EndTableRow(run);
+      break;
+    case ProcedureId::LIST:
+    case ProcedureId::LIST_ORD:
+      EndList(run);
+      break;
+    default:
+      if (HeadingLevel(procedure) > 0) EndTocEntry(run);
+      break;
+  }
+  return false;
+}
+
+// EmitElementString, in place in the dispatch.
+[[gnu::always_inline]] inline void WriteElementString(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (s.elementString.empty()) return;
+  const std::string_view text = s.elementString;
+  const std::size_t split = text.find("%S");
+  if (split != std::string_view::npos) {
+    s.pendingTagText = text.substr(split + 2);
+    s.elementString.resize(split);
+  }
+  // The line builder only reads elementString, so it is appended in place.
+  AppendFixedText(run, s.elementString, s.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
+}
+
 // The element lookup of any tag name: long ones, names outside the block, names not met
 // lately, and every name while the trace is on (which it writes). The name, upper-cased
 // and without "/", goes into `upper` and `name`.
@@ -159,26 +301,15 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
   const std::string& configured = s.isEndTag ? lookup.endString : lookup.startString;
   if (!configured.empty() || !s.elementString.empty()) s.elementString = configured;
   if (!s.isEndTag) {
-    if (StartProcedureOf(element) != 0) RunStartProcedure(run, StartProcedureOf(element));
-  } else if (EndProcedureOf(element) != 0 && RunEndProcedure(run, EndProcedureOf(element))) {
+    if (StartProcedureOf(element) != 0) StartProcedure(run, StartProcedureOf(element));
+  } else if (EndProcedureOf(element) != 0 && EndProcedure(run, EndProcedureOf(element))) {
     return;
   }
   // Most elements have no string; the call is saved for them.
-  if (!s.elementString.empty()) EmitElementString(run);
+  if (!s.elementString.empty()) WriteElementString(run);
 }
 
-void EmitElementString(FormatterRun& run) {
-  FormatterState& s = run.state;
-  if (s.elementString.empty()) return;
-  const std::string_view text = s.elementString;
-  const std::size_t split = text.find("%S");
-  if (split != std::string_view::npos) {
-    s.pendingTagText = text.substr(split + 2);
-    s.elementString.resize(split);
-  }
-  // The line builder only reads elementString, so it is appended in place.
-  AppendFixedText(run, s.elementString, s.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
-}
+void EmitElementString(FormatterRun& run) { WriteElementString(run); }
 
 bool IsFixedText(std::string_view text) {
   for (const char c : text) {
@@ -399,131 +530,9 @@ void RunAttributeProcedure(FormatterRun& run, std::string_view value) {
   }
 }
 
-void RunStartProcedure(FormatterRun& run, int procedure) {
-  FormatterState& s = run.state;
-  TableRecord* table = s.tables.currentTable;
-  switch (Id(procedure)) {
-    case ProcedureId::CAPS:
-      s.capsMode = true;
-      break;
-    case ProcedureId::CENTER:
-      BreakLine(run, AppendMode::NotBlankBefore);
-      if (table != nullptr && table->currentColumnNo > 0) {
-        if (table->currentCell != nullptr) table->currentCell->align = kAlignCentre;
-      } else {
-        s.alignment = kAlignmentCentre;
-      }
-      break;
-    case ProcedureId::CENTER_NTB:
-      s.alignment = kAlignmentCentre;
-      s.cellMode = false;
-      break;
-    case ProcedureId::COMMENT:
-      s.captureMode = true;
-      s.commentMode = true;
-      break;
-    case ProcedureId::HTML:
-      BreakLine(run, AppendMode::Plain);
-      s.preformatted = false;
-      break;
-    case ProcedureId::PRE:
-      BreakLine(run, AppendMode::Plain);
-      s.preformatted = true;
-      break;
-    case ProcedureId::TITLE:
-      AppendText(run, "\r", AppendMode::Plain);
-      s.captureMode = true;
-      run.context.carry.title.clear();
-      run.context.carry.title.push_back(' ');
-      break;
-    case ProcedureId::ENTITY:
-      s.outMode = OutMode::CollectEntity;
-      break;
-    case ProcedureId::TABLE:
-      StartTable(run);
-      break;
-    case ProcedureId::TABLE_CELL:
-    case ProcedureId::TABLE_HDR:
-      StartTableCell(run);
-      break;
-    case ProcedureId::TABLE_ROW:
-      StartTableRow(run);
-      break;
-    case ProcedureId::HR:
-      StartHorizontalRule(run);
-      break;
-    case ProcedureId::LIST:
-      StartList(run, false);
-      break;
-    case ProcedureId::LIST_ORD:
-      StartList(run, true);
-      break;
-    case ProcedureId::LIST_ITEM:
-      StartListItem(run);
-      break;
-    case ProcedureId::SUP_INDENT:
-      SupIndent(run);
-      break;
-    default:
-      if (const int level = HeadingLevel(procedure); level > 0) StartTocEntry(run, level);
-      break;
-  }
-}
+void RunStartProcedure(FormatterRun& run, int procedure) { StartProcedure(run, procedure); }
 
-bool RunEndProcedure(FormatterRun& run, int procedure) {
-  FormatterState& s = run.state;
-  TableRecord* table = s.tables.currentTable;
-  switch (Id(procedure)) {
-    case ProcedureId::CAPS:
-      s.capsMode = false;
-      break;
-    case ProcedureId::CENTER:
-      BreakLine(run, AppendMode::Plain);
-      if (table != nullptr) {
-        if (table->currentCell != nullptr) table->currentCell->align = kAlignNone;
-      } else {
-        s.alignment = 0;
-      }
-      break;
-    case ProcedureId::CENTER_NTB:
-      BreakLine(run, AppendMode::Plain);
-      s.alignment = kAlignmentLeft;
-      if (table != nullptr) s.cellMode = true;
-      break;
-    case ProcedureId::COMMENT:
-      s.captureMode = false;
-      s.commentMode = false;
-      break;
-    case ProcedureId::HTML:
-      BreakLine(run, AppendMode::Plain);
-      s.preformatted = true;
-      FinishTocPage(run);
-      break;
-    case ProcedureId::PRE:
-      BreakLine(run, AppendMode::Plain);
-      s.preformatted = false;
-      break;
-    case ProcedureId::TITLE:
-      return EndTitle(run);
-    case ProcedureId::ENTITY:
-      EmitCollectedEntities(run);
-      break;
-    case ProcedureId::TABLE:
-      EndTable(run);
-      break;
-    case ProcedureId::TABLE_ROW:
-      EndTableRow(run);
-      break;
-    case ProcedureId::LIST:
-    case ProcedureId::LIST_ORD:
-      EndList(run);
-      break;
-    default:
-      if (HeadingLevel(procedure) > 0) EndTocEntry(run);
-      break;
-  }
-  return false;
-}
+bool RunEndProcedure(FormatterRun& run, int procedure) { return EndProcedure(run, procedure); }
 
 void EmitCollectedEntities(FormatterRun& run) {
   FormatterState& s = run.state;
