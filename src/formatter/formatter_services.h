@@ -139,6 +139,7 @@ inline const LookupCache::AttributeStrings& StringOf(FormatterRun& run,
 std::optional<std::string> LookupEntity(FormatterRun& run, std::uint32_t code,
                                         std::string_view name);
 /// The slot of the recent references for a packed name.
+static_assert(LookupCache::kRecentSlots == std::size_t{1} << LookupCache::kRecentBucketBits);
 inline LookupCache::RecentEntity& RecentEntitySlot(LookupCache& cache, const PackedName& name) {
   const std::uint64_t mixed = (name.low + name.high) * 0x9E3779B97F4A7C15ull;
   return cache.recentEntities[mixed >> (64 - LookupCache::kRecentBucketBits)];
