@@ -101,14 +101,40 @@ void ValueTooLong(FormatterRun& run, std::string_view id) {
   run.context.runtime.FatalStop(Message(run, id, shown));
 }
 
+// Emit of an entity's text; most are a character or a few.
+void EmitEntityText(FormatterRun& run, std::string_view text) {
+  const FormatterState& s = run.state;
+  if (s.collectingHeading || s.capsMode) {
+    Emit(run, text);
+  } else {
+    AppendFixedText(run, text, AppendMode::Plain);
+  }
+}
+
 void ResolveAndEmit(FormatterRun& run) {
   FormatterState& s = run.state;
   const std::string_view name = s.entityName;
+  // A reference met lately is found by its packed name, with the text one of the two maps
+  // below gave for it.
+  LookupCache::RecentEntity* recent = nullptr;
+  PackedName packed;
+  if (name.size() >= 2 && name.size() <= PackedName::kPackedNameLimit) {
+    std::array<char, PackedName::kPackedNameLimit> bytes{};
+    std::copy(name.begin(), name.end(), bytes.begin());
+    packed = PackZeroPadded(bytes.data(), name.size());
+    recent = &RecentEntitySlot(s.lookups, packed);
+    if (recent->name == packed && recent->text != nullptr) {
+      s.entityName.clear();
+      EmitEntityText(run, *recent->text);
+      return;
+    }
+  }
   // A name met before needs no copies; a first letter makes it no character code.
   if (name.size() >= 2 && support::IsLetter(name[0])) {
     if (const std::string* text = KnownEntityText(run, name)) {
+      if (recent != nullptr) *recent = {packed, text};
       s.entityName.clear();
-      Emit(run, *text);
+      EmitEntityText(run, *text);
       return;
     }
   }
@@ -116,8 +142,9 @@ void ResolveAndEmit(FormatterRun& run) {
   // and a document declares entities by name only.
   if (name.size() >= 2 && name[0] == '#') {
     if (const std::string* text = KnownCharacterReference(run, name)) {
+      if (recent != nullptr) *recent = {packed, text};
       s.entityName.clear();
-      Emit(run, *text);
+      EmitEntityText(run, *text);
       return;
     }
     const std::string written(name);
@@ -273,6 +300,26 @@ std::size_t ScanPlainAttribute(FormatterRun& run, std::string_view bytes) {
   return equals + 1 + size + 1;
 }
 
+// A reference met lately, "&" and a short name ended by ";", a blank or a line feed: the
+// steps of states 0 and 9 taken at once, with the text ResolveAndEmit finds for the name in
+// the recent slots. 0 for any other reference, and while ENTITY collects its text.
+std::size_t ScanKnownEntity(FormatterRun& run, std::string_view bytes) {
+  FormatterState& s = run.state;
+  const std::string_view rest = bytes.substr(1);
+  const std::size_t size = RunLength(rest, kEntityStops);
+  if (size < 2 || size > PackedName::kPackedNameLimit || size >= rest.size() ||
+      !s.entityName.empty() || !PackableInBlock(s, rest.data())) {
+    return 0;
+  }
+  const char end = rest[size];
+  if (end != ';' && end != ' ' && end != kLineFeed) return 0;
+  const PackedName name = PackInBlock(rest.data(), size);
+  const LookupCache::RecentEntity& recent = RecentEntitySlot(s.lookups, name);
+  if (recent.name != name || recent.text == nullptr) return 0;
+  EmitEntityText(run, *recent.text);
+  return 1 + size + 1;
+}
+
 // One step of the scanner; inlined into the scanning loop, where most steps inside tags are.
 [[gnu::always_inline]] inline std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
   const char c = bytes.front();
@@ -281,6 +328,7 @@ std::size_t ScanPlainAttribute(FormatterRun& run, std::string_view bytes) {
   switch (s.scanState) {
     case ScanState::Text:
       if (c == '&') {
+        if (const std::size_t n = ScanKnownEntity(run, bytes); n > 0) return n;
         s.scanState = ScanState::EntityReference;
       } else if (c == '<') {
         s.scanState = ScanState::AfterLess;

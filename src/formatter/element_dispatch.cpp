@@ -88,23 +88,163 @@ bool EndTitle(FormatterRun& run) {
 
 }  // namespace
 
-std::string_view UnquotedView(std::string_view text) {
-  const auto isQuote = [](char c) { return c == '"' || c == '\''; };
-  if (text.size() > 1 && isQuote(text.front()) && isQuote(text.back())) {
-    return text.substr(1, text.size() - 2);
-  }
-  return text;
-}
-
 std::string Unquote(std::string_view text) { return std::string(UnquotedView(text)); }
 
 void DispatchElement(FormatterRun& run) { DispatchTagName(run, run.state.elementName); }
 
-void DispatchTagName(FormatterRun& run, std::string_view tagName) {
+namespace {
+
+// The switches of RunStartProcedure and RunEndProcedure, run in place by the dispatch of every
+// tag: most tags have a procedure.
+[[gnu::always_inline]] inline void StartProcedure(FormatterRun& run, int procedure) {
   FormatterState& s = run.state;
-  // The name upper-cased in a zeroed buffer, so that its first bytes after a "/" are the
-  // packed name as they stand.
-  std::array<char, support::Name::kLimit + PackedName::kPackedNameLimit> upper;
+  TableRecord* table = s.tables.currentTable;
+  switch (Id(procedure)) {
+    case ProcedureId::CAPS:
+      s.capsMode = true;
+      break;
+    case ProcedureId::CENTER:
+      BreakLine(run, AppendMode::NotBlankBefore);
+      if (table != nullptr && table->currentColumnNo > 0) {
+        if (table->currentCell != nullptr) table->currentCell->align = kAlignCentre;
+      } else {
+        s.alignment = kAlignmentCentre;
+      }
+      break;
+    case ProcedureId::CENTER_NTB:
+      s.alignment = kAlignmentCentre;
+      s.cellMode = false;
+      break;
+    case ProcedureId::COMMENT:
+      s.captureMode = true;
+      s.commentMode = true;
+      break;
+    case ProcedureId::HTML:
+      BreakLine(run, AppendMode::Plain);
+      s.preformatted = false;
+      break;
+    case ProcedureId::PRE:
+      BreakLine(run, AppendMode::Plain);
+      s.preformatted = true;
+      break;
+    case ProcedureId::TITLE:
+      AppendText(run, "\r", AppendMode::Plain);
+      s.captureMode = true;
+      run.context.carry.title.clear();
+      run.context.carry.title.push_back(' ');
+      break;
+    case ProcedureId::ENTITY:
+      s.outMode = OutMode::CollectEntity;
+      break;
+    case ProcedureId::TABLE:
+      StartTable(run);
+      break;
+    case ProcedureId::TABLE_CELL:
+    case ProcedureId::TABLE_HDR:
+      StartTableCell(run);
+      break;
+    case ProcedureId::TABLE_ROW:
+      StartTableRow(run);
+      break;
+    case ProcedureId::HR:
+      StartHorizontalRule(run);
+      break;
+    case ProcedureId::LIST:
+      StartList(run, false);
+      break;
+    case ProcedureId::LIST_ORD:
+      StartList(run, true);
+      break;
+    case ProcedureId::LIST_ITEM:
+      StartListItem(run);
+      break;
+    case ProcedureId::SUP_INDENT:
+      SupIndent(run);
+      break;
+    default:
+      if (const int level = HeadingLevel(procedure); level > 0) StartTocEntry(run, level);
+      break;
+  }
+}
+
+[[gnu::always_inline]] inline bool EndProcedure(FormatterRun& run, int procedure) {
+  FormatterState& s = run.state;
+  TableRecord* table = s.tables.currentTable;
+  switch (Id(procedure)) {
+    case ProcedureId::CAPS:
+      s.capsMode = false;
+      break;
+    case ProcedureId::CENTER:
+      BreakLine(run, AppendMode::Plain);
+      if (table != nullptr) {
+        if (table->currentCell != nullptr) table->currentCell->align = kAlignNone;
+      } else {
+        s.alignment = 0;
+      }
+      break;
+    case ProcedureId::CENTER_NTB:
+      BreakLine(run, AppendMode::Plain);
+      s.alignment = kAlignmentLeft;
+      if (table != nullptr) s.cellMode = true;
+      break;
+    case ProcedureId::COMMENT:
+      s.captureMode = false;
+      s.commentMode = false;
+      break;
+    case ProcedureId::HTML:
+      BreakLine(run, AppendMode::Plain);
+      s.preformatted = true;
+      FinishTocPage(run);
+      break;
+    case ProcedureId::PRE:
+      BreakLine(run, AppendMode::Plain);
+      s.preformatted = false;
+      break;
+    case ProcedureId::TITLE:
+      return EndTitle(run);
+    case ProcedureId::ENTITY:
+      EmitCollectedEntities(run);
+      break;
+    case ProcedureId::TABLE:
+      EndTable(run);
+      break;
+    case ProcedureId::TABLE_ROW:
+      EndTableRow(run);
+      break;
+    case ProcedureId::LIST:
+    case ProcedureId::LIST_ORD:
+      EndList(run);
+      break;
+    default:
+      if (HeadingLevel(procedure) > 0) EndTocEntry(run);
+      break;
+  }
+  return false;
+}
+
+// EmitElementString, in place in the dispatch.
+[[gnu::always_inline]] inline void WriteElementString(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (s.elementString.empty()) return;
+  const std::string_view text = s.elementString;
+  const std::size_t split = text.find("%S");
+  if (split != std::string_view::npos) {
+    s.pendingTagText = text.substr(split + 2);
+    s.elementString.resize(split);
+  }
+  // The line builder only reads elementString, so it is appended in place.
+  AppendFixedText(run, s.elementString, s.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
+}
+
+// The element lookup of any tag name: long ones, names outside the block, names not met
+// lately, and every name while the trace is on (which it writes). The name, upper-cased
+// and without "/", goes into `upper` and `name`.
+[[gnu::noinline]] LookupCache::Element& LookUpTagName(
+    FormatterRun& run, std::string_view tagName, bool traceOn,
+    std::array<char, support::Name::kLimit + PackedName::kPackedNameLimit>& upper,
+    std::string_view& name, bool& isEndTag) {
+  FormatterState& s = run.state;
+  // Zeroed, so that the first bytes after a "/" are the packed name as they stand.
   const std::size_t size = std::min(tagName.size(), support::Name::kLimit);
   if (size <= PackedName::kPackedNameLimit) {
     UpperCaseZeroPadded(tagName.data(), size, PackableInBlock(s, tagName.data()), upper.data());
@@ -116,17 +256,37 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
       upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
   }
-  const bool traceOn = run.context.utilities.traceOn;  // read once: nothing here sets it
   if (traceOn) Trace(run, std::string_view(upper.data(), size), kTraceSet);
-  s.isEndTag = size > 0 && upper[0] == '/';
-  const std::size_t skip = s.isEndTag ? 1 : 0;
-  const std::string_view name(upper.data() + skip, size - skip);
-  s.elementName = name;
+  isEndTag = size > 0 && upper[0] == '/';
+  const std::size_t skip = isEndTag ? 1 : 0;
+  name = std::string_view(upper.data() + skip, size - skip);
   const PackedName packed = name.size() <= PackedName::kPackedNameLimit
                                 ? PackZeroPadded(name.data(), name.size())
                                 : PackedName{};
   LookupCache::Element* recent = packed.packed() ? RecentElement(s.lookups, packed) : nullptr;
-  LookupCache::Element& lookup = recent != nullptr ? *recent : LookupElement(run, name, packed);
+  return recent != nullptr ? *recent : LookupElement(run, name, packed);
+}
+
+}  // namespace
+
+void DispatchTagName(FormatterRun& run, std::string_view tagName) {
+  FormatterState& s = run.state;
+  const bool traceOn = run.context.utilities.traceOn;  // read once: nothing here sets it
+  std::array<char, support::Name::kLimit + PackedName::kPackedNameLimit> upper;
+  // The usual tag, a short name in the block met lately, is found in the recent slots at
+  // once, its name upper-cased and packed as LookUpTagName does it.
+  const bool endTag = !tagName.empty() && tagName.front() == '/';
+  std::string_view name = tagName.substr(endTag ? 1 : 0);
+  LookupCache::Element* found = nullptr;
+  if (!traceOn && name.size() <= PackedName::kPackedNameLimit && PackableInBlock(s, name.data())) {
+    UpperCaseZeroPadded(name.data(), name.size(), true, upper.data());
+    name = std::string_view(upper.data(), name.size());
+    found = RecentElement(s.lookups, PackZeroPadded(upper.data(), name.size()));
+    s.isEndTag = endTag;
+  }
+  if (found == nullptr) found = &LookUpTagName(run, tagName, traceOn, upper, name, s.isEndTag);
+  LookupCache::Element& lookup = *found;
+  s.elementName = name;
   s.lookups.currentElement = &lookup;
   s.currentElement = lookup.record;
   if (traceOn && lookup.found) Trace(run, "", kTraceStar);
@@ -141,25 +301,68 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
   const std::string& configured = s.isEndTag ? lookup.endString : lookup.startString;
   if (!configured.empty() || !s.elementString.empty()) s.elementString = configured;
   if (!s.isEndTag) {
-    if (StartProcedureOf(element) != 0) RunStartProcedure(run, StartProcedureOf(element));
-  } else if (EndProcedureOf(element) != 0 && RunEndProcedure(run, EndProcedureOf(element))) {
+    if (StartProcedureOf(element) != 0) StartProcedure(run, StartProcedureOf(element));
+  } else if (EndProcedureOf(element) != 0 && EndProcedure(run, EndProcedureOf(element))) {
     return;
   }
   // Most elements have no string; the call is saved for them.
-  if (!s.elementString.empty()) EmitElementString(run);
+  if (!s.elementString.empty()) WriteElementString(run);
 }
 
-void EmitElementString(FormatterRun& run) {
-  FormatterState& s = run.state;
-  if (s.elementString.empty()) return;
-  const std::string_view text = s.elementString;
-  const std::size_t split = text.find("%S");
-  if (split != std::string_view::npos) {
-    s.pendingTagText = text.substr(split + 2);
-    s.elementString.resize(split);
+void EmitElementString(FormatterRun& run) { WriteElementString(run); }
+
+bool IsFixedText(std::string_view text) {
+  for (const char c : text) {
+    if (!IsPlainCharacter(c) && c != ' ' && c != kHardBlank && c != kNonBreakingBlank &&
+        c != kCarriageReturn) {
+      return false;
+    }
   }
-  // The line builder only reads elementString, so it is appended in place.
-  AppendText(run, s.elementString, s.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
+  return true;
+}
+
+// AppendText's loop over such a text, step for step: a run of plain characters as
+// AppendPlainCharacters, a blank as a text of its own (a hard one while preformatted), a
+// line end ending the line unless it is empty after an empty one or at the top of a page.
+// Capture, a marker and the modes with steps of their own before or around the loop go to
+// AppendText.
+void AppendFixedText(FormatterRun& run, std::string_view text, AppendMode mode) {
+  FormatterState& s = run.state;
+  // A single character or blank has a short path of its own there.
+  if (text.size() == 1 && mode == AppendMode::Plain &&
+      (IsPlainCharacter(text[0]) || text[0] == ' ')) {
+    AppendText(run, text, mode);
+    return;
+  }
+  if (s.captureMode || s.markerNext ||
+      (mode != AppendMode::Plain && mode != AppendMode::SpaceAfter &&
+       mode != AppendMode::BlankLineAfter) ||
+      !IsFixedText(text)) {
+    AppendText(run, text, mode);
+    return;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsPlainCharacter(c)) {
+      std::size_t end = i + 1;
+      while (end < text.size() && IsPlainCharacter(text[end])) ++end;
+      AppendPlainCharacters(run, text.substr(i, end - i));
+      i = end - 1;
+    } else if (c == ' ' && !s.preformatted) {
+      AppendText(run, " ", AppendMode::Plain);
+    } else if (c != kCarriageReturn) {
+      s.line.push_back(' ');
+      s.lastWasSpace = true;
+    } else if (!((s.line.empty() && s.lastLineBlank) || s.topOfPage)) {
+      if (s.cellMode && s.tables.currentTable != nullptr) {
+        while (!s.line.empty()) WrapLine(run);
+      } else {
+        FlushLine(run);
+      }
+    }
+  }
+  if (mode == AppendMode::SpaceAfter) s.lastWasSpace = true;
+  if (mode == AppendMode::BlankLineAfter) s.lastLineBlank = true;
 }
 
 void MatchAttribute(FormatterRun& run) {
@@ -183,11 +386,11 @@ void MatchAttributeName(FormatterRun& run, std::string_view name) {
   // The usual attribute, a short name met on this element before, is found by its packed
   // upper-case name in the element's list, as LookupCurrentAttribute finds it there; the
   // rest (and the trace) take the general path.
+  // The element's isDefault tells what IsDefaultElement would of its record.
   const LookupCache::KnownAttribute* known = nullptr;
   if (s.attributeName.empty() && !name.empty() && name.size() <= PackedName::kPackedNameLimit &&
-      !run.context.utilities.traceOn && element != nullptr && s.currentElement != nullptr &&
-      element->record == s.currentElement && !s.inDeclaration &&
-      !IsDefaultElement(run, s.currentElement)) {
+      element != nullptr && element->record == s.currentElement && s.currentElement != nullptr &&
+      !element->isDefault && !s.inDeclaration && !run.context.utilities.traceOn) {
     std::array<char, PackedName::kPackedNameLimit> upper;
     UpperCaseZeroPadded(name.data(), name.size(), PackableInBlock(s, name.data()), upper.data());
     known = FindKnownAttribute(*element, PackZeroPadded(upper.data(), name.size()));
@@ -201,7 +404,10 @@ void MatchAttributeName(FormatterRun& run, std::string_view name) {
   if (known->record == nullptr) return;
   s.currentAttribute = known->record;
   s.valueWanted = true;
-  RunAttributeProcedure(run);
+  // Without a value RunAttributeProcedure runs OUT_DATA alone.
+  if (!s.attributeValue.empty() || Id(ProcedureOf(*known->record)) == ProcedureId::OUT_DATA) {
+    RunAttributeProcedure(run);
+  }
 }
 
 void ApplyAttributeValue(FormatterRun& run) {
@@ -324,131 +530,9 @@ void RunAttributeProcedure(FormatterRun& run, std::string_view value) {
   }
 }
 
-void RunStartProcedure(FormatterRun& run, int procedure) {
-  FormatterState& s = run.state;
-  TableRecord* table = s.tables.currentTable;
-  switch (Id(procedure)) {
-    case ProcedureId::CAPS:
-      s.capsMode = true;
-      break;
-    case ProcedureId::CENTER:
-      BreakLine(run, AppendMode::NotBlankBefore);
-      if (table != nullptr && table->currentColumnNo > 0) {
-        if (table->currentCell != nullptr) table->currentCell->align = kAlignCentre;
-      } else {
-        s.alignment = kAlignmentCentre;
-      }
-      break;
-    case ProcedureId::CENTER_NTB:
-      s.alignment = kAlignmentCentre;
-      s.cellMode = false;
-      break;
-    case ProcedureId::COMMENT:
-      s.captureMode = true;
-      s.commentMode = true;
-      break;
-    case ProcedureId::HTML:
-      BreakLine(run, AppendMode::Plain);
-      s.preformatted = false;
-      break;
-    case ProcedureId::PRE:
-      BreakLine(run, AppendMode::Plain);
-      s.preformatted = true;
-      break;
-    case ProcedureId::TITLE:
-      AppendText(run, "\r", AppendMode::Plain);
-      s.captureMode = true;
-      run.context.carry.title.clear();
-      run.context.carry.title.push_back(' ');
-      break;
-    case ProcedureId::ENTITY:
-      s.outMode = OutMode::CollectEntity;
-      break;
-    case ProcedureId::TABLE:
-      StartTable(run);
-      break;
-    case ProcedureId::TABLE_CELL:
-    case ProcedureId::TABLE_HDR:
-      StartTableCell(run);
-      break;
-    case ProcedureId::TABLE_ROW:
-      StartTableRow(run);
-      break;
-    case ProcedureId::HR:
-      StartHorizontalRule(run);
-      break;
-    case ProcedureId::LIST:
-      StartList(run, false);
-      break;
-    case ProcedureId::LIST_ORD:
-      StartList(run, true);
-      break;
-    case ProcedureId::LIST_ITEM:
-      StartListItem(run);
-      break;
-    case ProcedureId::SUP_INDENT:
-      SupIndent(run);
-      break;
-    default:
-      if (const int level = HeadingLevel(procedure); level > 0) StartTocEntry(run, level);
-      break;
-  }
-}
+void RunStartProcedure(FormatterRun& run, int procedure) { StartProcedure(run, procedure); }
 
-bool RunEndProcedure(FormatterRun& run, int procedure) {
-  FormatterState& s = run.state;
-  TableRecord* table = s.tables.currentTable;
-  switch (Id(procedure)) {
-    case ProcedureId::CAPS:
-      s.capsMode = false;
-      break;
-    case ProcedureId::CENTER:
-      BreakLine(run, AppendMode::Plain);
-      if (table != nullptr) {
-        if (table->currentCell != nullptr) table->currentCell->align = kAlignNone;
-      } else {
-        s.alignment = 0;
-      }
-      break;
-    case ProcedureId::CENTER_NTB:
-      BreakLine(run, AppendMode::Plain);
-      s.alignment = kAlignmentLeft;
-      if (table != nullptr) s.cellMode = true;
-      break;
-    case ProcedureId::COMMENT:
-      s.captureMode = false;
-      s.commentMode = false;
-      break;
-    case ProcedureId::HTML:
-      BreakLine(run, AppendMode::Plain);
-      s.preformatted = true;
-      FinishTocPage(run);
-      break;
-    case ProcedureId::PRE:
-      BreakLine(run, AppendMode::Plain);
-      s.preformatted = false;
-      break;
-    case ProcedureId::TITLE:
-      return EndTitle(run);
-    case ProcedureId::ENTITY:
-      EmitCollectedEntities(run);
-      break;
-    case ProcedureId::TABLE:
-      EndTable(run);
-      break;
-    case ProcedureId::TABLE_ROW:
-      EndTableRow(run);
-      break;
-    case ProcedureId::LIST:
-    case ProcedureId::LIST_ORD:
-      EndList(run);
-      break;
-    default:
-      if (HeadingLevel(procedure) > 0) EndTocEntry(run);
-      break;
-  }
-  return false;
-}
+bool RunEndProcedure(FormatterRun& run, int procedure) { return EndProcedure(run, procedure); }
 
 void EmitCollectedEntities(FormatterRun& run) {
   FormatterState& s = run.state;

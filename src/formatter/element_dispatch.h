@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "formatter/formatter_state.h"
+#include "formatter/line_builder.h"
 
 namespace formatter {
 
@@ -15,6 +16,12 @@ void DispatchElement(FormatterRun& run);
 void DispatchTagName(FormatterRun& run, std::string_view tagName);
 /// Writes `elementString`; the part after "%S" waits in `pendingTagText` for the tag's end.
 void EmitElementString(FormatterRun& run);
+/// AppendText for the short fixed texts of element strings, list marks and entities; see
+/// IsFixedText for the texts it takes without AppendText's general loop.
+void AppendFixedText(FormatterRun& run, std::string_view text, AppendMode mode);
+/// Whether every byte of `text` is a plain character, a blank, a hard or non-breaking blank
+/// or a line end (CR).
+bool IsFixedText(std::string_view text);
 /// The attribute name in `attributeName` is complete.
 void MatchAttribute(FormatterRun& run);
 /// MatchAttribute with `name` appended to `attributeName` first; `attributeName` may keep
@@ -36,7 +43,13 @@ void EmitAttributeString(FormatterRun& run, std::string_view value);
 /// Removes a quote at each end of a text longer than one character.
 std::string Unquote(std::string_view text);
 /// Unquote as a view into `text`.
-std::string_view UnquotedView(std::string_view text);
+inline std::string_view UnquotedView(std::string_view text) {
+  const auto isQuote = [](char c) { return c == '"' || c == '\''; };
+  if (text.size() > 1 && isQuote(text.front()) && isQuote(text.back())) {
+    return text.substr(1, text.size() - 2);
+  }
+  return text;
+}
 /// End of ENTITY: writes the entities named, ";"-separated, in `entityName`.
 void EmitCollectedEntities(FormatterRun& run);
 

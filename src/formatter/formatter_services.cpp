@@ -157,10 +157,9 @@ const config::ElementAttributeDef* LookupCurrentAttribute(FormatterRun& run) {
   return record;
 }
 
-const LookupCache::AttributeStrings& StringOf(FormatterRun& run,
-                                              const config::ElementAttributeDef& record) {
+const LookupCache::AttributeStrings& FetchStringOf(FormatterRun& run,
+                                                   const config::ElementAttributeDef& record) {
   LookupCache& cache = run.state.lookups;
-  if (cache.lastStringsRecord == &record) return *cache.lastStrings;
   cache.lastStringsRecord = &record;
   if (const auto known = cache.attributeStrings.find(&record);
       known != cache.attributeStrings.end()) {
@@ -240,6 +239,7 @@ void AddDocumentEntity(FormatterRun& run, std::string_view name, std::string_vie
   run.state.lookups.entityNames.clear();
   run.state.lookups.entityCodes.clear();
   run.state.lookups.characterReferences.clear();
+  run.state.lookups.recentEntities.fill({});
 }
 
 void SelectLanguage(FormatterRun& run, std::string_view code) {

@@ -1,6 +1,7 @@
 // What the formatter takes from the configuration and the string store: messages, element,
 // attribute and entity records, the language choice.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -52,6 +53,15 @@ inline void UpperCaseZeroPadded(const char* bytes, std::size_t size, bool readab
     const char c = bytes[i];
     out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
+}
+
+/// PackZeroPadded for `size` bytes (at most the limit) of a place where kPackedNameLimit bytes
+/// may be read.
+inline PackedName PackInBlock(const char* bytes, std::size_t size) {
+  std::array<char, PackedName::kPackedNameLimit> padded;
+  std::memcpy(padded.data(), bytes, padded.size());
+  std::memset(padded.data() + size, 0, padded.size() - size);
+  return PackZeroPadded(padded.data(), size);
 }
 
 /// Whether kPackedNameLimit bytes from `bytes` lie in the state's block.
@@ -112,15 +122,28 @@ const config::ElementAttributeDef* LookupCurrentAttribute(FormatterRun& run);
 inline int ProcedureOf(const config::ElementAttributeDef& record) {
   return static_cast<int>(record.procedure);
 }
+/// StringOf for a record not asked for last.
+const LookupCache::AttributeStrings& FetchStringOf(FormatterRun& run,
+                                                   const config::ElementAttributeDef& record);
 /// The record's string, and the same as shown (see LookupCache::AttributeStrings), valid until
 /// the next call.
-const LookupCache::AttributeStrings& StringOf(FormatterRun& run,
-                                              const config::ElementAttributeDef& record);
+inline const LookupCache::AttributeStrings& StringOf(FormatterRun& run,
+                                                     const config::ElementAttributeDef& record) {
+  const LookupCache& cache = run.state.lookups;
+  if (cache.lastStringsRecord == &record) return *cache.lastStrings;
+  return FetchStringOf(run, record);
+}
 
 /// The text of the first entity record whose value is above 0 and equals `code`, or whose
 /// name is set and equals `name` exactly.
 std::optional<std::string> LookupEntity(FormatterRun& run, std::uint32_t code,
                                         std::string_view name);
+/// The slot of the recent references for a packed name.
+static_assert(LookupCache::kRecentSlots == std::size_t{1} << LookupCache::kRecentBucketBits);
+inline LookupCache::RecentEntity& RecentEntitySlot(LookupCache& cache, const PackedName& name) {
+  const std::uint64_t mixed = (name.low + name.high) * 0x9E3779B97F4A7C15ull;
+  return cache.recentEntities[mixed >> (64 - LookupCache::kRecentBucketBits)];
+}
 /// The text of a named entity looked up before, kept in the lookup cache until the document
 /// declares an entity; null when it was not looked up yet or names none.
 const std::string* KnownEntityText(FormatterRun& run, std::string_view name);

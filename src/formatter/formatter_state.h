@@ -170,6 +170,13 @@ struct LookupCache {
   std::unordered_map<std::uint32_t, std::optional<std::string>> entityCodes;
   /// What ResolveEntity gave for a character reference ("#" and a code) as it was written.
   NameMap<std::string> characterReferences;
+  /// The references met last, by their packed name as written, with their text in one of the
+  /// two maps above; emptied with them.
+  struct RecentEntity {
+    PackedName name;
+    const std::string* text = nullptr;
+  };
+  std::array<RecentEntity, kRecentSlots> recentEntities{};
   Element overflowElement;  ///< the last element looked up once the map is full
 };
 

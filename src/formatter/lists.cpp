@@ -1,7 +1,10 @@
 #include "formatter/lists.h"
 
-#include <string>
+#include <array>
+#include <charconv>
+#include <string_view>
 
+#include "formatter/element_dispatch.h"
 #include "formatter/line_builder.h"
 
 namespace formatter {
@@ -36,10 +39,14 @@ void StartListItem(FormatterRun& run) {
   if (HasCounter(s.listLevel) && s.listCounters[s.listLevel] > 0) {
     std::int16_t& counter = s.listCounters[s.listLevel];
     run.context.carry.hangingIndent = true;
-    AppendText(run, std::to_string(counter) + ". ", AppendMode::Plain);
+    std::array<char, 8> mark;  // up to 32767, ". "
+    char* end = std::to_chars(mark.data(), mark.data() + 5, counter).ptr;
+    *end++ = '.';
+    *end++ = ' ';
+    AppendFixedText(run, std::string_view(mark.data(), end - mark.data()), AppendMode::Plain);
     ++counter;
   } else {
-    AppendText(run, "+", AppendMode::SpaceAfter);
+    AppendFixedText(run, "+", AppendMode::SpaceAfter);
   }
 }
 

@@ -51,6 +51,8 @@ TEST_F(DocumentReader, ScansDocumentsIntoText) {
        "<HTML>&#65;&#8230;&#150;<!ENTITY e \"v\">&#65;&#8230;&#150;&#x41;",
        "A...&150 A...&150 A\n"},
       {"reference ended by a tag", "<HTML>&amp<B>", "&[\n"},
+      {"references met again, also once declared anew",
+       "<HTML><!ENTITY ee \"v\">&EE;&EE;&EE;<!ENTITY ee \"w\">&EE;&EE; &EE\n&EE;x", "vvvww wwx\n"},
       {"comment ends at the first >", "<HTML><!-- a > b -->x", "b -->x\n"},
       {"comment written after < alone", "<HTML>a<-- x -->b", "ab\n"},
       {"CDATA shows nothing", "<HTML>a<![CDATA[ <b> & x ]]>b", "ab\n"},

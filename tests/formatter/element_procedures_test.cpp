@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <string>
 
 #include "formatter/element_dispatch.h"
 #include "formatter/formatter_fixture.h"
+#include "formatter/line_builder.h"
+#include "formatter/table_model.h"
 
 namespace formatter::testing {
 namespace {
@@ -60,6 +64,84 @@ TEST_F(ElementProcedures, CommentTextIsDroppedEvenWithATitle) {
   carry.title = "? ? ?";
   EXPECT_EQ(Readable(Format("<HTML>a<SCRIPT>var x = 1;</SCRIPT>b")), "ab\n");
   EXPECT_EQ(carry.title.str(), "? ? ?");
+}
+
+// The short path for fixed texts against AppendText, on two runs in the same state: random
+// texts of the bytes it takes (and a few it leaves to AppendText), in every mode, in and out
+// of a cell, preformatted or not, with the line, the blank flags, the page top, a capture
+// and a marker set at random.
+TEST_F(ElementProcedures, FixedTextsAppendAsAppendText) {
+  const std::string pieces[] = {"a",
+                                "xyz",
+                                " ",
+                                "  ",
+                                "\r",
+                                "\r\r",
+                                std::string(1, kHardBlank),
+                                std::string(1, kNonBreakingBlank),
+                                "-",
+                                "w-w",
+                                "\t",
+                                "\x10"
+                                "EQ",
+                                std::string(30, 'l')};
+  const std::string lines[] = {"", "ab", "ab ", std::string(70, 'k')};
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (std::size_t n = 1 + random() % 4; n > 0; --n) text += pieces[random() % std::size(pieces)];
+    const auto mode = static_cast<AppendMode>(random() % 7);
+    const std::string& line = lines[random() % std::size(lines)];
+    const bool inCell = random() % 3 == 0;
+    const unsigned flags = static_cast<unsigned>(random());
+    SCOPED_TRACE(::testing::Message()
+                 << "round " << round << " text \"" << Readable(text) << "\" mode " << int(mode)
+                 << " line \"" << line << "\" cell " << inCell << " flags " << (flags % 64));
+    std::string shown[2];
+    for (const bool fixed : {true, false}) {
+      MemoryTextSink sink;
+      FormatterCarry runCarry;
+      FormatterContext runContext{settings, tables, messages, store,    runtime,      utilities,
+                                  input,    sink,   host,     runCarry, {true, false}};
+      FormatterRun run(runContext);
+      FormatterState& s = run.state;
+      std::unique_ptr<TableRecord> table;
+      if (inCell) {
+        table = NewTable(nullptr, settings, "");
+        table->currentRow = NewRow(*table);
+        ASSERT_TRUE(SelectColumn(*table, 1, settings));
+        table->currentColumn->width = 12;
+        s.tables.currentTable = table.get();
+        s.cellMode = true;
+      }
+      s.line = line;
+      s.preformatted = (flags & 1) != 0;
+      s.lastWasSpace = (flags & 2) != 0;
+      s.lastLineBlank = (flags & 4) != 0;
+      s.topOfPage = (flags & 8) != 0;
+      s.indentLevel = (flags & 16) != 0 ? 1 : 0;
+      s.captureMode = flags % 97 == 0;
+      s.markerNext = flags % 89 == 0;
+      if (s.captureMode) runCarry.title = " ";
+      if (fixed) {
+        AppendFixedText(run, text, mode);
+      } else {
+        AppendText(run, text, mode);
+      }
+      shown[fixed] = Readable(sink.text) + "line [" + s.line.str() + "] " +
+                     std::to_string(s.invisibleCount) + (s.lastWasSpace ? " space" : "") +
+                     (s.lastLineBlank ? " blank" : "") + (s.topOfPage ? " top" : "") +
+                     (s.markerNext ? " marker" : "") + " title [" + runCarry.title.str() + "]";
+      if (table != nullptr) {
+        const CellLines& cellLines = table->currentCell->lines;
+        for (std::size_t i = 0; i < cellLines.size(); ++i) {
+          shown[fixed] += " cell " + std::to_string(cellLines[i].lead) + "[" + cellLines[i].text +
+                          "]" + std::to_string(cellLines[i].trail);
+        }
+      }
+    }
+    ASSERT_EQ(shown[true], shown[false]);
+  }
 }
 
 TEST(Unquote, RemovesAQuoteAtEachEnd) {

@@ -33,6 +33,9 @@ TEST_F(ListsDocumentTest, ItemMarks) {
       {"outside any list", "<LI>loose<LI>again", "+loose\n+again\n"},
       {"after a closed ordered list", "<OL><LI>a</OL><LI>b", " 1. a\n+b\n"},
       {"ordered restarts for each list", "<OL><LI>a</OL><OL><LI>b</OL>", " 1. a\n 1. b\n"},
+      {"numbers past one digit",
+       "<OL><LI>1<LI>2<LI>3<LI>4<LI>5<LI>6<LI>7<LI>8<LI>9<LI>ten<LI>eleven</OL>",
+       " 1. 1\n 2. 2\n 3. 3\n 4. 4\n 5. 5\n 6. 6\n 7. 7\n 8. 8\n 9. 9\n 10. ten\n 11. eleven\n"},
   };
   for (const ItemCase& c : cases) {
     SCOPED_TRACE(c.name);
