@@ -855,6 +855,70 @@ void LayOutRow(const TableRecord& table, int count, RowLayout& layout) {
   layout.blankLine = blankLine;
 }
 
+// The lines of a row that the loop of WriteRowLines would write straight to the output from
+// the row's line of blank fields, with no page check, all ending in the right frame, when
+// every line its cells give is a whole piece that fills its field: then the loop only puts
+// each piece into its line, takes it and writes the line as it is. Here the lines are laid
+// out in the output's room at once and filled cell by cell, and go out with one line end
+// (they hold their own). Gives the column of the last piece, as the loop leaves it; null,
+// with nothing taken or written, when some line is no such piece.
+TableColumn* WriteRowBlock(FormatterRun& run, const RowLayout& layout,
+                           std::array<TableCell*, kMaxColumns>& cells,
+                           const std::array<int, kMaxColumns>& active, int remaining,
+                           const std::vector<char>& blankRow) {
+  constexpr std::size_t kMostBytes = 16384;
+  std::array<std::size_t, kMaxColumns> taken;  // the lines of each active cell
+  std::size_t rows = 0;
+  for (int k = 0; k < remaining; ++k) {
+    const int j = active[k];
+    const CellLines& lines = cells[j - 1]->lines;
+    const std::size_t n = lines.size();
+    // The loop lets a cell go when one empty line is all it has left.
+    taken[k] = n >= 2 && lines[n - 1].size() == 0 ? n - 1 : n;
+    rows = std::max(rows, taken[k]);
+  }
+  const std::size_t blankLine = layout.blankLine;
+  const std::size_t stride = blankLine + kLineEnd.size();
+  const std::size_t bytes = rows * stride - kLineEnd.size();
+  if (bytes > kMostBytes) return nullptr;
+  FormattedTextSink& output = run.context.output;
+  char* const block = output.LineRoom(bytes, 0);
+  for (std::size_t r = 0; r < rows; ++r) {
+    char* line = block + r * stride;
+    CopyBytes(line, blankRow.data(), blankLine);
+    if (r + 1 < rows) std::memcpy(line + blankLine, kLineEnd.data(), kLineEnd.size());
+  }
+  TableColumn* last = nullptr;
+  for (int k = 0; k < remaining; ++k) {
+    const int j = active[k];
+    TableCell& cell = *cells[j - 1];
+    TableColumn* column = layout.columns[j - 1];
+    char* at = block + layout.offsets[j - 1];
+    for (std::size_t r = 0; r < taken[k]; ++r, at += stride) {
+      const CellLine& line = cell.lines[r];
+      std::string_view text;
+      std::size_t length = 0;
+      if (!WholePiece(line, column->width, text, length)) return nullptr;
+      const CellPiece piece = AlignedPiece(column, cell, line.align, text, length, line.invisible);
+      if (piece.field != layout.blanks[j - 1]) return nullptr;
+      MoveBytes(at + piece.lead, text.data(), std::min(piece.field - piece.lead, text.size()));
+    }
+    if (taken[k] == rows) last = column;
+  }
+  for (int k = 0; k < remaining; ++k) {
+    cells[active[k] - 1]->lines.pop_front(taken[k]);
+    cells[active[k] - 1] = nullptr;
+  }
+  output.EndLine(bytes);
+  FormatterState& state = run.state;
+  state.lastLineBlank = false;
+  state.linesWritten += static_cast<std::int32_t>(rows);
+  state.topOfPage = false;
+  state.line.clear();
+  state.invisibleCount = 0;
+  return last;
+}
+
 void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   RowLineBuilder built(table.buffers->rowLine);
   // Writing lines never changes this table's columns, rules or frame, only what is current:
@@ -924,6 +988,12 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   const bool pageChecks = run.context.options.viewerMode;
   FormattedTextSink& output = run.context.output;
   constexpr std::size_t kRoomToSpare = 64;  // for the invisible bytes of pieces
+  if (direct && !pageChecks && layout.frameRight && table.currentRow->afterWidths) {
+    if (TableColumn* last = WriteRowBlock(run, layout, cells, active, remaining, blankRow)) {
+      lastTaken = last;
+      remaining = 0;
+    }
+  }
 
   while (remaining > 0) {
     bool more = false;

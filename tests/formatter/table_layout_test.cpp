@@ -614,16 +614,22 @@ class RowLineWays : public TableDocumentTest {
 
   // Cell texts of the kinds that rows hold: words, blanks, colour codes and link markers
   // (bytes without columns), rules of one byte, and texts wider than their column.
-  static CellLine RandomLine(std::mt19937& random, int width) {
-    static const char* const kPieces[] = {"ab",     "word ",  " ",           "  ",
-                                          "\x10WQ", "\x10QQ", "{:AR:12:}",   "{:AN:3:}",
-                                          "-",      "xyz",    "longerword ", "{"};
+  // `plain`: words and blanks only, as most cells hold.
+  static CellLine RandomLine(std::mt19937& random, int width, bool plain) {
+    static const char* const kPieces[] = {"ab",        "word ",    "xyz",    " ",
+                                          "  ",        "-",        "\x10WQ", "\x10QQ",
+                                          "{:AR:12:}", "{:AN:3:}", "{",      "longerword "};
+    constexpr std::size_t kPlainPieces = 5;
     CellLine line;
     const int parts = static_cast<int>(random() % 7);
     if (random() % 8 == 0) {
       line.text.assign(random() % 30, random() % 2 ? '-' : '=');
     } else {
-      for (int i = 0; i < parts; ++i) line.text += kPieces[random() % std::size(kPieces)];
+      const std::size_t kinds = plain ? kPlainPieces : std::size(kPieces);
+      for (int i = 0; i < parts; ++i) line.text += kPieces[random() % kinds];
+      // Mostly as wrapped for the column.
+      if (plain && random() % 4 != 0)
+        line.text.resize(std::min<std::size_t>(line.text.size(), width));
     }
     for (std::size_t at = 0; at < line.text.size(); ++at) {
       if (line.text[at] == kColourMarker) line.invisible += 3;
@@ -676,6 +682,9 @@ class RowLineWays : public TableDocumentTest {
     run.state.topOfPage = random() % 2 == 0;
     run.state.lastLineBlank = random() % 2 == 0;
     run.state.linesWritten = static_cast<std::int32_t>(random() % 4);
+    // A row started after the widths were settled, with lines laid out for them.
+    table->widthsDone = random() % 2 == 0;
+    const bool plain = random() % 2 == 0;
     table->currentRow = NewRow(*table);
     const int count = 1 + static_cast<int>(random() % 6);
     const bool wide = random() % 6 == 0;
@@ -693,7 +702,7 @@ class RowLineWays : public TableDocumentTest {
       cell.joinNext = random() % 12 == 0;
       const int lines = kind == 1 ? 0 : 1 + static_cast<int>(random() % 5);
       for (int i = 0; i < lines; ++i) {
-        const CellLine line = RandomLine(random, column.width);
+        const CellLine line = RandomLine(random, column.width, plain);
         cell.lines.emplace_back(line.text, line.invisible, line.lead, line.trail, line.align);
       }
     }
