@@ -514,6 +514,9 @@ struct RuleCase {
   std::vector<int> widths;  ///< empty: an HR of 10 without a table
   int enclosingWidth;       ///< > 0: the table is nested in a cell this wide
   int indentLevel;
+  std::uint8_t alignment = kAlignmentLeft;
+  bool preformatted = false;
+  bool viewer = false;  ///< page checks before the line
 };
 
 // What the rule leaves: the output, the line and, for a nested table, the enclosing cell.
@@ -537,6 +540,9 @@ class TableRules : public TableDocumentTest {
     output.text.clear();
     FormatterRun run(context);
     run.state.indentLevel = static_cast<std::int16_t>(c.indentLevel);
+    run.state.alignment = c.alignment;
+    run.state.preformatted = c.preformatted;
+    context.options.viewerMode = c.viewer;
     auto enclosing = NewTable(nullptr, settings, "");
     auto table = NewTable(enclosing.get(), settings, "");
     if (c.framed) SetFrame(*table, 1);
@@ -587,6 +593,14 @@ TEST_F(TableRules, LeaveWhatTheirTextWould) {
       {"nested, wider than the cell", false, {12, 12}, 20, 0},
       {"HR", false, {}, 0, 1},
       {"HR in a cell", false, {}, 6, 0},
+      {"as wide as the line", false, {38, 39}, 0, 0},
+      {"wider than the line", true, {40, 40}, 0, 0},
+      {"a column one wide", false, {1}, 0, 0},
+      {"framed, a column of no width", true, {0}, 0, 0},
+      {"indented, preformatted", true, {5, 7}, 0, 2, kAlignmentLeft, true},
+      {"centred", true, {5, 7}, 0, 0, kAlignmentCentre},
+      {"right-aligned", false, {5, 7}, 0, 0, kAlignmentRight},
+      {"viewer", true, {5, 7}, 0, 0, kAlignmentLeft, false, true},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.name);
