@@ -736,6 +736,12 @@ CellPiece AlignedPiece(const TableColumn* column, const TableCell& cell, std::ui
   return static_cast<int>(length) - line.invisible <= width;
 }
 
+// WholePiece where it is not inline.
+[[gnu::noinline]] bool WholePieceOf(const CellLine& line, int width, std::string_view& text,
+                                    std::size_t& length) {
+  return WholePiece(line, width, text, length);
+}
+
 // The piece of a line that is cut to the column, or whose blanks are text.
 [[gnu::noinline]] CellPiece CutPiece(FormatterRun& run, TableRecord& table) {
   TableCell& cell = *table.currentCell;
@@ -891,17 +897,38 @@ TableColumn* WriteRowBlock(FormatterRun& run, const RowLayout& layout,
   TableColumn* last = nullptr;
   for (int k = 0; k < remaining; ++k) {
     const int j = active[k];
-    TableCell& cell = *cells[j - 1];
+    const TableCell& cell = *cells[j - 1];
     TableColumn* column = layout.columns[j - 1];
+    // A narrower column is no piece's field (WholePiece); one as wide is the field of a
+    // piece without invisible bytes, which is what AlignedPiece makes of the lines below.
+    const int width = column->width;
+    if (width < 0) return nullptr;
+    const std::size_t field = static_cast<std::size_t>(width);
+    const std::uint8_t cellAlign = cell.align != kAlignNone ? cell.align : column->defaultAlign;
     char* at = block + layout.offsets[j - 1];
     for (std::size_t r = 0; r < taken[k]; ++r, at += stride) {
       const CellLine& line = cell.lines[r];
-      std::string_view text;
-      std::size_t length = 0;
-      if (!WholePiece(line, column->width, text, length)) return nullptr;
-      const CellPiece piece = AlignedPiece(column, cell, line.align, text, length, line.invisible);
-      if (piece.field != layout.blanks[j - 1]) return nullptr;
-      MoveBytes(at + piece.lead, text.data(), std::min(piece.field - piece.lead, text.size()));
+      if (line.invisible != 0) return nullptr;
+      std::string_view text = line.text;
+      std::size_t length = line.size();
+      // What WholePiece gives for the lines of a cell wrapped to its column: a line padded
+      // after its text as it is, a centred or right-aligned one without its blanks.
+      if (length > support::kMaxText) return nullptr;
+      const bool plain = line.lead == 0 && !PaddedInFront(line) && length <= field &&
+                         (line.trail > 0 ? !text.empty() && text.front() != ' '
+                                         : text.empty() || text.front() != text.back());
+      const bool aligned = !plain && PaddedInFront(line) && !text.empty() && text.front() != ' ' &&
+                           text.back() != ' ' && text.size() <= field;
+      if (aligned) {
+        length = text.size();
+      } else if (!plain && !WholePieceOf(line, width, text, length)) {
+        return nullptr;
+      }
+      const std::uint8_t align = cellAlign != kAlignNone ? cellAlign : line.align;
+      std::size_t lead = 0;
+      if (field > length && align == kAlignCentre) lead = (field - length) / 2;
+      if (field > length && align == kAlignRight) lead = field - length;
+      MoveBytes(at + lead, text.data(), std::min(field - lead, text.size()));
     }
     if (taken[k] == rows) last = column;
   }
