@@ -736,6 +736,12 @@ CellPiece AlignedPiece(const TableColumn* column, const TableCell& cell, std::ui
   return static_cast<int>(length) - line.invisible <= width;
 }
 
+// WholePiece where it is not inline.
+[[gnu::noinline]] bool WholePieceOf(const CellLine& line, int width, std::string_view& text,
+                                    std::size_t& length) {
+  return WholePiece(line, width, text, length);
+}
+
 // The piece of a line that is cut to the column, or whose blanks are text.
 [[gnu::noinline]] CellPiece CutPiece(FormatterRun& run, TableRecord& table) {
   TableCell& cell = *table.currentCell;
@@ -855,6 +861,91 @@ void LayOutRow(const TableRecord& table, int count, RowLayout& layout) {
   layout.blankLine = blankLine;
 }
 
+// The lines of a row that the loop of WriteRowLines would write straight to the output from
+// the row's line of blank fields, with no page check, all ending in the right frame, when
+// every line its cells give is a whole piece that fills its field: then the loop only puts
+// each piece into its line, takes it and writes the line as it is. Here the lines are laid
+// out in the output's room at once and filled cell by cell, and go out with one line end
+// (they hold their own). Gives the column of the last piece, as the loop leaves it; null,
+// with nothing taken or written, when some line is no such piece.
+TableColumn* WriteRowBlock(FormatterRun& run, const RowLayout& layout,
+                           std::array<TableCell*, kMaxColumns>& cells,
+                           const std::array<int, kMaxColumns>& active, int remaining,
+                           const std::vector<char>& blankRow) {
+  constexpr std::size_t kMostBytes = 16384;
+  std::array<std::size_t, kMaxColumns> taken;  // the lines of each active cell
+  std::size_t rows = 0;
+  for (int k = 0; k < remaining; ++k) {
+    const int j = active[k];
+    const CellLines& lines = cells[j - 1]->lines;
+    const std::size_t n = lines.size();
+    // The loop lets a cell go when one empty line is all it has left.
+    taken[k] = n >= 2 && lines[n - 1].size() == 0 ? n - 1 : n;
+    rows = std::max(rows, taken[k]);
+  }
+  const std::size_t blankLine = layout.blankLine;
+  const std::size_t stride = blankLine + kLineEnd.size();
+  const std::size_t bytes = rows * stride - kLineEnd.size();
+  if (bytes > kMostBytes) return nullptr;
+  FormattedTextSink& output = run.context.output;
+  char* const block = output.LineRoom(bytes, 0);
+  for (std::size_t r = 0; r < rows; ++r) {
+    char* line = block + r * stride;
+    CopyBytes(line, blankRow.data(), blankLine);
+    if (r + 1 < rows) std::memcpy(line + blankLine, kLineEnd.data(), kLineEnd.size());
+  }
+  TableColumn* last = nullptr;
+  for (int k = 0; k < remaining; ++k) {
+    const int j = active[k];
+    const TableCell& cell = *cells[j - 1];
+    TableColumn* column = layout.columns[j - 1];
+    // A narrower column is no piece's field (WholePiece); one as wide is the field of a
+    // piece without invisible bytes, which is what AlignedPiece makes of the lines below.
+    const int width = column->width;
+    if (width < 0) return nullptr;
+    const std::size_t field = static_cast<std::size_t>(width);
+    const std::uint8_t cellAlign = cell.align != kAlignNone ? cell.align : column->defaultAlign;
+    char* at = block + layout.offsets[j - 1];
+    for (std::size_t r = 0; r < taken[k]; ++r, at += stride) {
+      const CellLine& line = cell.lines[r];
+      if (line.invisible != 0) return nullptr;
+      std::string_view text = line.text;
+      std::size_t length = line.size();
+      // What WholePiece gives for the lines of a cell wrapped to its column: a line padded
+      // after its text as it is, a centred or right-aligned one without its blanks.
+      if (length > support::kMaxText) return nullptr;
+      const bool plain = line.lead == 0 && !PaddedInFront(line) && length <= field &&
+                         (line.trail > 0 ? !text.empty() && text.front() != ' '
+                                         : text.empty() || text.front() != text.back());
+      const bool aligned = !plain && PaddedInFront(line) && !text.empty() && text.front() != ' ' &&
+                           text.back() != ' ' && text.size() <= field;
+      if (aligned) {
+        length = text.size();
+      } else if (!plain && !WholePieceOf(line, width, text, length)) {
+        return nullptr;
+      }
+      const std::uint8_t align = cellAlign != kAlignNone ? cellAlign : line.align;
+      std::size_t lead = 0;
+      if (field > length && align == kAlignCentre) lead = (field - length) / 2;
+      if (field > length && align == kAlignRight) lead = field - length;
+      MoveBytes(at + lead, text.data(), std::min(field - lead, text.size()));
+    }
+    if (taken[k] == rows) last = column;
+  }
+  for (int k = 0; k < remaining; ++k) {
+    cells[active[k] - 1]->lines.pop_front(taken[k]);
+    cells[active[k] - 1] = nullptr;
+  }
+  output.EndLine(bytes);
+  FormatterState& state = run.state;
+  state.lastLineBlank = false;
+  state.linesWritten += static_cast<std::int32_t>(rows);
+  state.topOfPage = false;
+  state.line.clear();
+  state.invisibleCount = 0;
+  return last;
+}
+
 void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   RowLineBuilder built(table.buffers->rowLine);
   // Writing lines never changes this table's columns, rules or frame, only what is current:
@@ -924,6 +1015,12 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   const bool pageChecks = run.context.options.viewerMode;
   FormattedTextSink& output = run.context.output;
   constexpr std::size_t kRoomToSpare = 64;  // for the invisible bytes of pieces
+  if (direct && !pageChecks && layout.frameRight && table.currentRow->afterWidths) {
+    if (TableColumn* last = WriteRowBlock(run, layout, cells, active, remaining, blankRow)) {
+      lastTaken = last;
+      remaining = 0;
+    }
+  }
 
   while (remaining > 0) {
     bool more = false;
@@ -1144,7 +1241,60 @@ bool AppendRule(FormatterRun& run, std::string& rule) {
 
 }  // namespace
 
+namespace {
+
+// The width of column j of `table` in a rule.
+std::size_t RuleWidth(const TableRecord& table, int j) {
+  const TableColumn* column = table.Column(j);
+  return static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0));
+}
+
+// HorizontalRule of a rule that AppendRule would hand to FlushLine, which would write it as
+// it is, and no page check could put a colour in front (batch output): the rule is laid out
+// in the output's room. False, with nothing written, for any other.
+bool WriteRuleLine(FormatterRun& run, const TableRecord* table, int width) {
+  FormatterState& s = run.state;
+  if (s.captureMode || s.markerNext || !s.line.empty() || run.context.options.viewerMode ||
+      (s.cellMode && Current(run) != nullptr) || s.alignment == kAlignmentCentre ||
+      s.alignment == kAlignmentRight || (s.indentLevel != 0 && !s.preformatted)) {
+    return false;
+  }
+  const int count = table != nullptr ? table->columnCount : 0;
+  std::size_t size = static_cast<std::size_t>(std::max(width, 0));
+  if (table != nullptr) {
+    size = 1;
+    for (int j = 1; j <= count; ++j) size += RuleWidth(*table, j) + 1;
+  }
+  // What is left when the ends that are no frame are taken off must fit the line.
+  const bool openEnd = table != nullptr && !table->frameRight;
+  if ((table != nullptr && count == 0) || size < (openEnd ? 3u : 1u) ||
+      static_cast<int>(size - openEnd) > RoomBeforeWrap(run)) {
+    return false;
+  }
+  FormattedTextSink& output = run.context.output;
+  char* line = output.LineRoom(size, 0);
+  std::memset(line, '-', size);
+  if (table != nullptr) {
+    line[0] = table->frameLeft ? '+' : ' ';
+    std::size_t at = 0;
+    for (int j = 1; j <= count; ++j) {
+      at += RuleWidth(*table, j) + 1;
+      line[at] = j != count || table->frameRight ? '+' : ' ';
+    }
+  }
+  output.EndLine(size);
+  s.lastLineBlank = false;
+  ++s.linesWritten;
+  s.topOfPage = false;
+  s.invisibleCount = 0;
+  s.lastWasSpace = false;
+  return true;
+}
+
+}  // namespace
+
 void HorizontalRule(FormatterRun& run, const TableRecord* table, int width) {
+  if (WriteRuleLine(run, table, width)) return;
   std::string& rule = run.state.tables.ruleLine;
   rule.clear();
   if (table != nullptr) {

@@ -137,6 +137,11 @@ class CellLines {
   void pop_front() {
     if (++head_ == end_) head_ = end_ = 0;
   }
+  /// pop_front `n` times.
+  void pop_front(std::size_t n) {
+    head_ += n;
+    if (head_ == end_) head_ = end_ = 0;
+  }
   void clear() { head_ = end_ = 0; }
 
  private:
@@ -159,6 +164,7 @@ struct TableRow {
 
   std::array<TableCell*, kMaxColumns> cells{};   ///< slot n-1 is column n; null: no cell
   std::array<TableCell, kMaxColumns> cellSpace;  ///< where cell n-1 lives while it is there
+  bool afterWidths = false;  ///< started with the widths settled: its lines are laid out for them
 };
 
 /// What the lines of a row take from its table's columns and frame: the same for row after

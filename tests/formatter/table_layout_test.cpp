@@ -77,6 +77,18 @@ TEST(TableLayout, ComputeColumnWidths) {
       {"shrink", 0, true, 0, {}, {{40, 40, 10}}, {33, 33, 10}},
       {"shrink one wide", 0, true, 0, {}, {{70, 20, 5}}, {53, 18, 5}},
       {"fixed too wide resets to 3", 0, true, 0, {50, 50}, {{1, 1, 1}}, {3, 3, 3}},
+      {"shrink in turns", 0, true, 0, {}, {{60, 50, 40}}, {34, 24, 18}},
+      {"shrink down to the threshold", 0, true, 0, {}, {{150, 30, 20, 5}}, {42, 14, 14, 5}},
+      {"shrink six wide columns",
+       0,
+       true,
+       0,
+       {},
+       {{30, 31, 32, 33, 34, 35}},
+       {10, 10, 11, 13, 14, 15}},
+      {"shrink past a fixed column", 0, true, 0, {30}, {{1, 70, 40}}, {30, 23, 23}},
+      {"narrow table fixes columns of 2", 10, true, 0, {}, {{8, 8, 8}}, {2, 2, 3}},
+      {"narrow nested width", 12, true, 0, {}, {{9, 2, 9, 9}}, {2, 2, 2, 2}},
       {"thirty narrow columns", 0, true, 0, {}, {thirty}, std::vector<int>(30, 2)},
       {"waits for ten rows", 0, false, 0, {}, {{4}, {4}, {4}}, {}},
       {"ten rows are enough", 0, false, 0, {}, std::vector<std::vector<int>>(10, {4, 4}), {39, 38}},
@@ -514,6 +526,9 @@ struct RuleCase {
   std::vector<int> widths;  ///< empty: an HR of 10 without a table
   int enclosingWidth;       ///< > 0: the table is nested in a cell this wide
   int indentLevel;
+  std::uint8_t alignment = kAlignmentLeft;
+  bool preformatted = false;
+  bool viewer = false;  ///< page checks before the line
 };
 
 // What the rule leaves: the output, the line and, for a nested table, the enclosing cell.
@@ -537,6 +552,9 @@ class TableRules : public TableDocumentTest {
     output.text.clear();
     FormatterRun run(context);
     run.state.indentLevel = static_cast<std::int16_t>(c.indentLevel);
+    run.state.alignment = c.alignment;
+    run.state.preformatted = c.preformatted;
+    context.options.viewerMode = c.viewer;
     auto enclosing = NewTable(nullptr, settings, "");
     auto table = NewTable(enclosing.get(), settings, "");
     if (c.framed) SetFrame(*table, 1);
@@ -587,6 +605,14 @@ TEST_F(TableRules, LeaveWhatTheirTextWould) {
       {"nested, wider than the cell", false, {12, 12}, 20, 0},
       {"HR", false, {}, 0, 1},
       {"HR in a cell", false, {}, 6, 0},
+      {"as wide as the line", false, {38, 39}, 0, 0},
+      {"wider than the line", true, {40, 40}, 0, 0},
+      {"a column one wide", false, {1}, 0, 0},
+      {"framed, a column of no width", true, {0}, 0, 0},
+      {"indented, preformatted", true, {5, 7}, 0, 2, kAlignmentLeft, true},
+      {"centred", true, {5, 7}, 0, 0, kAlignmentCentre},
+      {"right-aligned", false, {5, 7}, 0, 0, kAlignmentRight},
+      {"viewer", true, {5, 7}, 0, 0, kAlignmentLeft, false, true},
   };
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -614,16 +640,22 @@ class RowLineWays : public TableDocumentTest {
 
   // Cell texts of the kinds that rows hold: words, blanks, colour codes and link markers
   // (bytes without columns), rules of one byte, and texts wider than their column.
-  static CellLine RandomLine(std::mt19937& random, int width) {
-    static const char* const kPieces[] = {"ab",     "word ",  " ",           "  ",
-                                          "\x10WQ", "\x10QQ", "{:AR:12:}",   "{:AN:3:}",
-                                          "-",      "xyz",    "longerword ", "{"};
+  // `plain`: words and blanks only, as most cells hold.
+  static CellLine RandomLine(std::mt19937& random, int width, bool plain) {
+    static const char* const kPieces[] = {"ab",        "word ",    "xyz",    " ",
+                                          "  ",        "-",        "\x10WQ", "\x10QQ",
+                                          "{:AR:12:}", "{:AN:3:}", "{",      "longerword "};
+    constexpr std::size_t kPlainPieces = 5;
     CellLine line;
     const int parts = static_cast<int>(random() % 7);
     if (random() % 8 == 0) {
       line.text.assign(random() % 30, random() % 2 ? '-' : '=');
     } else {
-      for (int i = 0; i < parts; ++i) line.text += kPieces[random() % std::size(kPieces)];
+      const std::size_t kinds = plain ? kPlainPieces : std::size(kPieces);
+      for (int i = 0; i < parts; ++i) line.text += kPieces[random() % kinds];
+      // Mostly as wrapped for the column.
+      if (plain && random() % 4 != 0)
+        line.text.resize(std::min<std::size_t>(line.text.size(), width));
     }
     for (std::size_t at = 0; at < line.text.size(); ++at) {
       if (line.text[at] == kColourMarker) line.invisible += 3;
@@ -676,6 +708,9 @@ class RowLineWays : public TableDocumentTest {
     run.state.topOfPage = random() % 2 == 0;
     run.state.lastLineBlank = random() % 2 == 0;
     run.state.linesWritten = static_cast<std::int32_t>(random() % 4);
+    // A row started after the widths were settled, with lines laid out for them.
+    table->widthsDone = random() % 2 == 0;
+    const bool plain = random() % 2 == 0;
     table->currentRow = NewRow(*table);
     const int count = 1 + static_cast<int>(random() % 6);
     const bool wide = random() % 6 == 0;
@@ -693,7 +728,7 @@ class RowLineWays : public TableDocumentTest {
       cell.joinNext = random() % 12 == 0;
       const int lines = kind == 1 ? 0 : 1 + static_cast<int>(random() % 5);
       for (int i = 0; i < lines; ++i) {
-        const CellLine line = RandomLine(random, column.width);
+        const CellLine line = RandomLine(random, column.width, plain);
         cell.lines.emplace_back(line.text, line.invisible, line.lead, line.trail, line.align);
       }
     }
