@@ -84,13 +84,6 @@ int DosErrorOf(int error, const std::string& hostPath) {
   }
 }
 
-FileTime LocalTimeOf(std::time_t time) {
-  std::tm parts{};
-  localtime_r(&time, &parts);
-  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
-          parts.tm_hour,        parts.tm_min,     parts.tm_sec};
-}
-
 HostEntry EntryOf(std::string name, const struct stat& info) {
   HostEntry entry;
   entry.name = std::move(name);
@@ -99,7 +92,7 @@ HostEntry EntryOf(std::string name, const struct stat& info) {
   // who is asking.
   entry.writable = (info.st_mode & S_IWUSR) != 0;
   entry.size = static_cast<std::uint64_t>(info.st_size);
-  entry.modified = LocalTimeOf(info.st_mtime);
+  entry.modifiedSeconds = static_cast<std::int64_t>(info.st_mtime);
   return entry;
 }
 
@@ -260,6 +253,14 @@ class PosixOutputFile : public OutputFile {
 };
 
 }  // namespace
+
+FileTime LocalFileTime(std::int64_t seconds) {
+  const auto time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  localtime_r(&time, &parts);
+  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+          parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+}
 
 void CutFilesBeingWrittenOver() {
   for (OverwriteSlot& slot : OverwriteSlots()) {

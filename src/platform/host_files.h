@@ -27,8 +27,11 @@ struct HostEntry {
   bool isDirectory = false;
   bool writable = true;
   std::uint64_t size = 0;
-  FileTime modified;
+  std::int64_t modifiedSeconds = 0;  ///< since 1970; LocalFileTime gives it in local time
 };
+
+/// Local time of a file time in seconds since 1970. The first call reads the time zone.
+FileTime LocalFileTime(std::int64_t seconds);
 
 /// DOS-like error numbers for failed file operations.
 namespace dos_error {

@@ -163,6 +163,19 @@ void FileServices::FindFirst(std::string_view pattern, std::uint8_t attributeMas
 
 void FileServices::FindNext() { SearchFrom(searchNext_); }
 
+const FoundFile& FileServices::Found() const {
+  if (modifiedPending_) {
+    const platform::FileTime time = platform::LocalFileTime(foundModifiedSeconds_);
+    foundFile_.modified.year = static_cast<std::uint16_t>(time.year);
+    foundFile_.modified.month = static_cast<std::uint16_t>(time.month);
+    foundFile_.modified.day = static_cast<std::uint16_t>(time.day);
+    foundFile_.modified.hour = static_cast<std::uint16_t>(time.hour);
+    foundFile_.modified.minute = static_cast<std::uint16_t>(time.minute);
+    modifiedPending_ = false;
+  }
+  return foundFile_;
+}
+
 void FileServices::SearchFrom(std::size_t index) {
   // Entries whose attributes are not all allowed stay out; archive is always allowed.
   const std::uint16_t allowed = attribute::kArchive | (searchMask_ & kSearchableBits);
@@ -181,11 +194,8 @@ void FileServices::SearchFrom(std::size_t index) {
     foundFile_.shortName = shortName;
     foundFile_.size = static_cast<std::uint32_t>(std::min<std::uint64_t>(entry.size, 0xFFFFFFFFu));
     foundFile_.attributes = bits;
-    foundFile_.modified.year = static_cast<std::uint16_t>(entry.modified.year);
-    foundFile_.modified.month = static_cast<std::uint16_t>(entry.modified.month);
-    foundFile_.modified.day = static_cast<std::uint16_t>(entry.modified.day);
-    foundFile_.modified.hour = static_cast<std::uint16_t>(entry.modified.hour);
-    foundFile_.modified.minute = static_cast<std::uint16_t>(entry.modified.minute);
+    foundModifiedSeconds_ = entry.modifiedSeconds;
+    modifiedPending_ = true;
     return;
   }
   searchNext_ = searchEntries_.size();

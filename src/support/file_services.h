@@ -114,7 +114,7 @@ class FileServices {
   /// for them, read-only ones only when it asks for read-only (1).
   void FindFirst(std::string_view pattern, std::uint8_t attributeMask);
   void FindNext();
-  const FoundFile& Found() const { return foundFile_; }
+  const FoundFile& Found() const;
   /// A directory of the name counts.
   bool FileExists(std::string_view name);
   /// "C:\home\ann"; "C:\" at the root.
@@ -169,7 +169,11 @@ class FileServices {
   void SearchFrom(std::size_t index);
 
   platform::Platform& platform_;
-  FoundFile foundFile_;
+  // The local time of the found file is worked out when it is asked for: it costs the time
+  // zone's file, which a search that only asks whether a file exists does not need.
+  mutable FoundFile foundFile_;
+  mutable bool modifiedPending_ = false;
+  std::int64_t foundModifiedSeconds_ = 0;
   int lastLfnError_ = 0;
   int lastIoError_ = 0;
   std::vector<platform::HostEntry> searchEntries_;
