@@ -47,12 +47,6 @@ std::uint16_t AttributesOf(const platform::HostEntry& entry) {
   return bits;
 }
 
-/// A line read up to its LF: without a CR at its end, cut to 255.
-std::string_view WithoutLineEnd(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line.substr(0, kMaxText);
-}
-
 }  // namespace
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
@@ -77,17 +71,7 @@ bool TextFileReader::ReadLine(std::string& line) {
   return any;
 }
 
-bool TextFileReader::ReadLine(std::string_view& line) {
-  // Most lines end inside the buffer: they are taken from it as they stand.
-  if (file_ && position_ < filled_) {
-    const char* start = buffer_.get() + position_;
-    if (const void* newline = std::memchr(start, '\n', filled_ - position_)) {
-      const auto length = static_cast<std::size_t>(static_cast<const char*>(newline) - start);
-      position_ += length + 1;
-      line = WithoutLineEnd(std::string_view(start, std::min(length, kKept)));
-      return true;
-    }
-  }
+bool TextFileReader::ReadLineAcrossBuffers(std::string_view& line) {
   line = {};
   if (!file_) return false;
   bool any = false;
