@@ -197,7 +197,7 @@ class Reader {
   void FinishRead() {
     if (settings_.temporaryDirectory.empty())
       settings_.temporaryDirectory = context_.programDirectory;
-    context_.tables.AddImplicitElements(context_.store);
+    context_.tables.AddImplicitElements(context_.store, index_.elementNames);
     settings_.screenWidthInPixels = kScreenWidthPixels;
     if (settings_.lineWidth > 0) {
       settings_.pixelsPerColumn =

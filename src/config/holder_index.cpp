@@ -6,19 +6,9 @@ namespace config {
 
 namespace {
 
-constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 constexpr std::size_t kFirstSize = 1024;  // only the shipped message ids need to grow once
 
 }  // namespace
-
-std::uint64_t KeyHash(std::string_view text, std::uint64_t seed) {
-  std::uint64_t hash = seed;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= kFnvPrime;
-  }
-  return hash;
-}
 
 void HolderIndex::Add(std::uint64_t hash, std::size_t position) {
   if ((used_ + 1) * 2 > slots_.size()) Grow();

@@ -8,8 +8,16 @@
 
 namespace config {
 
-/// FNV-1a; seed chains several parts into one hash.
-std::uint64_t KeyHash(std::string_view text, std::uint64_t seed = 14695981039346656037ull);
+/// FNV-1a; seed chains several parts into one hash. Inline: every configured name is hashed.
+inline std::uint64_t KeyHash(std::string_view text, std::uint64_t seed = 14695981039346656037ull) {
+  constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+  std::uint64_t hash = seed;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= kFnvPrime;
+  }
+  return hash;
+}
 
 class HolderIndex {
  public:

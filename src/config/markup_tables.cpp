@@ -1,5 +1,6 @@
 #include "config/markup_tables.h"
 
+#include <algorithm>
 #include <string>
 
 #include "config/holder_index.h"
@@ -57,6 +58,11 @@ void MarkupTables::AddImplicitElements(store::StringStore& store) {
   for (std::size_t i = 0; i < elements.size(); ++i) {
     if (IsSet(elements[i].name)) names.Add(KeyHash(store.FetchString(elements[i].name)), i);
   }
+  AddImplicitElements(store, names);
+}
+
+void MarkupTables::AddImplicitElements(store::StringStore& store, HolderIndex& names) {
+  if (elements.empty()) return;
   for (const ElementAttributeDef& record : elementAttributes) {
     if (!IsSet(record.element)) continue;
     const std::string wanted = store.FetchString(record.element);
@@ -106,13 +112,23 @@ void MarkupTables::SelectFirstLanguage() {
 }
 
 ProcedureId FindProcedure(std::string_view name, ProcedureKind kind) {
-  const std::string wanted = support::UpperCase(name);
+  // The names are upper case: a name of another length or first letter is passed over before
+  // any copy or comparison.
+  const auto upper = [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
   const ProcedureId first =
       kind == ProcedureKind::Element ? ProcedureId::CAPS : ProcedureId::A_HREF;
   const ProcedureId last =
       kind == ProcedureKind::Element ? ProcedureId::ENTITY : ProcedureId::A_LANG;
+  if (name.empty()) return ProcedureId::EL_FIRST;
   for (auto i = static_cast<std::size_t>(first); i <= static_cast<std::size_t>(last); ++i) {
-    if (kProcedureTable[i].name == wanted) return static_cast<ProcedureId>(i);
+    const std::string_view candidate = kProcedureTable[i].name;
+    if (candidate.size() == name.size() && candidate.front() == upper(name.front()) &&
+        std::equal(name.begin(), name.end(), candidate.begin(),
+                   [&](char a, char b) { return upper(a) == b; })) {
+      return static_cast<ProcedureId>(i);
+    }
   }
   return ProcedureId::EL_FIRST;
 }

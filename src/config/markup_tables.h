@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/holder_index.h"
 #include "store/string_store.h"
 #include "support/short_string.h"
 
@@ -225,6 +226,8 @@ class MarkupTables {
   /// Every element named by an element-attribute record gets a record of its own (only
   /// while the element table is not empty).
   void AddImplicitElements(store::StringStore& store);
+  /// The same with an index that notes every record holding an element name (the reader's).
+  void AddImplicitElements(store::StringStore& store, HolderIndex& elementNames);
 
   /// The first record with the identifier (cut to three, upper-cased) in the current list.
   const MessageDef* FindMessage(std::string_view id) const;

@@ -21,6 +21,25 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// File times come from a clock that may lag a tick, and times in whole seconds may be kept to
+// 2 s (FAT): a directory whose times lie this far before a listing cannot change again
+// without new ones.
+constexpr std::int64_t kFineSettleNanoseconds = 100'000'000;
+constexpr std::int64_t kCoarseSettleNanoseconds = 3'000'000'000;
+// Where a file system keeps no directory times, a listing is stale at most this long.
+constexpr std::int64_t kListingMaxAgeNanoseconds = 1'000'000'000;
+constexpr std::size_t kMaxListings = 4;
+
+std::int64_t Nanoseconds(const struct timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+std::int64_t ClockNanoseconds(clockid_t clock) {
+  struct timespec now {};
+  ::clock_gettime(clock, &now);
+  return Nanoseconds(now);
+}
+
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -65,13 +84,6 @@ int DosErrorOf(int error, const std::string& hostPath) {
   }
 }
 
-FileTime LocalTimeOf(std::time_t time) {
-  std::tm parts{};
-  localtime_r(&time, &parts);
-  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
-          parts.tm_hour,        parts.tm_min,     parts.tm_sec};
-}
-
 HostEntry EntryOf(std::string name, const struct stat& info) {
   HostEntry entry;
   entry.name = std::move(name);
@@ -80,7 +92,7 @@ HostEntry EntryOf(std::string name, const struct stat& info) {
   // who is asking.
   entry.writable = (info.st_mode & S_IWUSR) != 0;
   entry.size = static_cast<std::uint64_t>(info.st_size);
-  entry.modified = LocalTimeOf(info.st_mtime);
+  entry.modifiedSeconds = static_cast<std::int64_t>(info.st_mtime);
   return entry;
 }
 
@@ -242,6 +254,14 @@ class PosixOutputFile : public OutputFile {
 
 }  // namespace
 
+FileTime LocalFileTime(std::int64_t seconds) {
+  const auto time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  localtime_r(&time, &parts);
+  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+          parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+}
+
 void CutFilesBeingWrittenOver() {
   for (OverwriteSlot& slot : OverwriteSlots()) {
     const int fd = slot.fd.load();
@@ -397,15 +417,55 @@ std::vector<HostEntry> HostFiles::List(const std::string& hostDirectory,
 }
 
 void HostFiles::ForEachName(const std::string& hostDirectory,
-                            const std::function<void(std::string_view)>& visit) {
+                            const std::function<void(std::string_view)>& visit) const {
+  struct stat info {};
+  const bool known = ::stat(hostDirectory.c_str(), &info) == 0;
+  const std::int64_t now = ClockNanoseconds(CLOCK_MONOTONIC);
+  const auto sameState = [&](const Listing& listing) {
+    return listing.device == static_cast<std::uint64_t>(info.st_dev) &&
+           listing.inode == static_cast<std::uint64_t>(info.st_ino) &&
+           listing.modified == Nanoseconds(info.st_mtim) &&
+           listing.changed == Nanoseconds(info.st_ctim) &&
+           now - listing.listedAt < kListingMaxAgeNanoseconds;
+  };
+  const auto kept = std::find_if(listings_.begin(), listings_.end(), [&](const Listing& listing) {
+    return listing.directory == hostDirectory;
+  });
+  if (kept != listings_.end()) {
+    if (known && sameState(*kept)) {
+      for (const std::string& name : kept->names) visit(name);
+      return;
+    }
+    listings_.erase(kept);
+  }
+  // A change after the listing gives the directory new times only if its present ones lie
+  // well before it.
+  const bool wholeSeconds = info.st_mtim.tv_nsec == 0 && info.st_ctim.tv_nsec == 0;
+  const std::int64_t settle = settleOverride_ >= 0 ? settleOverride_
+                              : wholeSeconds       ? kCoarseSettleNanoseconds
+                                                   : kFineSettleNanoseconds;
+  const std::int64_t settledBefore = ClockNanoseconds(CLOCK_REALTIME) - settle;
+  const bool keep = known && Nanoseconds(info.st_mtim) < settledBefore &&
+                    Nanoseconds(info.st_ctim) < settledBefore;
   DIR* directory = ::opendir(hostDirectory.c_str());
   if (directory == nullptr) return;
+  Listing listing;
   while (const dirent* item = ::readdir(directory)) {
     const std::string_view name = item->d_name;
     if (name == "." || name == "..") continue;
     visit(name);
+    if (keep) listing.names.emplace_back(name);
   }
   ::closedir(directory);
+  if (!keep) return;
+  listing.directory = hostDirectory;
+  listing.device = static_cast<std::uint64_t>(info.st_dev);
+  listing.inode = static_cast<std::uint64_t>(info.st_ino);
+  listing.modified = Nanoseconds(info.st_mtim);
+  listing.changed = Nanoseconds(info.st_ctim);
+  listing.listedAt = now;
+  if (listings_.size() == kMaxListings) listings_.erase(listings_.begin());
+  listings_.push_back(std::move(listing));
 }
 
 bool HostFiles::ListedInfo(const std::string& hostPath, struct stat& info) const {
@@ -434,6 +494,7 @@ bool HostFiles::RootHasEntry(std::string_view name) const {
 }
 
 bool HostFiles::Remove(const std::string& hostPath) const {
+  ForgetListings();
   struct stat info {};
   if (::lstat(hostPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
   return ::unlink(hostPath.c_str()) == 0;
@@ -475,6 +536,7 @@ bool HostFiles::PrepareDirectoryOf(const std::string& hostPath, int* error) cons
       slash != privateDirectory_.size()) {
     return true;
   }
+  ForgetListings();
   if (MakePrivateTemp(privateDirectory_)) {
     privateMade_ = true;
     return true;
@@ -489,8 +551,13 @@ std::unique_ptr<OutputFile> HostFiles::OpenWrite(const std::string& hostPath, bo
   if (!PrepareDirectoryOf(hostPath, error)) return nullptr;
   // No O_TRUNC: freeing a file's blocks and allocating them again costs more than the
   // conversion of a small document. A regular file is written over and cut at Close instead.
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0);
-  const int fd = ::open(hostPath.c_str(), flags, 0666);
+  const int flags = O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0);
+  // A file that is there already adds no name: the listings stay good.
+  int fd = ::open(hostPath.c_str(), flags);
+  if (fd < 0) {
+    ForgetListings();
+    fd = ::open(hostPath.c_str(), flags | O_CREAT, 0666);
+  }
   if (fd < 0) {
     if (error != nullptr) *error = DosErrorOf(errno, hostPath);
     return nullptr;
@@ -514,6 +581,7 @@ std::unique_ptr<OutputFile> HostFiles::CreateBeside(const std::string& hostPath,
                                                     std::string& createdPath, int* error) const {
   // The process id keeps two runs apart, the counter two writers of one run; O_EXCL makes a
   // leftover of a crashed run a name to skip, not a file to share.
+  ForgetListings();
   if (!PrepareDirectoryOf(hostPath, error)) return nullptr;
   struct stat target {};
   const bool hasTarget = ::stat(hostPath.c_str(), &target) == 0;
@@ -536,6 +604,7 @@ std::unique_ptr<OutputFile> HostFiles::CreateBeside(const std::string& hostPath,
 }
 
 bool HostFiles::Rename(const std::string& from, const std::string& to) const {
+  ForgetListings();
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 

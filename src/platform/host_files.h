@@ -27,8 +27,11 @@ struct HostEntry {
   bool isDirectory = false;
   bool writable = true;
   std::uint64_t size = 0;
-  FileTime modified;
+  std::int64_t modifiedSeconds = 0;  ///< since 1970; LocalFileTime gives it in local time
 };
+
+/// Local time of a file time in seconds since 1970. The first call reads the time zone.
+FileTime LocalFileTime(std::int64_t seconds);
 
 /// DOS-like error numbers for failed file operations.
 namespace dos_error {
@@ -122,15 +125,32 @@ class HostFiles {
   /// so that it is never taken for its own document).
   void HideFile(const std::string& hostPath);
 
+  /// Test-only: how long before a listing a directory must have last changed for the listing
+  /// to be kept, in place of what its file times allow for.
+  void SetListingSettleTimeForTest(std::int64_t nanoseconds) { settleOverride_ = nanoseconds; }
+
  private:
+  /// The names of a directory as one listing found them, with the directory's state then.
+  struct Listing {
+    std::string directory;
+    std::vector<std::string> names;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modified = 0;  ///< nanoseconds
+    std::int64_t changed = 0;   ///< nanoseconds
+    std::int64_t listedAt = 0;  ///< monotonic nanoseconds
+  };
+
   bool IsHidden(const std::string& hostPath) const;
   /// Makes the private directory when hostPath lies in it; false (with the error) if it
   /// cannot be made.
   bool PrepareDirectoryOf(const std::string& hostPath, int* error) const;
   /// The names of a directory without "." and "..", in the directory's own order; none when
-  /// it is unreadable.
-  static void ForEachName(const std::string& hostDirectory,
-                          const std::function<void(std::string_view)>& visit);
+  /// it is unreadable. A listing is used again while the directory keeps its state.
+  void ForEachName(const std::string& hostDirectory,
+                   const std::function<void(std::string_view)>& visit) const;
+  /// Every change this run makes drops the listings, whatever the file times say.
+  void ForgetListings() const { listings_.clear(); }
   /// Whether List shows the entry; info is its stat then.
   bool ListedInfo(const std::string& hostPath, struct ::stat& info) const;
   bool Listed(const std::string& hostDirectory, const std::string& name) const;
@@ -143,6 +163,8 @@ class HostFiles {
   mutable std::atomic<unsigned> besideCounter_{0};  ///< CreateBeside's names
   std::string privateDirectory_;
   mutable bool privateMade_ = false;
+  mutable std::vector<Listing> listings_;
+  std::int64_t settleOverride_ = -1;
 };
 
 }  // namespace platform

@@ -7,10 +7,12 @@ LinuxPlatform::LinuxPlatform(int argc, const char* const* argv)
       sound_(*console_),
       country_(ReadCountryInfo()),
       files_(true),
-      process_(ReadProcessInfo(
-          argc, argv, [this](std::string_view name) { return files_.RootHasEntry(name); })),
+      executable_(ExecutableHostPath()),
+      process_(
+          ReadProcessInfo(executable_, argc, argv,
+                          [this](std::string_view name) { return files_.RootHasEntry(name); })),
       platform_{*console_, sound_, clock_, country_, files_, xms_, closeRequest_, process_} {
-  files_.HideFile(ExecutableHostPath());
+  files_.HideFile(executable_);
   files_.SetPrivateDirectory(process_.privateTempHost);
 }
 

@@ -55,6 +55,7 @@ class LinuxPlatform {
   CountryInfo country_;
   HostFiles files_;
   SimulatedXms xms_;
+  std::string executable_;  ///< host path, read once
   ProcessInfo process_;
   Platform platform_;
 };

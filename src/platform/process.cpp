@@ -1,8 +1,10 @@
 #include "platform/process.h"
 
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -20,15 +22,36 @@ constexpr std::string_view kNameAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Letters of the alphabet, each as likely as the others. The system's random bytes come in
+// one call; std::random_device asks the processor letter by letter, which is slow in a
+// virtual machine.
+std::string RandomLetters(int count) {
+  constexpr unsigned kTaken = 256 - 256 % kNameAlphabet.size();  // bytes from here are skipped
+  std::string letters;
+  while (static_cast<int>(letters.size()) < count) {
+    std::array<unsigned char, 4 * kRandomLetters> bytes{};
+    if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+      std::random_device device;
+      std::uniform_int_distribution<std::size_t> pick(0, kNameAlphabet.size() - 1);
+      while (static_cast<int>(letters.size()) < count)
+        letters.push_back(kNameAlphabet[pick(device)]);
+      break;
+    }
+    for (const unsigned char byte : bytes) {
+      if (byte < kTaken && static_cast<int>(letters.size()) < count) {
+        letters.push_back(kNameAlphabet[byte % kNameAlphabet.size()]);
+      }
+    }
+  }
+  return letters;
+}
+
 // A name under `base` that nothing has yet; the directory itself is made when the first file
 // goes into it (MakePrivateTemp), so that a run that needs none makes none.
 std::string ChoosePrivateDirectory(const std::string& base) {
   if (::access(base.c_str(), W_OK | X_OK) != 0) return {};
-  std::random_device device;
-  std::uniform_int_distribution<std::size_t> pick(0, kNameAlphabet.size() - 1);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string name = "HXV";
-    for (int i = 0; i < kRandomLetters; ++i) name.push_back(kNameAlphabet[pick(device)]);
+    const std::string name = "HXV" + RandomLetters(kRandomLetters);
     std::string path = base;
     if (path.empty() || path.back() != '/') path.push_back('/');
     path += name;
@@ -134,10 +157,10 @@ std::string ExecutableHostPath() {
   return buffer;
 }
 
-ProcessInfo ReadProcessInfo(int argc, const char* const* argv,
+ProcessInfo ReadProcessInfo(std::string_view executableHostPath, int argc, const char* const* argv,
                             const std::function<bool(std::string_view)>& rootHasEntry) {
   ProcessInfo info;
-  info.programPath = DosProgramPath(ExecutableHostPath());
+  info.programPath = DosProgramPath(executableHostPath);
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   info.commandTail = BuildCommandTail(arguments, rootHasEntry);

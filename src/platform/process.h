@@ -57,8 +57,8 @@ bool RemovePrivateTemp(const std::string& privateHost);
 /// Free memory in KB (MemAvailable), 0 when unknown.
 std::uint32_t FreeHeapKb();
 
-/// The real process: /proc/self/exe, argv, TEMP and TMPDIR.
-ProcessInfo ReadProcessInfo(int argc, const char* const* argv,
+/// The real process: its executable's host path (ExecutableHostPath), argv, TEMP and TMPDIR.
+ProcessInfo ReadProcessInfo(std::string_view executableHostPath, int argc, const char* const* argv,
                             const std::function<bool(std::string_view)>& rootHasEntry);
 
 /// Host path of the running executable, empty when unknown.

@@ -107,12 +107,10 @@ void ScreenModel::SetBackground(int colour) {
 }
 
 std::string ScreenModel::RowText(int row) const {
-  std::string text;
-  if (row < 1 || row > kScreenRows) return text;
-  text.reserve(kScreenColumns);
-  for (int column = 1; column <= kScreenColumns; ++column) {
-    text.push_back(static_cast<char>(At(column, row).character));
-  }
+  if (row < 1 || row > kScreenRows) return {};
+  std::string text(kScreenColumns, ' ');
+  const Cell* cell = &At(1, row);
+  for (char& c : text) c = static_cast<char>((cell++)->character);
   return text;
 }
 

@@ -47,12 +47,6 @@ std::uint16_t AttributesOf(const platform::HostEntry& entry) {
   return bits;
 }
 
-/// A line read up to its LF: without a CR at its end, cut to 255.
-std::string_view WithoutLineEnd(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line.substr(0, kMaxText);
-}
-
 }  // namespace
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
@@ -77,17 +71,7 @@ bool TextFileReader::ReadLine(std::string& line) {
   return any;
 }
 
-bool TextFileReader::ReadLine(std::string_view& line) {
-  // Most lines end inside the buffer: they are taken from it as they stand.
-  if (file_ && position_ < filled_) {
-    const char* start = buffer_.get() + position_;
-    if (const void* newline = std::memchr(start, '\n', filled_ - position_)) {
-      const auto length = static_cast<std::size_t>(static_cast<const char*>(newline) - start);
-      position_ += length + 1;
-      line = WithoutLineEnd(std::string_view(start, std::min(length, kKept)));
-      return true;
-    }
-  }
+bool TextFileReader::ReadLineAcrossBuffers(std::string_view& line) {
   line = {};
   if (!file_) return false;
   bool any = false;
@@ -163,6 +147,19 @@ void FileServices::FindFirst(std::string_view pattern, std::uint8_t attributeMas
 
 void FileServices::FindNext() { SearchFrom(searchNext_); }
 
+const FoundFile& FileServices::Found() const {
+  if (modifiedPending_) {
+    const platform::FileTime time = platform::LocalFileTime(foundModifiedSeconds_);
+    foundFile_.modified.year = static_cast<std::uint16_t>(time.year);
+    foundFile_.modified.month = static_cast<std::uint16_t>(time.month);
+    foundFile_.modified.day = static_cast<std::uint16_t>(time.day);
+    foundFile_.modified.hour = static_cast<std::uint16_t>(time.hour);
+    foundFile_.modified.minute = static_cast<std::uint16_t>(time.minute);
+    modifiedPending_ = false;
+  }
+  return foundFile_;
+}
+
 void FileServices::SearchFrom(std::size_t index) {
   // Entries whose attributes are not all allowed stay out; archive is always allowed.
   const std::uint16_t allowed = attribute::kArchive | (searchMask_ & kSearchableBits);
@@ -181,11 +178,8 @@ void FileServices::SearchFrom(std::size_t index) {
     foundFile_.shortName = shortName;
     foundFile_.size = static_cast<std::uint32_t>(std::min<std::uint64_t>(entry.size, 0xFFFFFFFFu));
     foundFile_.attributes = bits;
-    foundFile_.modified.year = static_cast<std::uint16_t>(entry.modified.year);
-    foundFile_.modified.month = static_cast<std::uint16_t>(entry.modified.month);
-    foundFile_.modified.day = static_cast<std::uint16_t>(entry.modified.day);
-    foundFile_.modified.hour = static_cast<std::uint16_t>(entry.modified.hour);
-    foundFile_.modified.minute = static_cast<std::uint16_t>(entry.modified.minute);
+    foundModifiedSeconds_ = entry.modifiedSeconds;
+    modifiedPending_ = true;
     return;
   }
   searchNext_ = searchEntries_.size();

@@ -1,8 +1,10 @@
 // DOS file, directory and window services on the platform's host files: the directory
 // search into FoundFile, the current directory, deletion, document reading, text files.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -64,10 +66,29 @@ class TextFileReader {
   /// The next line without CR LF or LF, cut to 255; false at the end of the file.
   bool ReadLine(std::string& line);
   /// The same as a view, valid until the next read: most lines are not copied at all.
-  bool ReadLine(std::string_view& line);
+  bool ReadLine(std::string_view& line) {
+    // Most lines end inside the buffer: they are taken from it as they stand, here, where the
+    // caller's loop can take them without a call.
+    if (file_ && position_ < filled_) {
+      const char* start = buffer_.get() + position_;
+      if (const void* newline = std::memchr(start, '\n', filled_ - position_)) {
+        const auto length = static_cast<std::size_t>(static_cast<const char*>(newline) - start);
+        position_ += length + 1;
+        line = WithoutLineEnd(std::string_view(start, std::min(length, kKept)));
+        return true;
+      }
+    }
+    return ReadLineAcrossBuffers(line);
+  }
   void Close() { file_.reset(); }
 
  private:
+  /// A line read up to its LF: without a CR at its end, cut to 255.
+  static std::string_view WithoutLineEnd(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line.substr(0, kMaxText);
+  }
+  bool ReadLineAcrossBuffers(std::string_view& line);
   bool Fill();
   std::unique_ptr<platform::InputFile> file_;
   /// Large enough to take a configuration file in one read.
@@ -114,7 +135,7 @@ class FileServices {
   /// for them, read-only ones only when it asks for read-only (1).
   void FindFirst(std::string_view pattern, std::uint8_t attributeMask);
   void FindNext();
-  const FoundFile& Found() const { return foundFile_; }
+  const FoundFile& Found() const;
   /// A directory of the name counts.
   bool FileExists(std::string_view name);
   /// "C:\home\ann"; "C:\" at the root.
@@ -169,7 +190,11 @@ class FileServices {
   void SearchFrom(std::size_t index);
 
   platform::Platform& platform_;
-  FoundFile foundFile_;
+  // The local time of the found file is worked out when it is asked for: it costs the time
+  // zone's file, which a search that only asks whether a file exists does not need.
+  mutable FoundFile foundFile_;
+  mutable bool modifiedPending_ = false;
+  std::int64_t foundModifiedSeconds_ = 0;
   int lastLfnError_ = 0;
   int lastIoError_ = 0;
   std::vector<platform::HostEntry> searchEntries_;

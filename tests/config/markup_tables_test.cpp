@@ -47,6 +47,7 @@ TEST(ConfigProcedureTable, NamesFitAndResolveByKind) {
       {"EL_LAST", ProcedureKind::Element, ProcedureId::EL_FIRST},
       {"ATTR_FIRST", ProcedureKind::Attribute, ProcedureId::EL_FIRST},
       {"TITLEX", ProcedureKind::Element, ProcedureId::EL_FIRST},
+      {"", ProcedureKind::Element, ProcedureId::EL_FIRST},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

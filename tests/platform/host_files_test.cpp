@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -204,6 +207,72 @@ TEST(HostFiles, RootEntriesAreNamedExactly) {
   EXPECT_FALSE(files.RootHasEntry("?"));
   EXPECT_FALSE(files.RootHasEntry(""));
   EXPECT_FALSE(files.RootHasEntry("tmp/x"));
+}
+
+// A listing is used again while its directory keeps its state: nothing made or removed since,
+// by the run itself or by another program, may be missed.
+TEST(HostFiles, ListingsUsedAgainMissNoChange) {
+  namespace fs = std::filesystem;
+  using Fake = doubles::FakePlatform;
+  const auto setTimesBack = [](const Fake& fake, const std::string& directory) {
+    fs::last_write_time(fake.Root() + "/" + directory,
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  struct Case {
+    const char* what;
+    bool keepAtOnce;  // listings kept even of a directory changed just now
+    std::function<void(Fake&)> before;
+    std::function<void(Fake&)> change;
+    const char* asked;
+    const char* found;  // under Root()
+  };
+  const Case cases[] = {
+      {"made by the run", true, nullptr,
+       [](Fake& fake) {
+         ASSERT_NE(fake.files.OpenWrite(fake.Root() + "/d/Made.txt", false), nullptr);
+       },
+       "D\\MADE.TXT", "/d/Made.txt"},
+      {"renamed by the run", true, nullptr,
+       [](Fake& fake) {
+         std::string fresh;
+         ASSERT_NE(fake.files.CreateBeside(fake.Root() + "/d/x", fresh), nullptr);
+         ASSERT_TRUE(fake.files.Rename(fresh, fake.Root() + "/d/Renamed.txt"));
+       },
+       "D\\RENAMED.TXT", "/d/Renamed.txt"},
+      {"removed by the run", true, [](Fake& fake) { fake.WriteFile("d/Gone.txt", "g"); },
+       [](Fake& fake) { ASSERT_TRUE(fake.files.Remove(fake.Root() + "/d/Gone.txt")); },
+       "D\\GONE.TXT", "/d/GONE.TXT"},
+      {"made by another program", true, [&](Fake& fake) { setTimesBack(fake, "d"); },
+       [](Fake& fake) { std::ofstream(fake.Root() + "/d/Other.txt") << "o"; }, "D\\OTHER.TXT",
+       "/d/Other.txt"},
+      // Just after a change a second one may leave the times as they were: no listing of a
+      // directory changed just now is kept.
+      {"made by another program at once", false, nullptr,
+       [](Fake& fake) { std::ofstream(fake.Root() + "/d/Other.txt") << "o"; }, "D\\OTHER.TXT",
+       "/d/Other.txt"},
+      {"directory put in its place", true,
+       [&](Fake& fake) {
+         fake.WriteFile("e/Other.txt", "o");
+         setTimesBack(fake, "d");
+         setTimesBack(fake, "e");
+       },
+       [](Fake& fake) {
+         fs::remove_all(fake.Root() + "/d");
+         fs::rename(fake.Root() + "/e", fake.Root() + "/d");
+       },
+       "D\\OTHER.TXT", "/d/Other.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fake fake;
+    fake.MakeDirectory("d");
+    if (c.before) c.before(fake);
+    if (c.keepAtOnce) fake.files.SetListingSettleTimeForTest(0);
+    // The first look lists the directory: the name asked for is missing or in another case.
+    const std::string first = fake.files.Resolve(c.asked);
+    c.change(fake);
+    EXPECT_EQ(fake.files.Resolve(c.asked), fake.Root() + c.found) << "first: " << first;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 
 #include "doubles/fake_platform.h"
@@ -75,6 +76,30 @@ TEST(FileServices, SearchMatchesLongAndShortNames) {
   files.FindNext();
   EXPECT_FALSE(files.Found().found);
   EXPECT_EQ(files.Found().longName.str(), "page.html");  // kept from the last hit
+}
+
+TEST(FileServices, EachFoundFileKeepsItsOwnTime) {
+  using namespace std::chrono;
+  doubles::FakePlatform fake;
+  fake.WriteFile("a.htm", "");
+  fake.WriteFile("b.htm", "");
+  // Noon in the middle of a month: the same month in every time zone.
+  const auto noon = [](year_month_day day) {
+    return std::filesystem::file_time_type(
+        file_clock::from_sys(sys_seconds(sys_days(day)) + seconds(12 * 3600)));
+  };
+  std::filesystem::last_write_time(fake.Root() + "/a.htm", noon(2001y / June / 15));
+  std::filesystem::last_write_time(fake.Root() + "/b.htm", noon(2011y / March / 15));
+  FileServices files(fake.Get());
+  files.FindFirst("*.HTM", 0);
+  EXPECT_EQ(files.Found().modified.year, 2001);
+  EXPECT_EQ(files.Found().modified.month, 6);
+  // The time asked for only after the next search is that of the file found last.
+  files.FindFirst("*.HTM", 0);
+  files.FindNext();
+  EXPECT_EQ(files.Found().longName.str(), "b.htm");
+  EXPECT_EQ(files.Found().modified.year, 2011);
+  EXPECT_EQ(files.Found().modified.month, 3);
 }
 
 TEST(FileServices, AttributeMaskDecidesWhichEntriesAppear) {
