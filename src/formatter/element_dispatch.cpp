@@ -284,9 +284,14 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
     found = RecentElement(s.lookups, PackZeroPadded(upper.data(), name.size()));
     s.isEndTag = endTag;
   }
-  if (found == nullptr) found = &LookUpTagName(run, tagName, traceOn, upper, name, s.isEndTag);
+  if (found != nullptr) {
+    // The upper-cased name is the first bytes of a zero-padded block.
+    s.elementName.AssignBlock(upper.data(), name.size());
+  } else {
+    found = &LookUpTagName(run, tagName, traceOn, upper, name, s.isEndTag);
+    s.elementName = name;
+  }
   LookupCache::Element& lookup = *found;
-  s.elementName = name;
   s.lookups.currentElement = &lookup;
   s.currentElement = lookup.record;
   if (traceOn && lookup.found) Trace(run, "", kTraceStar);
