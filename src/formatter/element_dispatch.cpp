@@ -303,8 +303,7 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
     return;
   }
   const config::ElementDef& element = *s.currentElement;
-  const std::string& configured = s.isEndTag ? lookup.endString : lookup.startString;
-  if (!configured.empty() || !s.elementString.empty()) s.elementString = configured;
+  s.elementString = s.isEndTag ? lookup.endString : lookup.startString;
   if (!s.isEndTag) {
     if (StartProcedureOf(element) != 0) StartProcedure(run, StartProcedureOf(element));
   } else if (EndProcedureOf(element) != 0 && EndProcedure(run, EndProcedureOf(element))) {
