@@ -284,9 +284,14 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
     found = RecentElement(s.lookups, PackZeroPadded(upper.data(), name.size()));
     s.isEndTag = endTag;
   }
-  if (found == nullptr) found = &LookUpTagName(run, tagName, traceOn, upper, name, s.isEndTag);
+  if (found != nullptr) {
+    // The upper-cased name is the first bytes of a zero-padded block.
+    s.elementName.AssignBlock(upper.data(), name.size());
+  } else {
+    found = &LookUpTagName(run, tagName, traceOn, upper, name, s.isEndTag);
+    s.elementName = name;
+  }
   LookupCache::Element& lookup = *found;
-  s.elementName = name;
   s.lookups.currentElement = &lookup;
   s.currentElement = lookup.record;
   if (traceOn && lookup.found) Trace(run, "", kTraceStar);
@@ -298,8 +303,7 @@ void DispatchTagName(FormatterRun& run, std::string_view tagName) {
     return;
   }
   const config::ElementDef& element = *s.currentElement;
-  const std::string& configured = s.isEndTag ? lookup.endString : lookup.startString;
-  if (!configured.empty() || !s.elementString.empty()) s.elementString = configured;
+  s.elementString = s.isEndTag ? lookup.endString : lookup.startString;
   if (!s.isEndTag) {
     if (StartProcedureOf(element) != 0) StartProcedure(run, StartProcedureOf(element));
   } else if (EndProcedureOf(element) != 0 && EndProcedure(run, EndProcedureOf(element))) {

@@ -68,12 +68,15 @@ LookupCache::Element& LookupElement(FormatterRun& run, std::string_view name,
   if (element.record != nullptr) {
     element.isDefault = element.record == &tables.elements.front();
     element.found = !element.isDefault || store.FetchString(element.record->name) == name;
-    element.startString = store.FetchString(element.record->startString);
-    element.endString = store.FetchString(element.record->endString);
+    // Colour codes go before the strings are cut to their room.
+    std::string startString = store.FetchString(element.record->startString);
+    std::string endString = store.FetchString(element.record->endString);
     if (!run.context.settings.useColors) {
-      element.startString = StripColourCodes(element.startString);
-      element.endString = StripColourCodes(element.endString);
+      startString = StripColourCodes(startString);
+      endString = StripColourCodes(endString);
     }
+    element.startString = startString;
+    element.endString = endString;
   }
   if (cache.elements.size() < LookupCache::kLookupCacheLimit) {
     LookupCache::Element& kept =

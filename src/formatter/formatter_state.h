@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -85,6 +86,53 @@ struct ColourEntry {
   support::Name key;  ///< page, line and element name of the opening tag
 };
 
+/// A text of at most N bytes held in place, with the operations of support::ShortString that
+/// the scanner uses: every tag sets its name, and a short name is copied here by a few stores
+/// rather than by a string's assignment. A longer value is cut on assignment, as there.
+template <std::size_t N>
+class TagText {
+ public:
+  static constexpr std::size_t kLimit = N;
+  static constexpr std::size_t kBlock = 16;  ///< bytes AssignBlock copies
+  static_assert(N >= kBlock);
+  TagText() = default;
+  TagText& operator=(std::string_view text) {
+    size_ = text.size() < N ? text.size() : N;
+    if (size_ > 0) std::memmove(bytes_.data(), text.data(), size_);  // it may be a part of itself
+    return *this;
+  }
+  TagText& operator=(const char* text) { return *this = std::string_view(text); }
+  /// The first `size` (at most kBlock) of kBlock readable bytes at `bytes`.
+  void AssignBlock(const char* bytes, std::size_t size) {
+    std::memcpy(bytes_.data(), bytes, kBlock);
+    size_ = size;
+  }
+  /// Appends what still fits; the rest is cut.
+  TagText& append(std::string_view text) {
+    const std::size_t n = text.size() < N - size_ ? text.size() : N - size_;
+    if (n > 0) std::memcpy(bytes_.data() + size_, text.data(), n);
+    size_ += n;
+    return *this;
+  }
+  void push_back(char c) {
+    if (size_ < N) bytes_[size_++] = c;
+  }
+  /// Shortens to n bytes; a larger n changes nothing.
+  void resize(std::size_t n) {
+    if (n < size_) size_ = n;
+  }
+  void clear() { size_ = 0; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  operator std::string_view() const { return {bytes_.data(), size_}; }  // NOLINT: as ShortString
+  operator support::ShortString<N>() const { return std::string_view(*this); }  // NOLINT
+  bool operator==(std::string_view other) const { return std::string_view(*this) == other; }
+
+ private:
+  std::array<char, N> bytes_{};
+  std::size_t size_ = 0;
+};
+
 /// A name of up to kPackedNameLimit bytes as two words and its size, so that a cache slot is
 /// chosen and compared without a loop over the name.
 struct PackedName {
@@ -117,9 +165,10 @@ struct LookupCache {
     const config::ElementDef* record = nullptr;
     bool found = false;
     bool isDefault = false;
-    /// The configured strings, without their colour codes while USE_COLORS is off.
-    std::string startString;
-    std::string endString;
+    /// The configured strings, without their colour codes while USE_COLORS is off, as the
+    /// tag's string takes them.
+    TagText<support::Name::kLimit> startString;
+    TagText<support::Name::kLimit> endString;
     /// The attributes met on this element so far, searched in front of the pair cache.
     std::array<KnownAttribute, kKnownAttributesLimit> knownAttributes{};
     std::uint8_t knownAttributeCount = 0;
@@ -197,13 +246,13 @@ struct FormatterState {
   support::Text fileName;
   bool* conversion = nullptr;  ///< the document's adobeConversion flag; A_HREF may set it
   ScanState scanState = ScanState::Text;
-  support::Name elementName;     ///< also the keyword of a declaration
+  TagText<support::Name::kLimit> elementName;  ///< also the keyword of a declaration
   support::Name attributeName;   ///< in a declaration: the entity name
   support::Text attributeValue;  ///< with its opening (and, once complete, closing) quote
   support::Name entityName;      ///< also the text collected by ENTITY
 
   // Element dispatch.
-  support::Name elementString;   ///< configured start or end string of the current tag
+  TagText<support::Name::kLimit> elementString;  ///< configured start or end string of the tag
   support::Name pendingTagText;  ///< the part after "%S", written when the tag ends
   const config::ElementDef* currentElement = nullptr;             ///< not owned
   const config::ElementAttributeDef* currentAttribute = nullptr;  ///< not owned

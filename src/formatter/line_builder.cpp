@@ -488,7 +488,7 @@ void WrapLine(FormatterRun& run) {
 
 void BreakLine(FormatterRun& run, AppendMode mode) {
   FormatterState& s = run.state;
-  if (!s.elementString.empty() && s.line.str() == s.elementString.str()) return;
+  if (!s.elementString.empty() && std::string_view(s.line) == s.elementString) return;
   s.line.resize(std::string_view(s.line).find_last_not_of(' ') + 1);
   if (s.line.empty()) return;
   const TableRecord* table = CurrentTable(run);
@@ -888,7 +888,7 @@ namespace {
         std::string key = RightAlign(std::to_string(s.pageNumber), 6);
         key += RightAlign(std::to_string(s.linesWritten - s.pageStartLine + 1), 6);
         key += ' ';
-        key += s.elementName.str();
+        key += std::string_view(s.elementName);
         code = PushColour(run, text[i + 1], text[i + 2], key);
       }
       AppendToLine(s, code);

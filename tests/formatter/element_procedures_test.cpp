@@ -84,8 +84,19 @@ TEST_F(ElementProcedures, FixedTextsAppendAsAppendText) {
                                 "\t",
                                 "\x10"
                                 "EQ",
-                                std::string(30, 'l')};
-  const std::string lines[] = {"", "ab", "ab ", std::string(70, 'k')};
+                                std::string(30, 'l'),
+                                "1. ",
+                                "+",
+                                "(c)"};
+  // Lines short of, at and past the width (40) and LINE_BREAK, which is set below.
+  const std::string lines[] = {"",
+                               "ab",
+                               "ab ",
+                               std::string(34, 'k'),
+                               std::string(35, 'k') + " ",
+                               std::string(37, 'k'),
+                               std::string(39, 'k'),
+                               std::string(70, 'k')};
   std::mt19937 random(11);
   for (int round = 0; round < 3000; ++round) {
     std::string text;
@@ -96,7 +107,7 @@ TEST_F(ElementProcedures, FixedTextsAppendAsAppendText) {
     const unsigned flags = static_cast<unsigned>(random());
     SCOPED_TRACE(::testing::Message()
                  << "round " << round << " text \"" << Readable(text) << "\" mode " << int(mode)
-                 << " line \"" << line << "\" cell " << inCell << " flags " << (flags % 64));
+                 << " line \"" << line << "\" cell " << inCell << " flags " << (flags % 128));
     std::string shown[2];
     for (const bool fixed : {true, false}) {
       MemoryTextSink sink;
@@ -120,6 +131,8 @@ TEST_F(ElementProcedures, FixedTextsAppendAsAppendText) {
       s.lastLineBlank = (flags & 4) != 0;
       s.topOfPage = (flags & 8) != 0;
       s.indentLevel = (flags & 16) != 0 ? 1 : 0;
+      runCarry.hangingIndent = (flags & 32) != 0;
+      settings.lineBreak = (flags & 64) != 0 ? 36 : 72;
       s.captureMode = flags % 97 == 0;
       s.markerNext = flags % 89 == 0;
       if (s.captureMode) runCarry.title = " ";
