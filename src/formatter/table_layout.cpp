@@ -862,53 +862,62 @@ void LayOutRow(const TableRecord& table, int count, RowLayout& layout) {
 }
 
 // The lines of a row that the loop of WriteRowLines would write straight to the output from
-// the row's line of blank fields, with no page check, all ending in the right frame, when
-// every line its cells give is a whole piece that fills its field: then the loop only puts
-// each piece into its line, takes it and writes the line as it is. Here the lines are laid
-// out in the output's room at once and filled cell by cell, and go out with one line end
-// (they hold their own). Gives the column of the last piece, as the loop leaves it; null,
-// with nothing taken or written, when some line is no such piece.
+// the row's line of blank fields, with no page check, when every line its cells give is a
+// whole piece: then the loop only puts each piece into its line, takes it, drops the blanks
+// at the line's end and writes the line, or an empty one where the rules of AppendWholeLine
+// let it. Here the lines are laid out one after the other in the output's room and go out
+// with one line end (they hold their own). Past the last piece of a line only blanks of the
+// blank fields can follow, so the blanks are looked for from there. Gives the column of the
+// last piece, as the loop leaves it; null, with nothing taken or written, when some line is
+// no such piece.
 TableColumn* WriteRowBlock(FormatterRun& run, const RowLayout& layout,
                            std::array<TableCell*, kMaxColumns>& cells,
                            const std::array<int, kMaxColumns>& active, int remaining,
                            const std::vector<char>& blankRow) {
   constexpr std::size_t kMostBytes = 16384;
+  std::array<const CellLines*, kMaxColumns> lines;
   std::array<std::size_t, kMaxColumns> taken;  // the lines of each active cell
+  std::array<std::size_t, kMaxColumns> fields;
+  std::array<std::size_t, kMaxColumns> offsets;
+  std::array<std::uint8_t, kMaxColumns> aligns;
   std::size_t rows = 0;
-  for (int k = 0; k < remaining; ++k) {
-    const int j = active[k];
-    const CellLines& lines = cells[j - 1]->lines;
-    const std::size_t n = lines.size();
-    // The loop lets a cell go when one empty line is all it has left.
-    taken[k] = n >= 2 && lines[n - 1].size() == 0 ? n - 1 : n;
-    rows = std::max(rows, taken[k]);
-  }
-  const std::size_t blankLine = layout.blankLine;
-  const std::size_t stride = blankLine + kLineEnd.size();
-  const std::size_t bytes = rows * stride - kLineEnd.size();
-  if (bytes > kMostBytes) return nullptr;
-  FormattedTextSink& output = run.context.output;
-  char* const block = output.LineRoom(bytes, 0);
-  for (std::size_t r = 0; r < rows; ++r) {
-    char* line = block + r * stride;
-    CopyBytes(line, blankRow.data(), blankLine);
-    if (r + 1 < rows) std::memcpy(line + blankLine, kLineEnd.data(), kLineEnd.size());
-  }
   TableColumn* last = nullptr;
   for (int k = 0; k < remaining; ++k) {
     const int j = active[k];
     const TableCell& cell = *cells[j - 1];
-    TableColumn* column = layout.columns[j - 1];
+    const TableColumn* column = layout.columns[j - 1];
     // A narrower column is no piece's field (WholePiece); one as wide is the field of a
     // piece without invisible bytes, which is what AlignedPiece makes of the lines below.
-    const int width = column->width;
-    if (width < 0) return nullptr;
-    const std::size_t field = static_cast<std::size_t>(width);
-    const std::uint8_t cellAlign = cell.align != kAlignNone ? cell.align : column->defaultAlign;
-    char* at = block + layout.offsets[j - 1];
-    for (std::size_t r = 0; r < taken[k]; ++r, at += stride) {
-      const CellLine& line = cell.lines[r];
+    if (column->width < 0) return nullptr;
+    const std::size_t n = cell.lines.size();
+    // The loop lets a cell go when one empty line is all it has left.
+    taken[k] = n >= 2 && cell.lines[n - 1].size() == 0 ? n - 1 : n;
+    if (taken[k] >= rows) {
+      rows = taken[k];
+      last = layout.columns[j - 1];
+    }
+    lines[k] = &cell.lines;
+    fields[k] = static_cast<std::size_t>(column->width);
+    offsets[k] = layout.offsets[j - 1];
+    aligns[k] = cell.align != kAlignNone ? cell.align : column->defaultAlign;
+  }
+  const std::size_t blankLine = layout.blankLine;
+  if (rows * (blankLine + kLineEnd.size()) > kMostBytes) return nullptr;
+  FormattedTextSink& output = run.context.output;
+  char* const block = output.LineRoom(rows * (blankLine + kLineEnd.size()), 0);
+  char* at = block;
+  FormatterState& state = run.state;
+  bool lastBlank = state.lastLineBlank;
+  bool top = state.topOfPage;
+  std::int32_t written = 0;
+  for (std::size_t r = 0; r < rows; ++r) {
+    CopyBytes(at, blankRow.data(), blankLine);
+    std::size_t end = layout.blankEnd;
+    for (int k = 0; k < remaining; ++k) {
+      if (r >= taken[k]) continue;
+      const CellLine& line = (*lines[k])[r];
       if (line.invisible != 0) return nullptr;
+      const std::size_t field = fields[k];
       std::string_view text = line.text;
       std::size_t length = line.size();
       // What WholePiece gives for the lines of a cell wrapped to its column: a line padded
@@ -921,25 +930,38 @@ TableColumn* WriteRowBlock(FormatterRun& run, const RowLayout& layout,
                            text.back() != ' ' && text.size() <= field;
       if (aligned) {
         length = text.size();
-      } else if (!plain && !WholePieceOf(line, width, text, length)) {
+      } else if (!plain && !WholePieceOf(line, static_cast<int>(field), text, length)) {
         return nullptr;
       }
-      const std::uint8_t align = cellAlign != kAlignNone ? cellAlign : line.align;
+      const std::uint8_t align = aligns[k] != kAlignNone ? aligns[k] : line.align;
       std::size_t lead = 0;
       if (field > length && align == kAlignCentre) lead = (field - length) / 2;
       if (field > length && align == kAlignRight) lead = field - length;
-      MoveBytes(at + lead, text.data(), std::min(field - lead, text.size()));
+      const std::size_t bytes = std::min(field - lead, text.size());
+      MoveBytes(at + offsets[k] + lead, text.data(), bytes);
+      end = std::max(end, offsets[k] + lead + bytes);
     }
-    if (taken[k] == rows) last = column;
+    if (end > 0 && at[end - 1] == ' ') end = WithoutTrailingBlanks({at, end}).size();
+    if (end > 0) {
+      lastBlank = false;
+    } else if (!top && !lastBlank) {
+      lastBlank = true;
+    } else {
+      top = false;
+      continue;  // AppendWholeLine drops it
+    }
+    top = false;
+    std::memcpy(at + end, kLineEnd.data(), kLineEnd.size());
+    at += end + kLineEnd.size();
+    ++written;
   }
   for (int k = 0; k < remaining; ++k) {
     cells[active[k] - 1]->lines.pop_front(taken[k]);
     cells[active[k] - 1] = nullptr;
   }
-  output.EndLine(bytes);
-  FormatterState& state = run.state;
-  state.lastLineBlank = false;
-  state.linesWritten += static_cast<std::int32_t>(rows);
+  if (written > 0) output.EndLine(static_cast<std::size_t>(at - block) - kLineEnd.size());
+  state.lastLineBlank = lastBlank;
+  state.linesWritten += written;
   state.topOfPage = false;
   state.line.clear();
   state.invisibleCount = 0;
@@ -1004,7 +1026,12 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
     layout.blankRowDone = true;
     blankRow.assign(blankLine, ' ');
     blankRow[0] = table.frameLeft ? '|' : ' ';
-    for (int j = 1; j <= count; ++j) blankRow[offsets[j - 1] + blanks[j - 1]] = separators[j - 1];
+    layout.blankEnd = table.frameLeft ? 1 : 0;
+    for (int j = 1; j <= count; ++j) {
+      const std::size_t at = offsets[j - 1] + blanks[j - 1];
+      blankRow[at] = separators[j - 1];
+      if (separators[j - 1] != ' ') layout.blankEnd = at + 1;
+    }
   }
 
   // Lines that go to the output as they are (see WriteWholeLine) are built in its room.
@@ -1015,7 +1042,7 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   const bool pageChecks = run.context.options.viewerMode;
   FormattedTextSink& output = run.context.output;
   constexpr std::size_t kRoomToSpare = 64;  // for the invisible bytes of pieces
-  if (direct && !pageChecks && layout.frameRight && table.currentRow->afterWidths) {
+  if (direct && !pageChecks && table.currentRow->afterWidths) {
     if (TableColumn* last = WriteRowBlock(run, layout, cells, active, remaining, blankRow)) {
       lastTaken = last;
       remaining = 0;

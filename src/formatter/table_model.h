@@ -176,6 +176,7 @@ struct RowLayout {
   std::array<std::size_t, kMaxColumns> offsets{};  ///< of each field in a line of blank fields
   std::array<char, kMaxColumns> separators{};      ///< after a cell not joined to the next
   std::size_t blankLine = 0;                       ///< the bytes of a line of blank fields
+  std::size_t blankEnd = 0;                        ///< of that line without its blanks at the end
   int count = -1;                                  ///< columns laid out; -1: none yet
   bool frameLeft = false;
   bool frameRight = false;

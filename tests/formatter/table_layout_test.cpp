@@ -711,6 +711,8 @@ class RowLineWays : public TableDocumentTest {
     // A row started after the widths were settled, with lines laid out for them.
     table->widthsDone = random() % 2 == 0;
     const bool plain = random() % 2 == 0;
+    // Every seventh row has only blanks in its cells: the blank-line rules decide its lines.
+    const bool blanksOnly = seed % 7 == 0;
     table->currentRow = NewRow(*table);
     const int count = 1 + static_cast<int>(random() % 6);
     const bool wide = random() % 6 == 0;
@@ -728,7 +730,11 @@ class RowLineWays : public TableDocumentTest {
       cell.joinNext = random() % 12 == 0;
       const int lines = kind == 1 ? 0 : 1 + static_cast<int>(random() % 5);
       for (int i = 0; i < lines; ++i) {
-        const CellLine line = RandomLine(random, column.width, plain);
+        CellLine line = RandomLine(random, column.width, plain);
+        if (blanksOnly) {
+          line.text.assign(line.text.size() % 3, ' ');
+          line.invisible = 0;
+        }
         cell.lines.emplace_back(line.text, line.invisible, line.lead, line.trail, line.align);
       }
     }
