@@ -264,7 +264,6 @@ struct FormatterState {
   // Line builder.
   support::Text line;
   std::int16_t invisibleCount = 0;  ///< bytes of line that take no column
-  std::string formattedLine;        ///< FlushLine's aligned and padded copy of line
   SplitRest wrapRest;               ///< WrapLine's rest of the line, reused
   bool markerNext = false;
   bool lastWasSpace = false;
