@@ -16,20 +16,21 @@ measure() { python3 "$here/measure.py" "$@"; }
 
 rate() { awk -v mb="$1" -v s="$2" 'BEGIN { if (s <= 0) s = 0.000001; printf "%.1f", mb / s }'; }
 
-# One size of one kind ("" for mixed, "tables"): hxv and each peer run in turn, each the best
-# of twenty runs at 1 MB and of ten at 4 MB; beyond, hxv the best of ten and each peer one run
-# (they take seconds to minutes there). This machine's speed varies from minute to minute, so
-# every figure is a best run, and the turns let a busy minute fall on all of them alike.
+# One size of one kind ("" for mixed, "tables"). This machine's speed varies from minute to
+# minute, so every figure is a best run, and hxv and the peers take turns (see measure.py): at
+# 1 MB thirty runs of hxv and twenty of each peer in ten rounds, at 4 MB twenty and ten in five;
+# beyond, ten runs of hxv and one of each peer (they take seconds to minutes there).
 row() {
   size=$1
   kind=$2
   doc="$work/${kind:-bench}$size.htm"
   python3 "$here/generate_html.py" "$size" $kind >"$doc"
   mb=$(awk -v b="$(wc -c <"$doc")" 'BEGIN { printf "%.2f", b / 1048576 }')
+  rounds=1
   runs=10
   peer_runs=1
-  [ "$size" -gt 4 ] || peer_runs=10
-  [ "$size" -gt 1 ] || { runs=20; peer_runs=20; }
+  [ "$size" -gt 4 ] || { rounds=5; runs=20; peer_runs=10; }
+  [ "$size" -gt 1 ] || { rounds=10; runs=30; peer_runs=20; }
   set -- "$runs" "$hxv" -batch "$(basename "$doc")"
   peers=""
   for peer in links lynx; do
@@ -41,7 +42,7 @@ row() {
       set -- "$@" -- "$peer_runs" lynx -dump -width=80 "$doc"
     fi
   done
-  figures=$(cd "$work" && measure "$@")
+  figures=$(cd "$work" && measure "$rounds" "$@")
   set -- $(printf '%s\n' "$figures" | sed -n 1p)
   hxv_rate=$(rate "$mb" "$1")
   hxv_rss=$(awk -v k="$2" 'BEGIN { printf "%.1f", k / 1024 }')
