@@ -165,6 +165,26 @@ std::size_t AlignmentLead(std::size_t size, int invisible, int width, std::uint8
   return 0;
 }
 
+// Where FormatLine's line without padding puts its text: `lead` blanks in front (the alignment's,
+// or the indent taken for a left-aligned line), and `size` bytes in all, cut at 255.
+struct UnpaddedLine {
+  std::size_t lead = 0;
+  std::size_t size = 0;
+};
+
+UnpaddedLine LayUnpaddedLine(FormatterRun& run, std::string_view text, int invisible, int width,
+                             std::uint8_t alignment) {
+  if (width == 0) return {0, text.size()};
+  std::size_t lead = 0;
+  if (alignment == kAlignmentCentre || alignment == kAlignmentRight) {
+    lead = AlignmentLead(text.size(), invisible, width, alignment);
+  } else if (!text.empty()) {
+    lead = static_cast<std::size_t>(TakeIndent(run));
+  }
+  const std::size_t size = std::min(lead + text.size(), support::kMaxText);
+  return {std::min(lead, size), size};
+}
+
 }  // namespace
 
 PaddedLine LayPaddedLine(std::size_t length, int invisible, int width, std::uint8_t alignment) {
@@ -191,19 +211,9 @@ void FormatLine(FormatterRun& run, std::string_view text, int invisible, int wid
     std::copy_n(text.data(), laid.kept, result.data() + laid.lead);
     return;
   }
-  if (width == 0) {
-    result.assign(text);
-    return;
-  }
-  std::size_t lead = AlignmentLead(text.size(), invisible, width, alignment);
-  if (alignment != kAlignmentCentre && alignment != kAlignmentRight && !text.empty()) {
-    lead = static_cast<std::size_t>(TakeIndent(run));
-  }
-  const std::size_t size = std::min(lead + text.size(), support::kMaxText);
-  lead = std::min(lead, size);
-  const std::size_t kept = std::min(text.size(), size - lead);
-  result.assign(size, ' ');
-  std::copy_n(text.data(), kept, result.data() + lead);
+  const UnpaddedLine laid = LayUnpaddedLine(run, text, invisible, width, alignment);
+  result.assign(laid.size, ' ');
+  std::copy_n(text.data(), laid.size - laid.lead, result.data() + laid.lead);
 }
 
 void WriteRawLine(FormatterRun& run, std::string_view text) {
@@ -241,18 +251,8 @@ namespace {
 void WriteFormattedLine(FormatterRun& run) {
   FormatterState& s = run.state;
   const std::string_view text = s.line;
-  const int width = SettingsOf(run).lineWidth;
-  std::size_t lead = 0;
-  std::size_t size = text.size();
-  if (width != 0) {
-    if (s.alignment == kAlignmentCentre || s.alignment == kAlignmentRight) {
-      lead = AlignmentLead(text.size(), s.invisibleCount, width, s.alignment);
-    } else if (!text.empty()) {
-      lead = static_cast<std::size_t>(TakeIndent(run));
-    }
-    size = std::min(lead + text.size(), support::kMaxText);
-    lead = std::min(lead, size);
-  }
+  const auto [lead, size] =
+      LayUnpaddedLine(run, text, s.invisibleCount, SettingsOf(run).lineWidth, s.alignment);
   const std::size_t kept = size - lead;
   // Only a line with no blanks in front can be taken for a link or anchor line.
   const std::size_t framed =
