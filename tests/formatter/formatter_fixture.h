@@ -15,6 +15,7 @@
 #include "config/settings.h"
 #include "doubles/fake_platform.h"
 #include "doubles/fake_runtime.h"
+#include "formatter/document_charset.h"
 #include "formatter/document_reader.h"
 #include "formatter/file_document_input.h"
 #include "formatter/formatted_text.h"
@@ -88,7 +89,8 @@ class FormatterTest : public ::testing::Test {
   config::MarkupTables tables;
   config::Messages messages{tables, store, settings, runtime};
   support::Utilities utilities;
-  FileDocumentInput input{files};
+  FileDocumentInput fileInput{files};
+  DecodingDocumentInput input{fileInput, settings, tables, store};
   MemoryTextSink output;
   RecordingHost host;
   FormatterCarry carry;
