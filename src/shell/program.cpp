@@ -216,10 +216,20 @@ void Program::BatchConversion() {
   ReportMessage(ReportKind::Result, GetMessage("P15", outputName));
 }
 
+std::string Program::WholeNameMessage(std::string_view id, std::string_view name) {
+  constexpr std::string_view kStandIn = "\x01";
+  std::string text = GetMessage(id, kStandIn);
+  if (const std::size_t at = text.find(kStandIn); at != std::string::npos) {
+    text.replace(at, kStandIn.size(), name);
+  }
+  return text;
+}
+
 void Program::ReadConfiguration(std::string_view name) {
   config::ConfigContext context{
       settings, tables, store, files, *this, shell.programName.str(), shell.programDirectory.str()};
-  config::ReadConfiguration(context, name);
+  const std::string read = config::ReadConfiguration(context, name);
+  shell.configurationFiles.push_back(files.HostPath(read));
 }
 
 collections::DocumentRecord* Program::OpenDocument(std::string_view target,
