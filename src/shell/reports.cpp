@@ -1,7 +1,6 @@
 // The fatal stop, the reports, the banner and the log of the program context.
 #include <string>
 
-#include "platform/cp437.h"
 #include "platform/host_files.h"
 #include "platform/screen.h"
 #include "shell/program.h"
@@ -37,8 +36,8 @@ void Program::FatalStop(std::string_view text) {
 
 void Program::ReportError(std::string_view text) {
   if (shell.runMode != RunMode::BatchMode && platform.console.StandardOutputIsTerminal()) return;
-  // In the terminal's encoding, as the final screen is printed.
-  std::string line = std::string(kCommandName) + ": " + platform::Cp437ToUtf8(text);
+  // The device writes it in the terminal's character set, as the final screen is printed.
+  std::string line = std::string(kCommandName) + ": " + std::string(text);
   line.push_back('\n');
   // The screen keeps the text; standard error is a second copy, and its failure is not one.
   platform.console.WriteStandardError(line);
