@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "formatter/document_reader.h"
 #include "formatter/element_dispatch.h"
 #include "formatter/formatted_text.h"
 #include "formatter/line_builder.h"
@@ -35,10 +36,12 @@ void AHref(FormatterRun& run, std::string_view value) {
     *s.conversion = true;
   }
   if (target.starts_with(kScriptTarget)) {
+    run.context.host.LinkMet(target, 0, s.tagOffset);
     AppendText(run, ":", AppendMode::SpaceAfter);
     return;
   }
   ++s.linkCount;
+  run.context.host.LinkMet(target, s.linkCount, s.tagOffset);
   const char separator = run.context.utilities.dateSeparator;
   WriteMarker(run, LinkLine(target, separator, s.linkCount), LinkMarker(s.linkCount));
 }

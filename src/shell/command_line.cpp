@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
 #include <string>
+#include <vector>
 
 #include "collections/index_page.h"
 #include "config/markup_tables.h"
@@ -122,6 +123,9 @@ void ApplyEffect(Program& program, OptionEffect effect, std::string_view value) 
     case OptionEffect::TableDiagnostics:
       program.commandLine.tableDiagnostics = true;
       return;
+    case OptionEffect::CheckLinks:
+      program.shell.runMode = RunMode::CheckMode;
+      return;
   }
 }
 
@@ -176,6 +180,28 @@ void BuildIndexPage(Program& program) {
   collections::BuildIndexPage(context, {.wildcardMask = state.wildcardMask,
                                         .selectIndexWords = state.selectIndexWords,
                                         .saveIndexPage = state.saveIndexPage});
+}
+
+// The checker takes the documents of the mask themselves, rather than an index page of them;
+// without a document named, those of "*.htm" in the current directory.
+void AddMaskDocuments(Program& program) {
+  CommandLineState& state = program.commandLine;
+  if (state.wildcardMask.empty()) {
+    if (!program.documents.Empty()) return;
+    state.wildcardMask = collections::kDefaultIndexMask;
+  }
+  const std::string mask = state.wildcardMask.str();
+  std::vector<std::string> names;
+  support::FileServices& files = program.files;
+  for (files.FindFirst(mask, support::attribute::kReadOnly); files.Found().found;
+       files.FindNext()) {
+    names.push_back(collections::MaskDirectory(mask) + files.Found().longName.str());
+  }
+  // Each document makes its own directory current: the names are the start directory's.
+  for (const std::string& name : names) {
+    program.OpenDocument(name, program.shell.startDirectory.str());
+  }
+  if (program.documents.Empty()) ShowUsage(program, program.GetMessage("S94", mask));
 }
 
 void AddProgramDocument(Program& program) {
@@ -242,6 +268,7 @@ void ParseCommandLine(Program& program) {
     }
   }
 
+  if (program.shell.runMode == RunMode::CheckMode) AddMaskDocuments(program);
   if (!program.documents.Empty()) {
     if (program.commandLine.selectIndexWords) program.FatalStop(program.GetMessage("F10"));
   } else {
@@ -268,6 +295,10 @@ void ShowUsage(Program& program, std::string_view reason) {
   out.WriteLine(indent + program.GetMessage("S33"));
   out.WriteLine(indent + program.GetMessage("S34", program.GetMessage("CL0") + ".HTM"));
   for (std::string_view id : kUsageLines) out.WriteLine(indent + program.GetMessage(id));
+  // The checker's line came later: a configuration without it still shows the rest.
+  if (const std::string check = program.messages.MessageText("S52"); !check.empty()) {
+    out.WriteLine(indent + check);
+  }
   throw support::ProgramExit{kUsageExitCode};
 }
 

@@ -43,6 +43,7 @@ enum class OptionEffect : std::uint8_t {
   KeepTemporaryFiles,
   TraceElements,
   TableDiagnostics,
+  CheckLinks,
 };
 
 struct OptionRule {
@@ -53,7 +54,7 @@ struct OptionRule {
 };
 
 /// Tested in this order; the first rule that matches applies.
-inline constexpr std::array<OptionRule, 25> kOptionTable = {{
+inline constexpr std::array<OptionRule, 26> kOptionTable = {{
     {OptionMatch::QuestionMark, "", "", OptionEffect::Usage},
     {OptionMatch::Word, "CL1", "+", OptionEffect::AdobeOn},
     {OptionMatch::Word, "CL1", "-", OptionEffect::AdobeOff},
@@ -75,6 +76,7 @@ inline constexpr std::array<OptionRule, 25> kOptionTable = {{
     {OptionMatch::Word, "CLC", "-", OptionEffect::BookmarkOff},
     {OptionMatch::Word, "CLD", "+", OptionEffect::TocNewScreenOn},
     {OptionMatch::Word, "CLD", "-", OptionEffect::TocNewScreenOff},
+    {OptionMatch::Word, "CLF", "", OptionEffect::CheckLinks},
     {OptionMatch::Fixed, "XB", "", OptionEffect::StandardOutput},
     {OptionMatch::Fixed, "XD", "", OptionEffect::KeepTemporaryFiles},
     {OptionMatch::Fixed, "XE", "", OptionEffect::TraceElements},
