@@ -41,6 +41,10 @@ bool RuleMatches(Program& program, const OptionRule& rule, std::string_view opti
     }
     case OptionMatch::Fixed:
       return option == rule.word;
+    case OptionMatch::OptionalWord: {
+      const std::string word = program.messages.MessageText(rule.word);
+      return !word.empty() && MatchesOptionWord(option, support::UpperCase(word), rule.suffix);
+    }
   }
   return false;
 }

@@ -15,6 +15,9 @@ enum class OptionMatch : std::uint8_t {
   Word,          ///< the option word of a message, with a required suffix
   WordValue,     ///< the option word before "=" (empty suffix), the value after it
   Fixed,         ///< exactly the text
+  /// Word, for an option newer than the design's: a configuration without its message has
+  /// no such option, rather than failing on every other one.
+  OptionalWord,
 };
 
 enum class OptionEffect : std::uint8_t {
@@ -76,7 +79,7 @@ inline constexpr std::array<OptionRule, 26> kOptionTable = {{
     {OptionMatch::Word, "CLC", "-", OptionEffect::BookmarkOff},
     {OptionMatch::Word, "CLD", "+", OptionEffect::TocNewScreenOn},
     {OptionMatch::Word, "CLD", "-", OptionEffect::TocNewScreenOff},
-    {OptionMatch::Word, "CLF", "", OptionEffect::CheckLinks},
+    {OptionMatch::OptionalWord, "CLF", "", OptionEffect::CheckLinks},
     {OptionMatch::Fixed, "XB", "", OptionEffect::StandardOutput},
     {OptionMatch::Fixed, "XD", "", OptionEffect::KeepTemporaryFiles},
     {OptionMatch::Fixed, "XE", "", OptionEffect::TraceElements},
