@@ -324,6 +324,9 @@ struct FormatterCarry {
 struct FormatterOptions {
   bool viewerMode = true;         ///< RunMode: page markers, link and anchor lines
   bool tableDiagnostics = false;  ///< XT
+  /// The link checker: outside viewer mode each link and anchor is told to the host
+  /// (FormatterHost::LinkMet, AnchorMet) instead of being marked.
+  bool noteLinks = false;
 };
 
 /// The services of one run; all references outlive it.

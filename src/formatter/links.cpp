@@ -27,7 +27,12 @@ void WriteMarker(FormatterRun& run, const std::string& markerLine, const std::st
 void AHref(FormatterRun& run, std::string_view value) {
   if (value.empty()) return;
   EmitAttributeString(run, "");
-  if (!run.context.options.viewerMode) return;
+  if (!run.context.options.viewerMode) {
+    if (run.context.options.noteLinks) {
+      run.context.host.LinkMet(Unquote(UpperCase(value)), run.state.tagOffset);
+    }
+    return;
+  }
   const std::string target = Unquote(UpperCase(value));
   FormatterState& s = run.state;
   const config::Settings& settings = run.context.settings;
@@ -36,18 +41,20 @@ void AHref(FormatterRun& run, std::string_view value) {
     *s.conversion = true;
   }
   if (target.starts_with(kScriptTarget)) {
-    run.context.host.LinkMet(target, 0, s.tagOffset);
     AppendText(run, ":", AppendMode::SpaceAfter);
     return;
   }
   ++s.linkCount;
-  run.context.host.LinkMet(target, s.linkCount, s.tagOffset);
   const char separator = run.context.utilities.dateSeparator;
   WriteMarker(run, LinkLine(target, separator, s.linkCount), LinkMarker(s.linkCount));
 }
 
 void AName(FormatterRun& run, std::string_view value) {
-  if (value.empty() || !run.context.options.viewerMode) return;
+  if (value.empty()) return;
+  if (!run.context.options.viewerMode) {
+    if (run.context.options.noteLinks) run.context.host.AnchorMet(Unquote(UpperCase(value)));
+    return;
+  }
   const std::string name = Unquote(UpperCase(value));
   FormatterState& s = run.state;
   ++s.anchorCount;

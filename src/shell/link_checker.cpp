@@ -66,39 +66,44 @@ struct DocumentFacts {
   std::unordered_set<std::string> anchors;
 };
 
-// The anchors of the formatted text, by the names the viewer would give them.
-class AnchorSink : public formatter::FormattedTextSink {
+// The formatted text goes nowhere: its lines are laid out in a room that starts over when it
+// is full.
+class DiscardedText : public formatter::FormattedTextSink {
  public:
-  AnchorSink(std::unordered_set<std::string>& anchors, char separator)
-      : anchors_(anchors), separator_(separator) {}
-  void WriteLine(std::string_view line) override {
-    if (!formatter::LooksLikeAnchorLine(line)) return;
-    std::string_view name = line.substr(formatter::kAnchorPrefix.size());
-    name.remove_suffix(formatter::kMarkerEnd.size());
-    while (!name.empty() && support::IsDigit(name.back())) name.remove_suffix(1);
-    if (!name.empty() && name.back() == separator_) name.remove_suffix(1);
-    anchors_.emplace(name);
+  DiscardedText() : room_(kRoomBytes) { SetWindow(room_.data(), room_.data() + room_.size()); }
+  void WriteLine(std::string_view) override {}
+
+ protected:
+  char* MoreLineRoom(std::size_t bytes, std::size_t kept) override {
+    const std::size_t offset = static_cast<std::size_t>(windowAt() - room_.data());
+    const std::size_t size = bytes + formatter::kLineEnd.size();
+    if (room_.size() < size) room_.resize(size);
+    if (kept > 0) std::memmove(room_.data(), room_.data() + offset, kept);
+    SetWindow(room_.data(), room_.data() + room_.size());
+    return room_.data();
   }
 
  private:
-  std::unordered_set<std::string>& anchors_;
-  char separator_;
+  static constexpr std::size_t kRoomBytes = 65536;
+  std::vector<char> room_;
 };
 
+// The links and anchors as the formatter meets them.
 class CheckerHost : public formatter::FormatterHost {
  public:
-  CheckerHost(const LineCountingInput& input, std::vector<CheckedLink>& links)
-      : input_(input), links_(links) {}
+  CheckerHost(const LineCountingInput& input, DocumentFacts& facts)
+      : input_(input), facts_(facts) {}
   void ReportProgress(std::string_view) override {}
   void ClearConsoleLine() override {}
   void ShowPageProgress(int) override {}
-  void LinkMet(std::string_view target, int, std::uint64_t sourceOffset) override {
-    links_.push_back({std::string(target), input_.LineOf(sourceOffset)});
+  void LinkMet(std::string_view target, std::uint64_t sourceOffset) override {
+    facts_.links.push_back({std::string(target), input_.LineOf(sourceOffset)});
   }
+  void AnchorMet(std::string_view name) override { facts_.anchors.emplace(name); }
 
  private:
   const LineCountingInput& input_;
-  std::vector<CheckedLink>& links_;
+  DocumentFacts& facts_;
 };
 
 /// A document as the checker knows it: where it lies and what the viewer calls it.
@@ -115,16 +120,33 @@ enum class TargetState : std::uint8_t { Document, Missing, Directory };
 struct Resolution {
   TargetState state = TargetState::Missing;
   CheckedDocument document;
+  std::optional<std::size_t> checkedIndex;                   ///< when it is a checked one
+  const std::unordered_set<std::string>* anchors = nullptr;  ///< once asked for
 };
+
+// A hash that takes a view, so that a target is looked up without a copy.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
+    return std::hash<std::string_view>{}(name);
+  }
+};
+
+/// The targets met from one directory, by their name before "#".
+using ResolvedTargets = std::unordered_map<std::string, Resolution, NameHash, std::equal_to<>>;
 
 class LinkChecker {
  public:
-  explicit LinkChecker(Program& program) : program_(program), files_(program.files) {}
+  explicit LinkChecker(Program& program)
+      : program_(program), files_(program.files), report_(program.console) {}
 
   int Run() {
-    // The table of contents is the program's own: its links are not the documents'.
+    // As in the batch conversion: the table of contents is the program's own (its links are
+    // not the documents'), and colours and screens change no link and no anchor.
     program_.settings.generateToc = false;
-    program_.consoleStream.OpenOnStandardOutput();
+    program_.settings.useColors = false;
+    program_.settings.tocEntryOnNewScreen = false;
+    report_.OpenOnStandardOutput();
     for (collections::DocumentRecord* record = program_.documents.Head(); record != nullptr;
          record = record->next) {
       CheckedDocument document{Fetch(record->directory), Fetch(record->fileName),
@@ -161,15 +183,18 @@ class LinkChecker {
     return files_.HostPath(directory + "\\" + fileName);
   }
 
-  void Print(std::string_view line) { program_.consoleStream.WriteLine(line); }
+  void Print(std::string_view line) { report_.WriteLine(line); }
 
-  // The formatter's run of the viewer, into nothing but the checker's notes.
+  // The formatter's run over the document, with the viewer's configuration, into nothing but
+  // the notes of its links and anchors. The viewer's marking of them is left out: the same
+  // procedures meet the same links and anchors, and the marking would cost as much again as
+  // the rest of the run on a page full of links.
   void Format(const CheckedDocument& document, DocumentFacts& facts) {
     collections::ChangeToDirectory(files_, document.directory);
     formatter::FileDocumentInput fileInput(files_);
     LineCountingInput input(fileInput);
-    CheckerHost host(input, facts.links);
-    AnchorSink sink(facts.anchors, program_.utilities.dateSeparator);
+    CheckerHost host(input, facts);
+    DiscardedText sink;
     formatter::FormatterContext context{program_.settings,
                                         program_.tables,
                                         program_.messages,
@@ -180,54 +205,60 @@ class LinkChecker {
                                         sink,
                                         host,
                                         program_.formatterCarry,
-                                        {.viewerMode = true, .tableDiagnostics = false}};
+                                        {.viewerMode = false, .noteLinks = true}};
     bool conversion = document.adobeConversion;
     formatter::FormatDocument(context, document.fileName, 0, conversion);
   }
 
-  // Where a target leads from the directory, as the viewer would open it.
-  const Resolution& Resolve(const std::string& directory, std::string_view target) {
-    std::string key = directory;
-    key += '\n';
-    key += target.substr(0, target.find('#'));
-    if (const auto known = resolutions_.find(key); known != resolutions_.end()) {
-      return known->second;
-    }
+  // Where a target leads from the directory, as the viewer would open it. `resolved` holds
+  // what the links of that directory met so far.
+  Resolution& Resolve(ResolvedTargets& resolved, const std::string& directory,
+                      std::string_view target) {
+    const std::string_view name = target.substr(0, target.find('#'));
+    if (const auto known = resolved.find(name); known != resolved.end()) return known->second;
     Resolution resolution;
     // A directory reference falls back on the current directory, which the viewer's is.
     collections::ChangeToDirectory(files_, directory);
-    if (const std::optional<collections::ResolvedName> name =
+    if (const std::optional<collections::ResolvedName> found =
             collections::ResolveDocumentName(files_, target, directory)) {
-      const std::string path = name->directory + "\\" + name->fileName;
+      const std::string path = found->directory + "\\" + found->fileName;
       files_.FindFirst(path, kAnyEntry);
       const bool isDirectory =
           files_.Found().found && (files_.Found().attributes & support::attribute::kDirectory) != 0;
       resolution.state = isDirectory ? TargetState::Directory : TargetState::Document;
-      resolution.document = {name->directory, name->fileName, std::string(target),
+      resolution.document = {found->directory, found->fileName, std::string(target),
                              program_.settings.adobeConversion == config::AdobeMode::On,
-                             HostPathOf(name->directory, name->fileName)};
+                             HostPathOf(found->directory, found->fileName)};
+      if (const auto checked = checkedIndex_.find(resolution.document.hostPath);
+          checked != checkedIndex_.end()) {
+        resolution.checkedIndex = checked->second;
+      }
     }
-    return resolutions_.emplace(std::move(key), std::move(resolution)).first->second;
+    return resolved.emplace(std::string(name), std::move(resolution)).first->second;
   }
 
   // The anchors of a document reached by a link: a checked one's, or those of a further one,
   // formatted once for them.
-  const std::unordered_set<std::string>& AnchorsOf(const CheckedDocument& document) {
-    if (const auto checked = checkedIndex_.find(document.hostPath);
-        checked != checkedIndex_.end()) {
-      return facts_[checked->second].anchors;
+  const std::unordered_set<std::string>& AnchorsOf(Resolution& resolution) {
+    if (resolution.anchors == nullptr) {
+      if (resolution.checkedIndex) {
+        resolution.anchors = &facts_[*resolution.checkedIndex].anchors;
+      } else {
+        auto [further, made] = furtherFacts_.try_emplace(resolution.document.hostPath);
+        if (made) Format(resolution.document, further->second);
+        resolution.anchors = &further->second.anchors;
+      }
     }
-    auto [further, made] = furtherFacts_.try_emplace(document.hostPath);
-    if (made) Format(document, further->second);
-    return further->second.anchors;
+    return *resolution.anchors;
   }
 
   void CheckDocument(std::size_t index, std::vector<std::string>& findings) {
     const CheckedDocument& document = checked_[index];
+    ResolvedTargets& resolved = resolutions_[document.directory];
     for (const CheckedLink& link : facts_[index].links) {
       ++linkCount_;
       std::string target = link.target;
-      const std::string_view reason = BrokenReason(index, target);
+      const std::string_view reason = BrokenReason(index, resolved, target);
       if (reason.empty()) continue;
       ++brokenCount_;
       findings.push_back(ShownName(document) + ":" + std::to_string(link.line) + ": " +
@@ -236,7 +267,7 @@ class LinkChecker {
   }
 
   // The message of what is wrong with the link, or nothing.
-  std::string_view BrokenReason(std::size_t index, std::string& target) {
+  std::string_view BrokenReason(std::size_t index, ResolvedTargets& resolved, std::string& target) {
     const CheckedDocument& document = checked_[index];
     const viewer::LinkType type = viewer::ClassifyLink(target, document.linkName);
     switch (type) {
@@ -245,18 +276,16 @@ class LinkChecker {
       case viewer::LinkType::OtherDocument:
       case viewer::LinkType::OtherDocumentAnchor:
       case viewer::LinkType::OtherFile: {
-        const Resolution& resolution = Resolve(document.directory, target);
+        Resolution& resolution = Resolve(resolved, document.directory, target);
         if (resolution.state == TargetState::Missing) return kNoDocument;
         if (resolution.state == TargetState::Directory) return kDirectory;
-        const CheckedDocument& reached = resolution.document;
-        if (const auto checked = checkedIndex_.find(reached.hostPath);
-            checked != checkedIndex_.end() && checked->second != index) {
-          linked_[checked->second] = true;
+        if (resolution.checkedIndex && *resolution.checkedIndex != index) {
+          linked_[*resolution.checkedIndex] = true;
         }
         if (type != viewer::LinkType::OtherDocumentAnchor) return "";
         // An empty name after "#" asks the viewer for no anchor.
         const std::string anchor = target.substr(target.rfind('#') + 1);
-        if (anchor.empty() || AnchorsOf(reached).contains(anchor)) return "";
+        if (anchor.empty() || AnchorsOf(resolution).contains(anchor)) return "";
         return kNoAnchor;
       }
       case viewer::LinkType::Anchor:
@@ -289,11 +318,13 @@ class LinkChecker {
 
   Program& program_;
   support::FileServices& files_;
+  /// Standard output whatever XB says: the screen keeps the banner and a fatal stop's text.
+  support::ConsoleStream report_;
   std::vector<CheckedDocument> checked_;
-  std::unordered_map<std::string, std::size_t> checkedIndex_;    ///< by host path
-  std::vector<DocumentFacts> facts_;                             ///< of checked_, in its order
-  std::unordered_map<std::string, DocumentFacts> furtherFacts_;  ///< by host path
-  std::unordered_map<std::string, Resolution> resolutions_;      ///< by directory and target
+  std::unordered_map<std::string, std::size_t> checkedIndex_;     ///< by host path
+  std::vector<DocumentFacts> facts_;                              ///< of checked_, in its order
+  std::unordered_map<std::string, DocumentFacts> furtherFacts_;   ///< by host path
+  std::unordered_map<std::string, ResolvedTargets> resolutions_;  ///< by directory
   std::vector<bool> linked_;
   std::string startHostPath_;
   std::size_t linkCount_ = 0;
