@@ -87,7 +87,7 @@ std::string AskFileName(ViewerContext& context) {
 
 void Search(ViewerContext& context, ViewerState& state, bool forward) {
   ViewerGlobals& globals = context.globals;
-  const std::int16_t rememberedPage = state.pageNo;
+  const std::int32_t rememberedPage = state.pageNo;
   const std::string oldText = globals.searchText.str();
   DialogContext dialogs = context.Dialogs();
   globals.searchText = support::UpperCase(Prompt(dialogs, "S80", oldText));
@@ -121,7 +121,7 @@ void GoToPage(ViewerContext& context, ViewerState& state) {
   // Pages are chained in reading order, so every page before it is read first.
   int shown = 1;
   for (int n = 1; n <= *number && LoadPage(context, state, n); ++n) shown = n;
-  state.pageNo = static_cast<std::int16_t>(shown);
+  state.pageNo = shown;
   state.selectMode = SelectMode::First;
 }
 
