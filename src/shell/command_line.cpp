@@ -1,6 +1,8 @@
 #include "shell/command_line.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "collections/index_page.h"
 #include "config/markup_tables.h"
@@ -11,6 +13,7 @@
 #include "viewer/dialogs.h"
 #include "viewer/keys.h"
 #include "viewer/screen.h"
+#include "platform/screen.h"
 
 namespace shell {
 
@@ -23,9 +26,12 @@ constexpr int kUsageExitCode = 1;
 constexpr int kProcedureListExitCode = 99;
 constexpr std::string_view kUsageLines[] = {"S35", "S36", "S37", "S38", "S39",
                                             "S40", "S41", "S42", "S50", "S51"};
+constexpr std::string_view kUnixUsageLines[] = {"SO1", "SO2"};
 
+// option is upper-cased; value comes from typed, the option as it was typed, so that a value
+// can keep its case.
 bool RuleMatches(Program& program, const OptionRule& rule, std::string_view option,
-                 std::string_view& value) {
+                 std::string_view typed, std::string_view& value, std::string_view& typedValue) {
   switch (rule.match) {
     case OptionMatch::QuestionMark:
       return !option.empty() && option[0] == '?';
@@ -36,19 +42,29 @@ bool RuleMatches(Program& program, const OptionRule& rule, std::string_view opti
       if (equals == std::string_view::npos) return false;
       if (!MatchOption(program, option.substr(0, equals), rule.word, rule.suffix)) return false;
       value = option.substr(equals + 1);
+      typedValue = typed.substr(std::min(equals + 1, typed.size()));
       return true;
     }
     case OptionMatch::Fixed:
       return option == rule.word;
+    case OptionMatch::OptionalWord: {
+      const std::string word = program.messages.MessageText(rule.word);
+      return !word.empty() && MatchesOptionWord(option, support::UpperCase(word), rule.suffix);
+    }
   }
   return false;
 }
 
-void ApplyEffect(Program& program, OptionEffect effect, std::string_view value) {
+void ApplyEffect(Program& program, OptionEffect effect, std::string_view value,
+                 std::string_view typedValue) {
   config::Settings& settings = program.settings;
   switch (effect) {
     case OptionEffect::Usage:
       ShowUsage(program, "");
+    case OptionEffect::Help:
+      ShowHelp(program);
+    case OptionEffect::Version:
+      ShowVersion(program);
     case OptionEffect::AdobeOn:
       settings.adobeConversion = config::AdobeMode::On;
       return;
@@ -82,6 +98,9 @@ void ApplyEffect(Program& program, OptionEffect effect, std::string_view value) 
       return;
     case OptionEffect::LogName:
       settings.log = value;
+      return;
+    case OptionEffect::OutputName:
+      program.commandLine.outputName = std::string(typedValue);
       return;
     case OptionEffect::SelectIndexWords:
       program.commandLine.selectIndexWords = true;
@@ -122,29 +141,36 @@ void ApplyEffect(Program& program, OptionEffect effect, std::string_view value) 
     case OptionEffect::TableDiagnostics:
       program.commandLine.tableDiagnostics = true;
       return;
+    case OptionEffect::CheckLinks:
+      program.shell.runMode = RunMode::CheckMode;
+      return;
   }
 }
 
-void ApplyOption(Program& program, std::string_view option) {
+void ApplyOption(Program& program, std::string_view option, std::string_view typed) {
   for (const OptionRule& rule : kOptionTable) {
     std::string_view value;
-    if (RuleMatches(program, rule, option, value)) {
-      ApplyEffect(program, rule.effect, value);
+    std::string_view typedValue;
+    if (RuleMatches(program, rule, option, typed, value, typedValue)) {
+      ApplyEffect(program, rule.effect, value, typedValue);
       return;
     }
   }
   ShowUsage(program, program.GetMessage("S96", option));
 }
 
-void AddFileArgument(Program& program, const std::string& argument) {
-  if (argument.find('*') != std::string::npos) {
-    std::string mask = argument;
+// The name goes to OpenDocument in the case it was typed in (which upper-cases it for the
+// look-up), so that messages show it as the user wrote it.
+void AddFileArgument(Program& program, const std::string& upper,
+                     const platform::CommandArgument& argument) {
+  if (upper.find('*') != std::string::npos) {
+    std::string mask = upper;
     if (mask.find('.') == std::string::npos) mask += kDefaultMaskExtension;
     program.commandLine.wildcardMask = mask;
     return;
   }
-  if (program.OpenDocument(argument, "") == nullptr) {
-    ShowUsage(program, program.GetMessage("S94", argument));
+  if (program.OpenDocument(argument.text, "") == nullptr) {
+    ShowUsage(program, program.GetMessage("S94", argument.typed));
   }
 }
 
@@ -176,6 +202,28 @@ void BuildIndexPage(Program& program) {
   collections::BuildIndexPage(context, {.wildcardMask = state.wildcardMask,
                                         .selectIndexWords = state.selectIndexWords,
                                         .saveIndexPage = state.saveIndexPage});
+}
+
+// The checker takes the documents of the mask themselves, rather than an index page of them;
+// without a document named, those of "*.htm" in the current directory.
+void AddMaskDocuments(Program& program) {
+  CommandLineState& state = program.commandLine;
+  if (state.wildcardMask.empty()) {
+    if (!program.documents.Empty()) return;
+    state.wildcardMask = collections::kDefaultIndexMask;
+  }
+  const std::string mask = state.wildcardMask.str();
+  std::vector<std::string> names;
+  support::FileServices& files = program.files;
+  for (files.FindFirst(mask, support::attribute::kReadOnly); files.Found().found;
+       files.FindNext()) {
+    names.push_back(collections::MaskDirectory(mask) + files.Found().longName.str());
+  }
+  // Each document makes its own directory current: the names are the start directory's.
+  for (const std::string& name : names) {
+    program.OpenDocument(name, program.shell.startDirectory.str());
+  }
+  if (program.documents.Empty()) ShowUsage(program, program.GetMessage("S94", mask));
 }
 
 void AddProgramDocument(Program& program) {
@@ -227,21 +275,18 @@ bool MatchOption(Program& program, std::string_view token, std::string_view id,
 }
 
 void ParseCommandLine(Program& program) {
-  const platform::CommandTail& commandTail = program.platform.process.commandTail;
-  if (commandTail.tooLong) {
-    ShowUsage(program, program.GetMessage("S96", commandTail.firstArgumentNotFitting));
-  }
-  const std::string tail = support::UpperCase(commandTail.text);
-  std::size_t position = 0;
-  for (std::string token = NextToken(tail, position); !token.empty();
-       token = NextToken(tail, position)) {
+  for (const platform::CommandArgument& argument : program.platform.process.arguments) {
+    if (argument.text.empty()) continue;
+    const std::string token = support::UpperCase(argument.text);
     if (token.size() > 1 && (token[0] == '-' || token[0] == '/')) {
-      ApplyOption(program, std::string_view(token).substr(1));
+      ApplyOption(program, std::string_view(token).substr(1),
+                  std::string_view(argument.text).substr(1));
     } else {
-      AddFileArgument(program, token);
+      AddFileArgument(program, token, argument);
     }
   }
 
+  if (program.shell.runMode == RunMode::CheckMode) AddMaskDocuments(program);
   if (!program.documents.Empty()) {
     if (program.commandLine.selectIndexWords) program.FatalStop(program.GetMessage("F10"));
   } else {
@@ -252,7 +297,9 @@ void ParseCommandLine(Program& program) {
   }
 }
 
-void ShowUsage(Program& program, std::string_view reason) {
+namespace {
+
+void WriteUsage(Program& program, std::string_view reason) {
   support::ConsoleStream& out = program.consoleStream;
   const std::string& name = program.shell.programName.str();
   const std::string& indent = program.shell.usageIndent.str();
@@ -268,7 +315,49 @@ void ShowUsage(Program& program, std::string_view reason) {
   out.WriteLine(indent + program.GetMessage("S33"));
   out.WriteLine(indent + program.GetMessage("S34", program.GetMessage("CL0") + ".HTM"));
   for (std::string_view id : kUsageLines) out.WriteLine(indent + program.GetMessage(id));
+  // Lines for the options of a Unix command, where the configuration has them.
+  for (std::string_view id : kUnixUsageLines) {
+    if (const std::string line = program.messages.MessageText(id); !line.empty()) {
+      out.WriteLine(indent + line);
+    }
+  }
+  // The checker's line came later: a configuration without it still shows the rest.
+  if (const std::string check = program.messages.MessageText("S52"); !check.empty()) {
+    out.WriteLine(indent + check);
+  }
+}
+
+// What goes to standard output alone: the screen model is cleared, or the banner would be
+// printed after it at the end.
+void ToStandardOutputOnly(Program& program) {
+  program.console.SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
+  program.console.ClearWindow();
+  program.consoleStream.OpenOnStandardOutput();
+}
+
+}  // namespace
+
+void ShowUsage(Program& program, std::string_view reason) {
+  if (!reason.empty()) program.ReportError(reason);
+  WriteUsage(program, reason);
   throw support::ProgramExit{kUsageExitCode};
+}
+
+void ShowHelp(Program& program) {
+  ToStandardOutputOnly(program);
+  WriteUsage(program, "");
+  throw support::ProgramExit{0};
+}
+
+void ShowVersion(Program& program) {
+  ToStandardOutputOnly(program);
+  program.consoleStream.WriteLine(std::string(kCommandName) + " " + std::string(kVersionNumber));
+  // A configuration without the line's text still names its files.
+  const bool labelled = !program.messages.MessageText("IC1").empty();
+  for (const std::string& file : program.shell.configurationFiles) {
+    program.consoleStream.WriteLine(labelled ? program.WholeNameMessage("IC1", file) : file);
+  }
+  throw support::ProgramExit{0};
 }
 
 void ListProcedures(Program& program) {

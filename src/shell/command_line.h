@@ -15,10 +15,15 @@ enum class OptionMatch : std::uint8_t {
   Word,          ///< the option word of a message, with a required suffix
   WordValue,     ///< the option word before "=" (empty suffix), the value after it
   Fixed,         ///< exactly the text
+  /// Word, for an option newer than the design's: a configuration without its message has
+  /// no such option, rather than failing on every other one.
+  OptionalWord,
 };
 
 enum class OptionEffect : std::uint8_t {
   Usage,
+  Help,
+  Version,
   AdobeOn,
   AdobeOff,
   AdobeAuto,
@@ -30,6 +35,7 @@ enum class OptionEffect : std::uint8_t {
   RowsEmptyLine,
   ReadConfiguration,
   LogName,
+  OutputName,
   SelectIndexWords,
   SaveIndexPage,
   NoColours,
@@ -43,6 +49,7 @@ enum class OptionEffect : std::uint8_t {
   KeepTemporaryFiles,
   TraceElements,
   TableDiagnostics,
+  CheckLinks,
 };
 
 struct OptionRule {
@@ -53,8 +60,12 @@ struct OptionRule {
 };
 
 /// Tested in this order; the first rule that matches applies.
-inline constexpr std::array<OptionRule, 25> kOptionTable = {{
+inline constexpr std::array<OptionRule, 30> kOptionTable = {{
     {OptionMatch::QuestionMark, "", "", OptionEffect::Usage},
+    // The GNU conventions, ahead of the words so that no abbreviation can take them.
+    {OptionMatch::Fixed, "-HELP", "", OptionEffect::Help},
+    {OptionMatch::Fixed, "H", "", OptionEffect::Help},
+    {OptionMatch::Fixed, "-VERSION", "", OptionEffect::Version},
     {OptionMatch::Word, "CL1", "+", OptionEffect::AdobeOn},
     {OptionMatch::Word, "CL1", "-", OptionEffect::AdobeOff},
     {OptionMatch::Word, "CL1", "*", OptionEffect::AdobeAuto},
@@ -66,6 +77,7 @@ inline constexpr std::array<OptionRule, 25> kOptionTable = {{
     {OptionMatch::Word, "CL5", "*", OptionEffect::RowsEmptyLine},
     {OptionMatch::WordValue, "CL7", "", OptionEffect::ReadConfiguration},
     {OptionMatch::WordValue, "CL8", "", OptionEffect::LogName},
+    {OptionMatch::WordValue, "CLE", "", OptionEffect::OutputName},
     {OptionMatch::Word, "CL9", "", OptionEffect::SelectIndexWords},
     {OptionMatch::Word, "CL0", "", OptionEffect::SaveIndexPage},
     {OptionMatch::Word, "CLA", "", OptionEffect::NoColours},
@@ -75,13 +87,14 @@ inline constexpr std::array<OptionRule, 25> kOptionTable = {{
     {OptionMatch::Word, "CLC", "-", OptionEffect::BookmarkOff},
     {OptionMatch::Word, "CLD", "+", OptionEffect::TocNewScreenOn},
     {OptionMatch::Word, "CLD", "-", OptionEffect::TocNewScreenOff},
+    {OptionMatch::OptionalWord, "CLF", "", OptionEffect::CheckLinks},
     {OptionMatch::Fixed, "XB", "", OptionEffect::StandardOutput},
     {OptionMatch::Fixed, "XD", "", OptionEffect::KeepTemporaryFiles},
     {OptionMatch::Fixed, "XE", "", OptionEffect::TraceElements},
     {OptionMatch::Fixed, "XT", "", OptionEffect::TableDiagnostics},
 }};
 
-/// Applies every option and file argument of the command tail in order, then makes sure the
+/// Applies every option and file argument of the command line in order, then makes sure the
 /// document list holds a document, or ends the program (usage screen, F10).
 void ParseCommandLine(Program& program);
 
@@ -89,8 +102,15 @@ void ParseCommandLine(Program& program);
 bool MatchOption(Program& program, std::string_view token, std::string_view id,
                  std::string_view requiredSuffix);
 
-/// The usage screen on ConsoleStream, after the reason when there is one; exit code 1.
+/// The usage screen on ConsoleStream, after the reason when there is one; exit code 1. A
+/// reason also goes to standard error where a script may read it.
 [[noreturn]] void ShowUsage(Program& program, std::string_view reason);
+
+/// --help: the usage text on standard output alone; exit code 0.
+[[noreturn]] void ShowHelp(Program& program);
+
+/// --version: "hxv " and the version, then the configuration files read; exit code 0.
+[[noreturn]] void ShowVersion(Program& program);
 
 /// The element and attribute procedures, a page at a time; exit code 99.
 [[noreturn]] void ListProcedures(Program& program);

@@ -1,17 +1,17 @@
 #include "shell/program.h"
 
-#include "viewer/page_loader.h"
-
 #include <string>
 
 #include "collections/format_to_cache.h"
 #include "config/configuration_reader.h"
+#include "formatter/document_charset.h"
 #include "formatter/document_reader.h"
 #include "formatter/file_document_input.h"
 #include "formatter/formatted_output.h"
 #include "formatter/formatted_text.h"
 #include "platform/screen.h"
 #include "shell/command_line.h"
+#include "shell/link_checker.h"
 #include "support/program_exit.h"
 #include "support/text_utils.h"
 #include "viewer/bookmarks.h"
@@ -47,7 +47,8 @@ class FormatterReports : public formatter::FormatterHost {
 // A formatter context on the program's state, writing to `output`.
 struct FormatterSetup {
   FormatterSetup(Program& program, formatter::FormattedOutput& output)
-      : input(program.files),
+      : fileInput(program.files),
+        input(fileInput, program.settings, program.tables, program.store),
         host(program),
         context{program.settings,
                 program.tables,
@@ -61,7 +62,8 @@ struct FormatterSetup {
                 program.formatterCarry,
                 {.viewerMode = program.shell.runMode == RunMode::ViewerMode,
                  .tableDiagnostics = program.commandLine.tableDiagnostics}} {}
-  formatter::FileDocumentInput input;
+  formatter::FileDocumentInput fileInput;
+  formatter::DecodingDocumentInput input;
   FormatterReports host;
   formatter::FormatterContext context;
 };
@@ -97,9 +99,9 @@ Program::Program(platform::Platform& platformServices)
 
 int Program::Run() {
   StartUp();
-  RunSelectedMode();
+  const int exitCode = RunSelectedMode();
   CleanUp();
-  return 0;
+  return exitCode;
 }
 
 void Program::StartUp() {
@@ -150,20 +152,23 @@ void Program::StartUp() {
   store.PinAllBlocks();
 }
 
-void Program::RunSelectedMode() {
+int Program::RunSelectedMode() {
   switch (shell.runMode) {
     case RunMode::ViewerMode: {
       viewer::ViewerContext context = ViewerContext();
       viewer::View(context, documents.Head());
       console.SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
       console.ClearWindow();
-      return;
+      return 0;
     }
     case RunMode::BatchMode:
       BatchConversion();
-      return;
+      return 0;
+    case RunMode::CheckMode:
+      return CheckLinks(*this);
   }
   FatalStop(kUnknownCommand);
+  return 1;  // FatalStop does not return
 }
 
 void Program::CleanUp() {
@@ -197,6 +202,7 @@ void Program::BatchConversion() {
   if (const int error = output.Create(files, outputName); error != 0) {
     FatalStop(GetMessage("P12", outputName, std::to_string(error)));
   }
+  output.SetEncoding({settings.outputCharset, settings.outputLineEnd});
 
   FormatterSetup setup(*this, output);
   for (collections::DocumentRecord* document = documents.Head(); document != nullptr;
@@ -212,10 +218,20 @@ void Program::BatchConversion() {
   ReportMessage(ReportKind::Result, GetMessage("P15", outputName));
 }
 
+std::string Program::WholeNameMessage(std::string_view id, std::string_view name) {
+  constexpr std::string_view kStandIn = "\x01";
+  std::string text = GetMessage(id, kStandIn);
+  if (const std::size_t at = text.find(kStandIn); at != std::string::npos) {
+    text.replace(at, kStandIn.size(), name);
+  }
+  return text;
+}
+
 void Program::ReadConfiguration(std::string_view name) {
   config::ConfigContext context{
       settings, tables, store, files, *this, shell.programName.str(), shell.programDirectory.str()};
-  config::ReadConfiguration(context, name);
+  const std::string read = config::ReadConfiguration(context, name);
+  shell.configurationFiles.push_back(files.HostPath(read));
 }
 
 collections::DocumentRecord* Program::OpenDocument(std::string_view target,
@@ -260,7 +276,8 @@ int RunProgram(int argc, char** argv) {
   bool leftViewer = false;
   try {
     exitCode = program.Run();
-    leftViewer = program.shell.runMode == RunMode::ViewerMode;
+    // The checker's report is on standard output already; the screen has nothing to add.
+    leftViewer = program.shell.runMode != RunMode::BatchMode;
   } catch (const support::ProgramExit& end) {
     exitCode = end.exitCode;
     // An unreadable cache file ends without a message: the viewer's page is not left behind.
