@@ -1242,107 +1242,34 @@ char ColumnSeparator(const TableRecord& table) {
 
 namespace {
 
-// AppendText of the rule and a line end, for a rule that comes to an empty line and fits it
-// as no wrap check fires on the way; false for any other. A rule's end where no side frame is
-// drawn is a non-breaking blank there.
-bool AppendRule(FormatterRun& run, std::string& rule) {
-  FormatterState& s = run.state;
-  if (s.captureMode || s.markerNext || !s.line.empty()) return false;
-  const std::size_t lastPlain = rule.find_last_not_of(kRuleEnd);
-  if (lastPlain == std::string::npos || static_cast<int>(lastPlain) + 1 > RoomBeforeWrap(run)) {
-    return false;
-  }
-  s.lastWasSpace = rule.back() == kRuleEnd;
-  // Only the first and the last byte can be one.
-  if (rule.front() == kRuleEnd) rule.front() = ' ';
-  if (rule.back() == kRuleEnd) rule.back() = ' ';
-  s.line = rule;
-  s.topOfPage = false;
-  if (s.cellMode && Current(run) != nullptr) {
-    while (!s.line.empty()) WrapLine(run);
-  } else {
-    FlushLine(run);
-  }
-  return true;
-}
-
-}  // namespace
-
-namespace {
-
-// The width of column j of `table` in a rule.
+// The width of column j of `table` in a rule; a column of no width gives only its junction.
 std::size_t RuleWidth(const TableRecord& table, int j) {
   const TableColumn* column = table.Column(j);
   return static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0));
 }
 
-// HorizontalRule of a rule that AppendRule would hand to FlushLine, which would write it as
-// it is, and no page check could put a colour in front (batch output): the rule is laid out
-// in the output's room. False, with nothing written, for any other.
-bool WriteRuleLine(FormatterRun& run, const TableRecord* table, int width) {
-  FormatterState& s = run.state;
-  if (s.captureMode || s.markerNext || !s.line.empty() || run.context.options.viewerMode ||
-      (s.cellMode && Current(run) != nullptr) || s.alignment == kAlignmentCentre ||
-      s.alignment == kAlignmentRight || (s.indentLevel != 0 && !s.preformatted)) {
-    return false;
-  }
-  const int count = table != nullptr ? table->columnCount : 0;
-  std::size_t size = static_cast<std::size_t>(std::max(width, 0));
-  if (table != nullptr) {
-    size = 1;
-    for (int j = 1; j <= count; ++j) size += RuleWidth(*table, j) + 1;
-  }
-  // What is left when the ends that are no frame are taken off must fit the line.
-  const bool openEnd = table != nullptr && !table->frameRight;
-  if ((table != nullptr && count == 0) || size < (openEnd ? 3u : 1u) ||
-      static_cast<int>(size - openEnd) > RoomBeforeWrap(run)) {
-    return false;
-  }
-  FormattedTextSink& output = run.context.output;
-  char* line = output.LineRoom(size, 0);
-  std::memset(line, '-', size);
-  if (table != nullptr) {
-    line[0] = table->frameLeft ? '+' : ' ';
-    std::size_t at = 0;
-    for (int j = 1; j <= count; ++j) {
-      at += RuleWidth(*table, j) + 1;
-      line[at] = j != count || table->frameRight ? '+' : ' ';
-    }
-  }
-  output.EndLine(size);
-  s.lastLineBlank = false;
-  ++s.linesWritten;
-  s.topOfPage = false;
-  s.invisibleCount = 0;
-  s.lastWasSpace = false;
-  return true;
-}
-
 }  // namespace
 
-void HorizontalRule(FormatterRun& run, const TableRecord* table, int width) {
-  if (WriteRuleLine(run, table, width)) return;
-  std::string& rule = run.state.tables.ruleLine;
-  rule.clear();
-  if (table != nullptr) {
-    // Dashes first, then the corners where the columns end.
-    std::size_t size = 1;
-    for (int j = 1; j <= table->columnCount; ++j) {
-      const TableColumn* column = table->Column(j);
-      size += static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0)) + 1;
-    }
-    rule.assign(size, '-');
-    rule[0] = table->frameLeft ? '+' : kRuleEnd;
-    std::size_t at = 0;
-    for (int j = 1; j <= table->columnCount; ++j) {
-      const TableColumn* column = table->Column(j);
-      at += static_cast<std::size_t>(std::max<int>(column ? column->width : 0, 0)) + 1;
-      rule[at] = j != table->columnCount || table->frameRight ? '+' : kRuleEnd;
-    }
-  } else {
+void BuildRule(const TableRecord* table, int width, std::string& rule) {
+  if (table == nullptr) {
     rule.assign(static_cast<std::size_t>(std::max(width, 0)), '-');
+    return;
   }
-  if (AppendRule(run, rule)) return;
+  // Dashes first, then the corners where the columns end.
+  std::size_t size = 1;
+  for (int j = 1; j <= table->columnCount; ++j) size += RuleWidth(*table, j) + 1;
+  rule.assign(size, '-');
+  rule[0] = table->frameLeft ? '+' : kRuleEnd;
+  std::size_t at = 0;
+  for (int j = 1; j <= table->columnCount; ++j) {
+    at += RuleWidth(*table, j) + 1;
+    rule[at] = j != table->columnCount || table->frameRight ? '+' : kRuleEnd;
+  }
+}
+
+void HorizontalRule(FormatterRun& run, const TableRecord* table, int width) {
+  std::string& rule = run.state.tables.ruleLine;
+  BuildRule(table, width, rule);
   rule.push_back(kCarriageReturn);
   AppendText(run, rule, AppendMode::Plain);
 }

@@ -71,7 +71,11 @@ struct CellPiece {
 CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table);
 /// "|" or a blank after the current column.
 char ColumnSeparator(const TableRecord& table);
-/// A rule line over the columns of `table`, or `width` dashes without a table.
+/// The rule line over the columns of `table` into `rule`: "+" at the junctions, "-" over the
+/// columns, and at an end without a side frame a non-breaking blank; `width` dashes without a
+/// table.
+void BuildRule(const TableRecord* table, int width, std::string& rule);
+/// BuildRule's line and a line end through AppendText.
 void HorizontalRule(FormatterRun& run, const TableRecord* table, int width);
 
 /// True when every column is fixed; then an unset table width becomes 1 + the sum of

@@ -526,29 +526,17 @@ struct RuleCase {
   std::vector<int> widths;  ///< empty: an HR of 10 without a table
   int enclosingWidth;       ///< > 0: the table is nested in a cell this wide
   int indentLevel;
-  std::uint8_t alignment = kAlignmentLeft;
-  bool preformatted = false;
-  bool viewer = false;  ///< page checks before the line
+  std::uint8_t alignment;
+  bool preformatted;
+  bool viewer;  ///< page checks before the line
+  const char* output;
+  std::vector<std::string> cellLines;  ///< of the enclosing cell
 };
-
-// What the rule leaves: the output, the line and, for a nested table, the enclosing cell.
-struct RuleResult {
-  std::string output;
-  std::string line;
-  bool lastWasSpace = false;
-  bool topOfPage = false;
-  std::vector<std::string> cellLines;
-  bool operator==(const RuleResult&) const = default;
-};
-
-void PrintTo(const RuleResult& r, std::ostream* out) {
-  *out << '"' << r.output << "\" line \"" << r.line << "\" " << r.cellLines.size() << " lines";
-}
 
 class TableRules : public TableDocumentTest {
  protected:
-  // The rule, through HorizontalRule or as text through AppendText.
-  RuleResult Write(const RuleCase& c, bool asText) {
+  void Check(const RuleCase& c) {
+    SCOPED_TRACE(c.name);
     output.text.clear();
     FormatterRun run(context);
     run.state.indentLevel = static_cast<std::int16_t>(c.indentLevel);
@@ -569,57 +557,61 @@ class TableRules : public TableDocumentTest {
       run.state.cellMode = true;
       run.state.tables.currentTable = enclosing.get();
     }
-    const TableRecord* ruled = c.widths.empty() ? nullptr : table.get();
-    if (!asText) {
-      HorizontalRule(run, ruled, 10);
-    } else {
-      const char end = static_cast<char>(160);
-      std::string rule =
-          ruled == nullptr ? std::string(10, '-') : std::string(1, c.framed ? '+' : end);
-      for (std::size_t i = 0; ruled != nullptr && i < c.widths.size(); ++i) {
-        rule += std::string(static_cast<std::size_t>(c.widths[i]), '-');
-        rule += c.framed || i + 1 < c.widths.size() ? '+' : end;
-      }
-      AppendText(run, rule + '\r', AppendMode::Plain);
-    }
-    RuleResult result{
-        output.text, run.state.line.str(), run.state.lastWasSpace, run.state.topOfPage, {}};
+    HorizontalRule(run, c.widths.empty() ? nullptr : table.get(), 10);
+    EXPECT_EQ(output.text, c.output);
+    std::vector<std::string> cellLines;
     if (enclosing->currentCell != nullptr) {
       for (std::size_t i = 0; i < enclosing->currentCell->lines.size(); ++i) {
-        result.cellLines.push_back(enclosing->currentCell->lines[i].Padded());
+        cellLines.push_back(enclosing->currentCell->lines[i].Padded());
       }
     }
-    return result;
+    EXPECT_EQ(cellLines, c.cellLines);
+    EXPECT_EQ(run.state.line.str(), "");
+    EXPECT_FALSE(run.state.lastWasSpace);
+    EXPECT_FALSE(run.state.topOfPage);
   }
 };
 
-// A rule that fits its line goes in whole; it must leave what its text would.
-TEST_F(TableRules, LeaveWhatTheirTextWould) {
+// A rule is text of its own line: indented, aligned and wrapped like any, into the output or
+// the enclosing cell; where no side frame is drawn its end is a blank.
+TEST_F(TableRules, AreLinesOfTheirOwn) {
   LoadTables("");
+  constexpr std::uint8_t kLeft = kAlignmentLeft;
   const RuleCase cases[] = {
-      {"framed", true, {5, 7}, 0, 0},
-      {"rule ends", false, {5, 7}, 0, 0},
-      {"indented", true, {30, 30}, 0, 3},
-      {"wider than the indented line", true, {38, 38}, 0, 3},
-      {"nested, fits the cell", true, {5, 7}, 20, 0},
-      {"nested, wider than the cell", false, {12, 12}, 20, 0},
-      {"HR", false, {}, 0, 1},
-      {"HR in a cell", false, {}, 6, 0},
-      {"as wide as the line", false, {38, 39}, 0, 0},
-      {"wider than the line", true, {40, 40}, 0, 0},
-      {"a column one wide", false, {1}, 0, 0},
-      {"framed, a column of no width", true, {0}, 0, 0},
-      {"indented, preformatted", true, {5, 7}, 0, 2, kAlignmentLeft, true},
-      {"centred", true, {5, 7}, 0, 0, kAlignmentCentre},
-      {"right-aligned", false, {5, 7}, 0, 0, kAlignmentRight},
-      {"viewer", true, {5, 7}, 0, 0, kAlignmentLeft, false, true},
+      {"framed", true, {5, 7}, 0, 0, kLeft, false, false, "+-----+-------+\r\n", {}},
+      {"rule ends", false, {5, 7}, 0, 0, kLeft, false, false, " -----+------- \r\n", {}},
+      {"indented", true, {30, 30}, 0, 3, kLeft, false, false,
+       "      +------------------------------+------------------------------+\r\n", {}},
+      {"wider than the indented line", true, {38, 38}, 0, 3, kLeft, false, false,
+       "      +--------------------------------------+----------------------------------\r\n"
+       "      ----+\r\n",
+       {}},
+      {"nested, fits the cell", true, {5, 7}, 20, 0, kLeft, false, false, "",
+       {"+-----+-------+     "}},
+      {"nested, wider than the cell", false, {12, 12}, 20, 0, kLeft, false, false, "",
+       {" ------------+----- ", "-------             "}},
+      {"HR", false, {}, 0, 1, kLeft, false, false, "  ----------\r\n", {}},
+      {"HR in a cell", false, {}, 6, 0, kLeft, false, false, "", {"------", "----  "}},
+      {"as wide as the line", false, {38, 39}, 0, 0, kLeft, false, false,
+       " --------------------------------------+--------------------------------------- \r\n",
+       {}},
+      {"wider than the line", true, {40, 40}, 0, 0, kLeft, false, false,
+       "+----------------------------------------+--------------------------------------\r\n"
+       "--+\r\n",
+       {}},
+      {"a column one wide", false, {1}, 0, 0, kLeft, false, false, " - \r\n", {}},
+      {"framed, a column of no width", true, {0}, 0, 0, kLeft, false, false, "++\r\n", {}},
+      {"indented, preformatted", true, {5, 7}, 0, 2, kLeft, true, false, "+-----+-------+\r\n",
+       {}},
+      {"centred", true, {5, 7}, 0, 0, kAlignmentCentre, false, false,
+       "                                +-----+-------+\r\n", {}},
+      {"right-aligned", false, {5, 7}, 0, 0, kAlignmentRight, false, false,
+       "                                                                  -----+------- \r\n",
+       {}},
+      {"viewer", true, {5, 7}, 0, 0, kLeft, false, true,
+       "{:PAGE:%D:} 1\r\n\x10QQ+-----+-------+\r\n", {}},
   };
-  for (const RuleCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const RuleResult direct = Write(c, false);
-    EXPECT_EQ(direct, Write(c, true));
-    EXPECT_TRUE(!direct.output.empty() || !direct.cellLines.empty());
-  }
+  for (const RuleCase& c : cases) Check(c);
 }
 
 }  // namespace
