@@ -236,7 +236,7 @@ TEST_F(ShippedConfiguration, ScreenTextsFitWhereTheyAreShown) {
     EXPECT_TRUE(std::isupper(static_cast<unsigned char>(messages.MessageText("X11")[0])));
     EXPECT_NE(messages.MessageText("X10")[0], messages.MessageText("X11")[0]);
     // The line prompt puts ": " after its label itself.
-    for (const char* id : {"S71", "S80", "S81", "S82"}) {
+    for (const char* id : {"S71", "S80", "S81", "S82", "S83", "F01"}) {
       EXPECT_NE(messages.MessageText(id).back(), ':') << id;
     }
   }
