@@ -133,13 +133,20 @@ DocumentRecord* OpenDocument(DocumentList& list, DocumentServices& services,
     }
   }
 
+  DocumentRecord& record = AppendDocument(list, services, key, base, name);
+  ChangeToDirectory(files, base);
+  return &record;
+}
+
+DocumentRecord& AppendDocument(DocumentList& list, DocumentServices& services,
+                               std::string_view key, std::string_view directory,
+                               std::string_view fileName) {
   auto record = std::make_unique<DocumentRecord>();
   record->adobeConversion = services.settings.adobeConversion == config::AdobeMode::On;
   record->linkName = services.store.StoreString(key);
-  record->directory = services.store.StoreString(base);
-  record->fileName = services.store.StoreString(name);
-  ChangeToDirectory(files, base);
-  return &list.Append(std::move(record));
+  record->directory = services.store.StoreString(directory);
+  record->fileName = services.store.StoreString(fileName);
+  return list.Append(std::move(record));
 }
 
 }  // namespace collections

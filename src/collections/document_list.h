@@ -89,6 +89,12 @@ struct DocumentServices {
   const config::Settings& settings;
 };
 
+/// A new record at the list's tail for a file that exists: key, directory (no trailing
+/// backslash) and file name (within the directory, or a full path) as given.
+DocumentRecord& AppendDocument(DocumentList& list, DocumentServices& services,
+                               std::string_view key, std::string_view directory,
+                               std::string_view fileName);
+
 /// The record for a link target or path (any case, "/" or "\"), resolved against
 /// baseDirectory (empty: the current directory). A known key gives its record again; a new
 /// one is appended. The current directory becomes the record's directory. Null when the

@@ -32,6 +32,13 @@ class FormattedOutput : public FormattedTextSink {
     OpenWindow();
     return 0;
   }
+  /// Binds an open writer (standard output) in place of a created file.
+  void Attach(support::TextFileWriter writer) {
+    writer_ = std::move(writer);
+    failed_ = false;
+    if (buffer_.size() < kBufferBytes) buffer_.resize(kBufferBytes);
+    OpenWindow();
+  }
   bool IsOpen() const { return writer_.IsOpen(); }
   /// The line and CR LF; a failed write is remembered for Close.
   void WriteLine(std::string_view line) override {
