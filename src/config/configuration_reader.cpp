@@ -172,6 +172,14 @@ class Reader {
       settings_.tableRuleColumn = FrameValue(value).value_or(settings_.tableRuleColumn);
     } else if (key == "TABLE_RULE_ROW") {
       settings_.tableRuleRow = FrameValue(value).value_or(settings_.tableRuleRow);
+    } else if (key == "DOCUMENT_CHARSET") {
+      settings_.documentCharset = value;
+    } else if (key == "OUTPUT_CHARSET") {
+      if (value == "CP437") settings_.outputCharset = OutputCharset::Cp437;
+      if (value == "UTF-8" || value == "UTF8") settings_.outputCharset = OutputCharset::Utf8;
+    } else if (key == "OUTPUT_LINE_END") {
+      if (value == "CRLF") settings_.outputLineEnd = LineEnd::CrLf;
+      if (value == "LF") settings_.outputLineEnd = LineEnd::Lf;
     } else {
       Unknown(entry);
     }

@@ -6,6 +6,7 @@
 
 #include "collections/format_to_cache.h"
 #include "config/configuration_reader.h"
+#include "formatter/document_charset.h"
 #include "formatter/document_reader.h"
 #include "formatter/file_document_input.h"
 #include "formatter/formatted_output.h"
@@ -47,7 +48,8 @@ class FormatterReports : public formatter::FormatterHost {
 // A formatter context on the program's state, writing to `output`.
 struct FormatterSetup {
   FormatterSetup(Program& program, formatter::FormattedOutput& output)
-      : input(program.files),
+      : fileInput(program.files),
+        input(fileInput, program.settings, program.tables, program.store),
         host(program),
         context{program.settings,
                 program.tables,
@@ -61,7 +63,8 @@ struct FormatterSetup {
                 program.formatterCarry,
                 {.viewerMode = program.shell.runMode == RunMode::ViewerMode,
                  .tableDiagnostics = program.commandLine.tableDiagnostics}} {}
-  formatter::FileDocumentInput input;
+  formatter::FileDocumentInput fileInput;
+  formatter::DecodingDocumentInput input;
   FormatterReports host;
   formatter::FormatterContext context;
 };
@@ -220,6 +223,7 @@ void Program::BatchConversion() {
     }
     written = files.HostPath(outputName);
   }
+  output.SetEncoding({settings.outputCharset, settings.outputLineEnd});
 
   FormatterSetup setup(*this, output);
   for (collections::DocumentRecord* document = documents.Head(); document != nullptr;
