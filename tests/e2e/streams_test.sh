@@ -26,7 +26,7 @@ expect() {
 run --version
 expect 0 "hxv 1.0\nConfiguration: $(dirname "$HXV")/hxv.ini\n" ""
 run -BATCH -OUTPUT=- a.html sub/b.html
-expect 0 'first\r\n\r\n\f\r\nsecond\r\n\r\n' "Formatting A.HTML
+expect 0 'first\n\n\f\nsecond\n\n' "Formatting A.HTML
 Formatting B.HTML
 Text written to -"
 # A named output keeps its case, lies in the start directory, and the report names its path.
@@ -42,7 +42,7 @@ run -nosuchoption a.html
 grep -qxF "hxv: Unknown option: NOSUCHOPTION" "$WORK/err" || fail "stderr: $(cat "$WORK/err")"
 printf '<p>piped text' >"$WORK/in"
 run -BATCH -OUTPUT=- -
-expect 0 'piped text\r\n' "Formatting $(tr a-z A-Z <<<"C:${TEMP//\//\\}")\\\$\$\$INP\$\$.HTM
+expect 0 'piped text\n' "Formatting $(tr a-z A-Z <<<"C:${TEMP//\//\\}")\\\$\$\$INP\$\$.HTM
 Text written to -"
 [ -z "$(ls -A "$TEMP")" ] || fail "left in the temporary directory: $(ls -A "$TEMP")"
 
