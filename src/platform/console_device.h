@@ -20,10 +20,13 @@ class ConsoleDevice : public KeySource {
   virtual void Bell() = 0;
   /// The window title; only where a terminal is in use.
   virtual void SetTitle(std::string_view title) = 0;
-  /// Code-page-437 text to standard output (option XB), in the terminal's character set,
-  /// unbuffered as far as the caller can tell; false when the write failed.
+  /// Plain bytes to standard output (option XB), unbuffered as far as the caller can tell;
+  /// false when the write failed.
   virtual bool WriteStandardOutput(std::string_view bytes) = 0;
-  /// Code-page-437 text to standard error, as to standard output; false when it failed.
+  /// Whether text for the terminal and the standard streams is UTF-8 (the locale's
+  /// character set), else ASCII; see TerminalText.
+  virtual bool Utf8Terminal() const { return true; }
+  /// Plain bytes to standard error; false when the write failed.
   virtual bool WriteStandardError(std::string_view bytes) = 0;
   /// Whether standard output is a terminal (else a script or a file reads it).
   virtual bool StandardOutputIsTerminal() const = 0;

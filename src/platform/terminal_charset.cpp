@@ -42,22 +42,6 @@ std::string TerminalText(std::string_view bytes, bool utf8) {
   return out;
 }
 
-std::string StreamText(std::string_view bytes, bool utf8) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 128) {
-      out.push_back(c);
-    } else if (utf8) {
-      AppendUtf8(out, Cp437ToUnicode(byte));
-    } else {
-      out.push_back(AsciiStandIn(byte));
-    }
-  }
-  return out;
-}
-
 std::string Utf8KeyBytes::Add(unsigned char byte) {
   std::string codes;
   if (pending_.empty() && (byte < 0x80 || afterZero_)) {

@@ -15,8 +15,6 @@ char AsciiStandIn(unsigned char byte);
 /// Code-page-437 text for the terminal: UTF-8 (control bytes as their glyphs, as on the
 /// screen) or ASCII stand-ins; a line end stays itself.
 std::string TerminalText(std::string_view bytes, bool utf8);
-/// Code-page-437 text for standard output or error: only bytes from 128 up change.
-std::string StreamText(std::string_view bytes, bool utf8);
 
 /// Keys that arrive as bytes (standard input that is no terminal): a UTF-8 sequence typed
 /// becomes its code-page-437 character; every other byte is a key code as it stands, the

@@ -128,13 +128,13 @@ class TerminalConsole : public ConsoleDevice {
     NoteTitlePushed(outputFd_);
   }
 
-  bool WriteStandardOutput(std::string_view bytes) override {
-    return WriteAll(outputFd_, StreamText(bytes, utf8_));
-  }
+  bool WriteStandardOutput(std::string_view bytes) override { return WriteAll(outputFd_, bytes); }
 
   bool WriteStandardError(std::string_view bytes) override {
-    return WriteAll(STDERR_FILENO, StreamText(bytes, utf8_));
+    return WriteAll(STDERR_FILENO, bytes);
   }
+
+  bool Utf8Terminal() const override { return utf8_; }
 
   bool StandardOutputIsTerminal() const override { return ::isatty(outputFd_) == 1; }
 

@@ -3,6 +3,7 @@
 
 #include "platform/host_files.h"
 #include "platform/screen.h"
+#include "platform/terminal_charset.h"
 #include "shell/program.h"
 #include "support/program_exit.h"
 #include "support/text_utils.h"
@@ -36,8 +37,10 @@ void Program::FatalStop(std::string_view text) {
 
 void Program::ReportError(std::string_view text) {
   if (shell.runMode != RunMode::BatchMode && platform.console.StandardOutputIsTerminal()) return;
-  // The device writes it in the terminal's character set, as the final screen is printed.
-  std::string line = std::string(kCommandName) + ": " + std::string(text);
+  if (consoleStream.OnStandardError()) return;  // the text itself is there already
+  // In the terminal's character set, as the final screen is printed.
+  std::string line = std::string(kCommandName) + ": " +
+                     platform::TerminalText(text, platform.console.Utf8Terminal());
   line.push_back('\n');
   // The screen keeps the text; standard error is a second copy, and its failure is not one.
   platform.console.WriteStandardError(line);

@@ -1,5 +1,8 @@
 #include "support/console.h"
 
+#include <string>
+
+#include "platform/terminal_charset.h"
 #include "platform/host_files.h"
 #include "support/program_exit.h"
 
@@ -43,19 +46,25 @@ void Console::Finish(bool clearFirst) {
   platform_.console.Finish(clearFirst);
 }
 
+std::string ConsoleStream::ForTerminal(std::string_view text) const {
+  return platform::TerminalText(text, console_.Platform().console.Utf8Terminal());
+}
+
 void ConsoleStream::Write(std::string_view text) {
-  if (standardOutput_) {
-    ToStandardOutput(text);
+  if (standardError_) {
+    console_.Platform().console.WriteStandardError(ForTerminal(text));
+  } else if (standardOutput_) {
+    ToStandardOutput(ForTerminal(text));
   } else {
     console_.Write(text);
   }
 }
 
 void ConsoleStream::WriteLine(std::string_view text) {
-  if (standardOutput_) {
-    std::string line(text);
-    line.push_back('\n');
-    ToStandardOutput(line);
+  if (standardError_) {
+    console_.Platform().console.WriteStandardError(ForTerminal(text) + "\n");
+  } else if (standardOutput_) {
+    ToStandardOutput(ForTerminal(text) + "\n");
   } else {
     console_.WriteLine(text);
   }

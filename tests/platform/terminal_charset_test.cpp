@@ -29,11 +29,6 @@ TEST(TerminalText, Utf8OrAsciiStandIns) {
   }
 }
 
-TEST(StreamText, OnlyBytesFrom128Change) {
-  EXPECT_EQ(StreamText("a\tb\x82\r\n", true), "a\tb\xC3\xA9\r\n");
-  EXPECT_EQ(StreamText("a\tb\x82\xC4\r\n", false), "a\tbe-\r\n");
-}
-
 TEST(Utf8KeyBytes, TypedCharactersBecomeCodePage437Keys) {
   struct Case {
     const char* name;
@@ -75,10 +70,9 @@ TEST(FileConsole, KeysAndTheFinalScreenFollowTheTerminalsCharacterSet) {
     auto console = MakeFileConsole(close, fake.Root() + "/keys", fake.Root() + "/out", utf8);
     ASSERT_NE(console, nullptr);
     EXPECT_EQ(console->ReadKeyCode(), utf8 ? 0x82 : 0xC3);
-    console->WriteStandardOutput("caf\x82\n");
     console->Screen().Write("\xC9\xCD\xBB k\x94nnen");
     console->Finish(false);
-    EXPECT_EQ(fake.ReadFile("out"), utf8 ? "café\n╔═╗ können\n" : "cafe\n+-+ konnen\n");
+    EXPECT_EQ(fake.ReadFile("out"), utf8 ? "╔═╗ können\n" : "+-+ konnen\n");
   }
 }
 
