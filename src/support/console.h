@@ -2,6 +2,7 @@
 // ConsoleStream writes at the cursor or, after option XB, to standard output.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
