@@ -14,6 +14,7 @@
 #include "config/messages.h"
 #include "config/settings.h"
 #include "doubles/test_world.h"
+#include "formatter/document_charset.h"
 #include "formatter/document_reader.h"
 #include "formatter/file_document_input.h"
 #include "formatter/formatted_text.h"
@@ -85,7 +86,8 @@ class FormatterTest : public ::testing::Test {
   config::MarkupTables& tables = world.tables;
   config::Messages& messages = world.messages;
   support::Utilities& utilities = world.utilities;
-  FileDocumentInput input{files};
+  FileDocumentInput fileInput{files};
+  DecodingDocumentInput input{fileInput, settings, tables, store};
   MemoryTextSink output;
   RecordingHost host;
   FormatterCarry carry;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "formatter/document_charset.h"
 #include "formatter/document_reader.h"
 #include "formatter/file_document_input.h"
 #include "formatter/formatted_text.h"
@@ -63,7 +64,8 @@ void ConfiguredState::Read(std::string_view name) { world.ReadConfiguration(name
 void ConfiguredState::Derive() { world.DeriveSettings(); }
 
 void ConfiguredState::Format(std::string_view name, bool viewer, bool tableDiagnostics) {
-  formatter::FileDocumentInput input{files};
+  formatter::FileDocumentInput fileInput{files};
+  formatter::DecodingDocumentInput input{fileInput, settings, tables, store};
   formatter::MemoryTextSink output;
   QuietHost host;
   formatter::FormatterCarry carry;
