@@ -226,6 +226,14 @@ std::size_t SkipRun(std::string_view bytes, const std::array<bool, 256>& stops) 
   return std::max<std::size_t>(RunLength(bytes, stops), 1);
 }
 
+// Where a byte of the block stands in the document; a byte scanned on its own counts as the
+// block's first.
+std::uint64_t DocumentOffset(const FormatterState& s, const char* at) {
+  const auto byte = reinterpret_cast<std::uintptr_t>(at);
+  const auto start = reinterpret_cast<std::uintptr_t>(s.block.data());
+  return s.blockOffset + (byte >= start && byte - start < s.block.size() ? byte - start : 0);
+}
+
 // Whether Text hands its bytes to the line builder as they stand: nothing collects them
 // (ENTITY, a heading, the title), changes them (conversion, CAPS) or makes them a marker.
 bool TextGoesStraight(const FormatterState& s) {
@@ -260,6 +268,7 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
       if (c == '&') {
         s.scanState = ScanState::EntityReference;
       } else if (c == '<') {
+        s.tagOffset = DocumentOffset(s, bytes.data());
         s.scanState = ScanState::AfterLess;
       } else if (c == kLineFeed) {
         Emit(run, s.preformatted ? "\r" : " ");
@@ -579,6 +588,8 @@ std::size_t ReadBlock(FormatterRun& run) {
   s.block.fill(' ');
   const std::size_t got = run.context.input.Read(s.block);
   if (got < s.block.size()) s.endOfInput = true;
+  s.blockOffset = s.inputBytes;
+  s.inputBytes += got;
   return got;
 }
 
@@ -589,8 +600,8 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
 
 }  // namespace
 
-std::int16_t FormatDocument(FormatterContext& context, std::string_view fileName,
-                            std::int16_t firstPage, bool& conversion) {
+std::int32_t FormatDocument(FormatterContext& context, std::string_view fileName,
+                            std::int32_t firstPage, bool& conversion) {
   FormatterRun run(context);
   FormatterState& s = run.state;
   s.fileName = fileName;
