@@ -159,21 +159,7 @@ class TerminalConsole : public ConsoleDevice {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
-    if (has_colors()) {
-      start_color();
-      use_default_colors();
-      brightColours_ = COLORS >= 16;
-      for (int foreground = 0; foreground < 16; ++foreground) {
-        for (int background = 0; background < 8; ++background) {
-          const int pair = PairOf(foreground, background);
-          if (pair <= 0 || pair >= COLOR_PAIRS) continue;
-          const int cursesForeground =
-              kDosToCurses[foreground & 7] + (brightColours_ && foreground >= 8 ? 8 : 0);
-          init_pair(static_cast<short>(pair), static_cast<short>(cursesForeground),
-                    static_cast<short>(kDosToCurses[background]));
-        }
-      }
-    }
+    StartColours();
     LoadExtendedKeys();
     started_ = true;
     drawnVersion_ = ~screen_.Version();
@@ -191,6 +177,40 @@ class TerminalConsole : public ConsoleDevice {
     terminal_ = nullptr;
     crashRestore_.reset();
     started_ = false;
+  }
+
+  /// A pair for every foreground and background. Black backgrounds are the terminal's own
+  /// where it has one, so that light and dark themes both read well.
+  void StartColours() {
+    if (!has_colors()) return;
+    start_color();
+    const bool defaultBackground = use_default_colors() == OK;
+    brightColours_ = COLORS >= 16;
+    for (int foreground = 0; foreground < 16; ++foreground) {
+      for (int background = 0; background < 8; ++background) {
+        const int pair = PairOf(foreground, background);
+        if (pair <= 0 || pair >= COLOR_PAIRS) continue;
+        const int cursesForeground =
+            kDosToCurses[foreground & 7] + (brightColours_ && foreground >= 8 ? 8 : 0);
+        const int cursesBackground =
+            background == 0 && defaultBackground ? -1 : kDosToCurses[background];
+        init_pair(static_cast<short>(pair), static_cast<short>(cursesForeground),
+                  static_cast<short>(cursesBackground));
+      }
+    }
+  }
+
+  /// The normal attribute in the terminal's default colours, others by their pair; bit 7 as
+  /// reverse video of the colours below it.
+  void CellLook(std::uint8_t attribute, attr_t& attributes, short& pair) const {
+    attributes = (attribute & kReverseVideo) != 0 ? A_REVERSE : A_NORMAL;
+    pair = 0;
+    const std::uint8_t colours = attribute & static_cast<std::uint8_t>(~kReverseVideo);
+    if (colours == screen_.Normal() || !has_colors()) return;
+    const int foreground = colours & 0x0F;
+    const int number = PairOf(foreground, (colours >> 4) & 0x07);
+    if (number < COLOR_PAIRS) pair = static_cast<short>(number);
+    if (foreground >= 8 && !brightColours_) attributes |= A_BOLD;
   }
 
   int PairOf(int foreground, int background) const {
@@ -224,12 +244,7 @@ class TerminalConsole : public ConsoleDevice {
         wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), 0};
         attr_t attributes = A_NORMAL;
         short pair = 0;
-        if (cell.attribute != screen_.Normal() && has_colors()) {
-          const int foreground = cell.attribute & 0x0F;
-          const int number = PairOf(foreground, (cell.attribute >> 4) & 0x07);
-          if (number < COLOR_PAIRS) pair = static_cast<short>(number);
-          if (foreground >= 8 && !brightColours_) attributes |= A_BOLD;
-        }
+        CellLook(cell.attribute, attributes, pair);
         cchar_t shown;
         setcchar(&shown, glyph, attributes, pair, nullptr);
         mvadd_wch(row - 1, column - 1, &shown);

@@ -345,6 +345,8 @@ bool PlaceMarkers(ViewerContext& context, PageRecord& page, int lineCounter,
   LinkRecord& record = links.At(found);
   record.markerLine = static_cast<std::uint8_t>(lineCounter);
   record.markerColumn = column;
+  // Anchors are moved by the link markers removed after them; links stand where they are.
+  if (kind == LinkKind::Link) record.textColumn = ScreenCoordinate(VisibleColumns(line, b) + 1);
 
   // Markers of the other kind further right counted this one's characters as visible.
   // Both sides of the test are visible columns, and a marker that ends up at the start of
