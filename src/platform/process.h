@@ -38,6 +38,7 @@ struct ProcessInfo {
   CommandTail commandTail;
   std::string temp;             ///< the TEMP value the program sees, empty if none
   std::string privateTempHost;  ///< host path of the private temporary directory, if chosen
+  bool noColor = false;         ///< the environment's NO_COLOR is set and not empty
 };
 
 /// The TEMP value: the environment's when set, non-empty and at most kMaxTempText long;

@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kKeyStepMs = 10;
 constexpr int kEscapeDelayMs = 25;
+constexpr wint_t kCtrlC = 3;
 // The platform cannot read the configured messages, so this request is a fixed text.
 constexpr std::string_view kEnlargeWindowText = "Please enlarge the window to 80 x 25, it is ";
 constexpr int kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -219,6 +220,12 @@ class TerminalConsole : public ConsoleDevice {
 
   bool TooSmall() const { return COLS < kScreenColumns || LINES < kScreenRows; }
 
+  /// Esc, Q and Ctrl-C at the enlarge request: the program ends as a closed window does,
+  /// every level unwinding as from Esc.
+  static bool LeavesTheProgram(wint_t character) {
+    return character == kEscape || character == 'q' || character == 'Q' || character == kCtrlC;
+  }
+
   /// One line in place of a screen that does not fit; the last column stays free, so the
   /// cursor after the text never wraps.
   void DrawEnlargeRequest() {
@@ -392,8 +399,12 @@ class TerminalConsole : public ConsoleDevice {
         if (character == kEscape && DropUnknownSequence()) return;
         codes = DosKeyCodesOfCharacter(static_cast<char32_t>(character));
       }
-      // Keys typed at a screen that cannot be seen are dropped; the program waits.
-      if (TooSmall()) return;
+      // Keys typed at a screen that cannot be seen are dropped; the program waits, unless
+      // the key is one that leaves it.
+      if (TooSmall()) {
+        if (kind == OK && LeavesTheProgram(character)) closeRequest_.Request();
+        return;
+      }
       queue_.insert(queue_.end(), codes.begin(), codes.end());
       return;
     }

@@ -231,6 +231,9 @@ void ParseCommandLine(Program& program) {
   if (commandTail.tooLong) {
     ShowUsage(program, program.GetMessage("S96", commandTail.firstArgumentNotFitting));
   }
+  // NO_COLOR asks for what -MONO does, as if it came first: a later option or a further
+  // configuration file still decides.
+  if (program.platform.process.noColor) program.settings.useColors = false;
   const std::string tail = support::UpperCase(commandTail.text);
   std::size_t position = 0;
   for (std::string token = NextToken(tail, position); !token.empty();
