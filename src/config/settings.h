@@ -11,6 +11,9 @@ enum class TableMode : std::uint8_t { Standard = 0, Alternate = 1 };
 enum class FrameMode : std::uint8_t { Never = 0, Html = 1, EmptyLine = 2, Always = 3 };
 /// Values of LINK_CASE: link targets as the document wrote them, or upper-cased.
 enum class LinkCase : std::uint8_t { Upper = 0, Keep = 1 };
+/// Values of OUTPUT_CHARSET and OUTPUT_LINE_END.
+enum class OutputCharset : std::uint8_t { Cp437 = 0, Utf8 = 1 };
+enum class LineEnd : std::uint8_t { CrLf = 0, Lf = 1 };
 
 /// Number values are 16-bit signed: a configured number above 32767 is stored as 32767.
 /// TAB_SIZE, LINE_WIDTH and SCREEN_LINES are kept within ranges that cannot divide by zero
@@ -43,6 +46,11 @@ struct Settings {
   std::int16_t screenLines = 20;                    ///< SCREEN_LINES; stored within 1..20
   std::int16_t screenWidthInPixels = 640;           ///< SCREEN_WIDTH_IN_PIXELS; reset after every read
   std::int16_t pixelsPerColumn = 8;                 ///< 640 / LINE_WIDTH, set after every read
+  /// DOCUMENT_CHARSET: AUTO, CP437 or a character set name, upper case; empty (no key): every
+  /// byte of a document is a code-page-437 character and references keep their old rule.
+  support::Name documentCharset;
+  OutputCharset outputCharset = OutputCharset::Cp437;  ///< OUTPUT_CHARSET, of the batch output
+  LineEnd outputLineEnd = LineEnd::CrLf;               ///< OUTPUT_LINE_END, of the batch output
 };
 
 }  // namespace config

@@ -169,7 +169,7 @@ TEST_F(ShippedConfiguration, OptionWordsAbbreviateToTheirOwnRuleOnly) {
   };
   constexpr Rule kRules[] = {{"CL1", "+"}, {"CL1", "-"}, {"CL1", "*"}, {"CL2", ""},  {"CL3", ""},
                              {"CL4", ""},  {"CL5", "+"}, {"CL5", "-"}, {"CL5", "*"}, {"CL7", "="},
-                             {"CL8", "="}, {"CL9", ""},  {"CL0", ""},  {"CLA", ""},  {"CLB", "+"},
+                             {"CL8", "="}, {"CLE", "="}, {"CL9", ""},  {"CL0", ""},  {"CLA", ""},  {"CLB", "+"},
                              {"CLB", "-"}, {"CLC", "+"}, {"CLC", "-"}, {"CLD", "+"}, {"CLD", "-"}};
   for (const char* code : kLanguageCodes) {
     SelectLanguage(code);
@@ -200,6 +200,8 @@ TEST_F(ShippedConfiguration, OptionWordsAbbreviateToTheirOwnRuleOnly) {
     }
     // The fixed options come after every rule, so no word may take them first.
     for (const char* fixed : {"XB", "XD", "XE", "XT"}) EXPECT_EQ(firstRule(fixed), -1) << fixed;
+    // --help, -h and --version come before the words: none of the words may lose a token to them.
+    for (const char* gnu : {"-HELP", "H", "-VERSION"}) EXPECT_EQ(firstRule(gnu), -1) << gnu;
   }
 }
 
