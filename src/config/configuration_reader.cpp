@@ -64,7 +64,10 @@ class Reader {
   void Read(std::string_view name) {
     support::TextFileReader file = Open(name);
     std::string_view line;
-    while (file.ReadLine(line)) Line(line);
+    while (file.ReadLine(line)) {
+      context_.runtime.HonourCloseRequest();
+      Line(line);
+    }
     file.Close();
     FinishRead();
   }

@@ -1050,6 +1050,7 @@ void WriteRowLines(FormatterRun& run, TableRecord& table, bool fromBlankLines) {
   }
 
   while (remaining > 0) {
+    run.context.runtime.HonourCloseRequest();  // a cell of many lines takes long
     bool more = false;
     std::int16_t invisible = 0;
     int from = 1;  // where the loop below goes on

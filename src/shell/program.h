@@ -29,8 +29,6 @@ inline constexpr std::string_view kUnknownCommand = "Unknown command (internal)"
 inline constexpr std::string_view kDefaultEndOfDocument = "End-Of-Document";
 inline constexpr std::string_view kDefaultNewPageString = "{:PAGE:%D:}";
 inline constexpr std::string_view kStandardMatchString = "%S";
-/// The directory index page in the temporary directory.
-inline constexpr std::string_view kIndexPageName = "\\$$$LFL$$.HTM";
 
 inline constexpr int kBannerNameWidth = 30;
 inline constexpr int kBannerTitleWidth = 20;
@@ -91,6 +89,17 @@ class Program : public support::Runtime {
 
   [[noreturn]] void FatalStop(std::string_view text) override;
   void LogLine(std::string_view text) override;
+  /// A signal's request in a long loop ends the run with 128 + the signal.
+  void HonourCloseRequest() override;
+  /// The exit code of a run that returned after a close request: 130 for Ctrl-C, 128 + the
+  /// signal for a batch run, 0 when the viewer's window was closed (SIGTERM, SIGHUP) or
+  /// nothing asked.
+  int CloseExitCode() const;
+  /// After a stop (fatal, close request, exit code 4): the clean-up as far as it can go, the
+  /// temporary files first. Never throws.
+  void CleanUpAfterStop();
+  /// Deletes the cache files and the pages this run made, unless XD keeps them.
+  void RemoveTemporaryFiles();
   /// Kind 0 is a fatal stop; kinds 1 and 2 write a line to ConsoleStream in batch mode only.
   void ReportMessage(ReportKind kind, std::string_view text);
   /// Clears lines 1 to 24 and shows the name, title, version and credit.
@@ -98,6 +107,8 @@ class Program : public support::Runtime {
   void OpenLog();
   /// Logs the text and closes the log, if it is open; else nothing.
   void CloseLog(std::string_view text);
+  /// A write or the close of the log failed: a fatal stop with P13.
+  [[noreturn]] void LogFailed(int error);
 
   /// The message with parameters; a missing identifier is a fatal stop.
   std::string GetMessage(std::string_view id, std::string_view p1 = {}, std::string_view p2 = {},
