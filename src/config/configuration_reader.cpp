@@ -61,8 +61,9 @@ class Reader {
         settingsHeader_("[" + support::UpperCase(context.programName) + "-SETUP]"),
         index_(context.tables, context.store) {}
 
-  void Read(std::string_view name) {
-    support::TextFileReader file = Open(name);
+  std::string Read(std::string_view name) {
+    std::string opened;
+    support::TextFileReader file = Open(name, opened);
     std::string_view line;
     while (file.ReadLine(line)) {
       context_.runtime.HonourCloseRequest();
@@ -70,15 +71,19 @@ class Reader {
     }
     file.Close();
     FinishRead();
+    return opened;
   }
 
  private:
-  support::TextFileReader Open(std::string_view requested) {
+  support::TextFileReader Open(std::string_view requested, std::string& opened) {
     std::string name = support::UpperCase(requested);
     if (name.find(kIniExtension) == std::string::npos) name += kIniExtension;
     while (true) {
       support::TextFileReader file = context_.files.OpenTextRead(name);
-      if (file.IsOpen()) return file;
+      if (file.IsOpen()) {
+        opened = name;
+        return file;
+      }
       if (!name.ends_with(kIniExtension)) {
         name += kIniExtension;
       } else if (name.find('\\') != std::string::npos || context_.programDirectory.empty()) {
@@ -170,6 +175,14 @@ class Reader {
       settings_.tableRuleColumn = FrameValue(value).value_or(settings_.tableRuleColumn);
     } else if (key == "TABLE_RULE_ROW") {
       settings_.tableRuleRow = FrameValue(value).value_or(settings_.tableRuleRow);
+    } else if (key == "DOCUMENT_CHARSET") {
+      settings_.documentCharset = value;
+    } else if (key == "OUTPUT_CHARSET") {
+      if (value == "CP437") settings_.outputCharset = OutputCharset::Cp437;
+      if (value == "UTF-8" || value == "UTF8") settings_.outputCharset = OutputCharset::Utf8;
+    } else if (key == "OUTPUT_LINE_END") {
+      if (value == "CRLF") settings_.outputLineEnd = LineEnd::CrLf;
+      if (value == "LF") settings_.outputLineEnd = LineEnd::Lf;
     } else {
       Unknown(entry);
     }
@@ -252,8 +265,8 @@ std::int16_t NumberValue(std::string_view digits) {
   return static_cast<std::int16_t>(value);
 }
 
-void ReadConfiguration(ConfigContext& context, std::string_view name) {
-  Reader(context).Read(name);
+std::string ReadConfiguration(ConfigContext& context, std::string_view name) {
+  return Reader(context).Read(name);
 }
 
 }  // namespace config

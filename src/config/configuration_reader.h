@@ -47,7 +47,7 @@ std::int16_t NumberValue(std::string_view digits);
 
 /// Reads the file into the settings and tables; every error is a fatal stop. The name is
 /// tried as given (upper-cased, ".INI" added when it has none), with ".INI" appended, and
-/// for a bare name in the program's directory.
-void ReadConfiguration(ConfigContext& context, std::string_view name);
+/// for a bare name in the program's directory. Gives the name of the file that was read.
+std::string ReadConfiguration(ConfigContext& context, std::string_view name);
 
 }  // namespace config

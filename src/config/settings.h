@@ -9,6 +9,9 @@ enum class AdobeMode : std::uint8_t { Off = 0, On = 1, Auto = 2 };
 enum class TableMode : std::uint8_t { Standard = 0, Alternate = 1 };
 /// Values of TABLE_FRAME, TABLE_RULE_COLUMN and TABLE_RULE_ROW.
 enum class FrameMode : std::uint8_t { Never = 0, Html = 1, EmptyLine = 2, Always = 3 };
+/// Values of OUTPUT_CHARSET and OUTPUT_LINE_END.
+enum class OutputCharset : std::uint8_t { Cp437 = 0, Utf8 = 1 };
+enum class LineEnd : std::uint8_t { CrLf = 0, Lf = 1 };
 
 /// Number values are 16-bit signed: a configured number above 32767 is stored as 32767.
 /// TAB_SIZE, LINE_WIDTH and SCREEN_LINES are kept within ranges that cannot divide by zero
@@ -38,6 +41,11 @@ struct Settings {
   std::int16_t screenLines = 20;                    ///< SCREEN_LINES; stored within 1..20
   std::int16_t screenWidthInPixels = 640;           ///< SCREEN_WIDTH_IN_PIXELS; reset after every read
   std::int16_t pixelsPerColumn = 8;                 ///< 640 / LINE_WIDTH, set after every read
+  /// DOCUMENT_CHARSET: AUTO, CP437 or a character set name, upper case; empty (no key): every
+  /// byte of a document is a code-page-437 character and references keep their old rule.
+  support::Name documentCharset;
+  OutputCharset outputCharset = OutputCharset::Cp437;  ///< OUTPUT_CHARSET, of the batch output
+  LineEnd outputLineEnd = LineEnd::CrLf;               ///< OUTPUT_LINE_END, of the batch output
 };
 
 }  // namespace config

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "formatter/document_charset.h"
 #include "formatter/document_reader.h"
 #include "formatter/formatter_services.h"
 #include "formatter/text_helpers.h"
@@ -50,6 +51,7 @@ std::string ResolveEntity(FormatterRun& run) {
   if (name.size() == 1) return name;
   const std::uint32_t code = ReferenceCode(name);
   if (code != 0) name.clear();
+  if (code != 0 && DecodesDocuments(run.context.settings)) return CharacterReferenceText(run, code);
   // Codes above 255 keep their full value: only the table can name them.
   if (code >= 32 && code <= 128) return std::string(1, static_cast<char>(code));
   if (std::optional<std::string> text = LookupEntity(run, code, name)) return *text;

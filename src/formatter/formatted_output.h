@@ -3,12 +3,14 @@
 #pragma once
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "formatter/formatted_text.h"
+#include "formatter/output_encoding.h"
 #include "support/file_services.h"
 
 namespace formatter {
@@ -25,6 +27,7 @@ class FormattedOutput : public FormattedTextSink {
   int Create(support::FileServices& files, std::string_view name, bool exclusive = false) {
     writer_ = exclusive ? files.CreateNewText(name) : files.CreateText(name);
     failed_ = false;
+    encoding_.reset();
     if (!writer_.IsOpen()) {
       SetWindow(nullptr, nullptr);
       return ErrorOf(files.lastIoError());
@@ -34,6 +37,15 @@ class FormattedOutput : public FormattedTextSink {
     return 0;
   }
   bool IsOpen() const { return writer_.IsOpen(); }
+  /// How the open file's text is written from now on; the default is code page 437, CR LF.
+  void SetEncoding(const OutputEncoding& encoding) {
+    Flush();
+    if (encoding.Unchanged()) {
+      encoding_.reset();
+    } else {
+      encoding_.emplace(encoding);
+    }
+  }
   /// The line and CR LF; a failed write is remembered for Close.
   void WriteLine(std::string_view line) override {
     if (!writer_.IsOpen()) return;
@@ -95,15 +107,21 @@ class FormattedOutput : public FormattedTextSink {
   std::size_t Left() const { return static_cast<std::size_t>(windowEnd() - windowAt()); }
   void Flush() {
     const std::size_t used = Used();
-    // After a failure nothing more is written: the run ends with its report at Close.
-    if (used > 0 && !failed_ && !writer_.Write(std::string_view(buffer_.data(), used))) {
-      failed_ = true;
+    std::string_view text(buffer_.data(), used);
+    if (used > 0 && encoding_) {
+      encoded_.clear();
+      encoding_->Encode(text, encoded_);
+      text = encoded_;
     }
+    // After a failure nothing more is written: the run ends with its report at Close.
+    if (used > 0 && !failed_ && !writer_.Write(text)) failed_ = true;
     if (used > 0) OpenWindow();
   }
   static int ErrorOf(int error) { return error != 0 ? error : kWriteFault; }
   support::TextFileWriter writer_;
   std::vector<char> buffer_;  ///< written up to the window's start
+  std::optional<OutputEncoding> encoding_;
+  std::string encoded_;
   bool failed_ = false;
 };
 

@@ -122,37 +122,13 @@ void ForceFlushTableRows(FormatterRun& run) {
   run.state.cellMode = cellMode;
 }
 
-// Whether the inline marker of a link or anchor line, "{:AR:" + its number + ":}", stands in
-// `text`; never for a line that ends in no number.
-bool MarkerIn(std::string_view text, std::string_view rawLine) {
-  if (rawLine.size() < kLinkPrefix.size() + kMarkerEnd.size()) return false;
-  const std::string_view body = rawLine.substr(0, rawLine.size() - kMarkerEnd.size());
-  const auto digits = body.find_last_not_of("0123456789") + 1;
-  if (digits >= body.size()) return false;
-  const std::string_view prefix = rawLine.substr(0, kLinkPrefix.size());
-  const std::string_view number = body.substr(digits);
-  for (auto at = text.find(prefix); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
-    const std::string_view rest = text.substr(at + prefix.size());
-    if (rest.starts_with(number) && rest.substr(number.size()).starts_with(kMarkerEnd)) return true;
-  }
-  return false;
-}
-
 // Writes the held lines whose markers stand in `text`, or all of them; the others keep their
 // order.
 void ReleaseHeldLines(FormatterRun& run, std::string_view text, bool all) {
-  auto& held = run.state.tables.heldLines;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < held.size(); ++i) {
-    if (all || MarkerIn(text, held[i])) {
-      const std::string rawLine = std::move(held[i]);
-      WriteRawLine(run, rawLine);
-    } else {
-      if (kept != i) held[kept] = std::move(held[i]);
-      ++kept;
-    }
+  HeldLines& held = run.state.tables.heldLines;
+  for (const std::string& rawLine : all ? held.TakeAll() : held.TakeMarked(text)) {
+    WriteRawLine(run, rawLine);
   }
-  held.resize(kept);
 }
 
 // Every row line comes here, from the row loop alone.
@@ -285,7 +261,7 @@ void EndTable(FormatterRun& run) {
 
 bool HoldRawLine(FormatterRun& run, std::string_view text) {
   if (!run.state.cellMode || Current(run) == nullptr) return false;
-  run.state.tables.heldLines.emplace_back(text);
+  run.state.tables.heldLines.Hold(text);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "formatter/held_lines.h"
 #include "support/short_string.h"
 
 namespace formatter {
@@ -251,8 +252,7 @@ struct TableContext {
   /// Rows and cells started per level; slot 0 unused, a level above 10 counts in slot 10.
   std::array<std::int16_t, kMaxTableLevels + 1> tableRowCounter{};
   std::array<std::int16_t, kMaxTableLevels + 1> tableCellCounter{};
-  /// Link and anchor lines of buffered cells, waiting for the row line that holds their marker.
-  std::vector<std::string> heldLines;
+  HeldLines heldLines;
   std::string ruleLine;  ///< the rule line being built
   /// Buffers of finished tables, for the next tables to take.
   std::vector<std::unique_ptr<TableBuffers>> spareBuffers;

@@ -23,6 +23,13 @@ class ConsoleDevice : public KeySource {
   /// Plain bytes to standard output (option XB), unbuffered as far as the caller can tell;
   /// false when the write failed.
   virtual bool WriteStandardOutput(std::string_view bytes) = 0;
+  /// Plain bytes to standard error; false when the write failed.
+  virtual bool WriteStandardError(std::string_view bytes) = 0;
+  /// Whether standard output is a terminal (else a script or a file reads it).
+  virtual bool StandardOutputIsTerminal() const = 0;
+  /// Standard input has been taken (a document read from it): keys come from the controlling
+  /// terminal from now on. False when there is none.
+  virtual bool TakeKeysFromTerminal() = 0;
   /// Ends the presentation: restores the terminal, then prints the screen model's non-blank
   /// lines (trailing blanks removed) to standard output, unless clearFirst is set.
   virtual void Finish(bool clearFirst) = 0;

@@ -77,27 +77,21 @@ std::string DosPathOfHost(std::string_view hostPath) {
   return text;
 }
 
-CommandTail BuildCommandTail(const std::vector<std::string>& arguments,
-                             const std::function<bool(std::string_view)>& rootHasEntry) {
-  CommandTail tail;
+std::vector<CommandArgument> BuildArguments(const std::vector<std::string>& arguments,
+                                            const std::function<bool(std::string_view)>& rootHasEntry) {
+  std::vector<CommandArgument> built;
+  built.reserve(arguments.size());
   for (const std::string& argument : arguments) {
-    std::string piece = argument;
-    if (piece.size() > 1 && piece[0] == '/') {
-      const std::size_t end = piece.find('/', 1);
+    std::string text = argument;
+    if (text.size() > 1 && text[0] == '/') {
+      const std::size_t end = text.find('/', 1);
       const std::string_view first =
-          std::string_view(piece).substr(1, end == std::string::npos ? std::string::npos : end - 1);
-      if (!first.empty() && rootHasEntry(first)) piece = "C:" + piece;
+          std::string_view(text).substr(1, end == std::string::npos ? std::string::npos : end - 1);
+      if (!first.empty() && rootHasEntry(first)) text = "C:" + text;
     }
-    const std::string shown = piece;
-    if (piece.find(' ') != std::string::npos) piece = "\"" + piece + "\"";
-    if (!tail.text.empty()) tail.text.push_back(' ');
-    tail.text += piece;
-    if (!tail.tooLong && tail.text.size() > kMaxTailText) {
-      tail.tooLong = true;
-      tail.firstArgumentNotFitting = shown;
-    }
+    built.push_back({std::move(text), argument});
   }
-  return tail;
+  return built;
 }
 
 std::string ChooseTemp(const std::optional<std::string>& environmentTemp,
@@ -163,7 +157,7 @@ ProcessInfo ReadProcessInfo(std::string_view executableHostPath, int argc, const
   info.programPath = DosProgramPath(executableHostPath);
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  info.commandTail = BuildCommandTail(arguments, rootHasEntry);
+  info.arguments = BuildArguments(arguments, rootHasEntry);
   std::optional<std::string> temp;
   if (const char* value = std::getenv("TEMP")) temp = value;
   const char* tmpdir = std::getenv("TMPDIR");

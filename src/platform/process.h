@@ -1,4 +1,4 @@
-// What DOS tells a program about itself: its path, its command tail, the environment's
+// What the host tells the program about itself: its path, its arguments, the environment's
 // TEMP, and a free-memory figure.
 #pragma once
 #include <cstddef>
@@ -11,31 +11,29 @@
 
 namespace platform {
 
-/// The DOS command tail holds at most this many characters.
-inline constexpr std::size_t kMaxTailText = 255;
 /// A TEMP longer than this would be cut by TEMP_DIRECTORY and is treated as unset.
 inline constexpr std::size_t kMaxTempText = 40;
 
-struct CommandTail {
-  std::string text;                     ///< the whole tail, never cut
-  bool tooLong = false;                 ///< text is longer than kMaxTailText
-  std::string firstArgumentNotFitting;  ///< when tooLong: the first argument past the limit
+/// One argument of the command line: a token of its own, of any length.
+struct CommandArgument {
+  std::string text;   ///< as the program reads it: "/x/y" as "C:/x/y" when x is in the root
+  std::string typed;  ///< as the user typed it, for messages
 };
 
 /// A host path as DOS gives the program's path: "/home/ann/hxv" -> "C:\HOME\ANN\HXV".
 std::string DosProgramPath(std::string_view hostPath);
 
-/// The tail from the arguments (without argv[0]): joined by single blanks, an argument with a
-/// blank wrapped in double quotes, "/x/y" given as "C:/x/y" when rootHasEntry("x").
-CommandTail BuildCommandTail(const std::vector<std::string>& arguments,
-                             const std::function<bool(std::string_view)>& rootHasEntry);
+/// The arguments (without argv[0]), each one token; "/x/y" is read as "C:/x/y" when
+/// rootHasEntry("x"), so that a host path is not taken for an option.
+std::vector<CommandArgument> BuildArguments(const std::vector<std::string>& arguments,
+                                            const std::function<bool(std::string_view)>& rootHasEntry);
 
 /// A host directory path as a DOS path: "/tmp/AB12" -> "C:\tmp\AB12".
 std::string DosPathOfHost(std::string_view hostPath);
 
 struct ProcessInfo {
   std::string programPath;  ///< "C:\...\HXV"
-  CommandTail commandTail;
+  std::vector<CommandArgument> arguments;
   std::string temp;             ///< the TEMP value the program sees, empty if none
   std::string privateTempHost;  ///< host path of the private temporary directory, if chosen
 };

@@ -128,6 +128,25 @@ class TerminalConsole : public ConsoleDevice {
 
   bool WriteStandardOutput(std::string_view bytes) override { return WriteAll(outputFd_, bytes); }
 
+  bool WriteStandardError(std::string_view bytes) override {
+    return WriteAll(STDERR_FILENO, bytes);
+  }
+
+  bool StandardOutputIsTerminal() const override { return ::isatty(outputFd_) == 1; }
+
+  bool TakeKeysFromTerminal() override {
+    if (started_ || ownsFiles_) return false;
+    const int terminal = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
+    if (terminal < 0) return false;
+    // ncurses reads the stdin stream, so the terminal takes the place of standard input.
+    const bool moved = ::dup2(terminal, STDIN_FILENO) == STDIN_FILENO;
+    ::close(terminal);
+    if (!moved) return false;
+    usable_ = TerminalUsable();
+    inputEnded_ = false;
+    return true;
+  }
+
   void Finish(bool clearFirst) override {
     if (finished_) return;
     Stop();

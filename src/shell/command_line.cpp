@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include <algorithm>
 #include <string>
 
 #include "collections/index_page.h"
@@ -11,6 +12,7 @@
 #include "viewer/dialogs.h"
 #include "viewer/keys.h"
 #include "viewer/screen.h"
+#include "platform/screen.h"
 
 namespace shell {
 
@@ -23,9 +25,12 @@ constexpr int kUsageExitCode = 1;
 constexpr int kProcedureListExitCode = 99;
 constexpr std::string_view kUsageLines[] = {"S35", "S36", "S37", "S38", "S39",
                                             "S40", "S41", "S42", "S50", "S51"};
+constexpr std::string_view kUnixUsageLines[] = {"SO1", "SO2"};
 
+// option is upper-cased; value comes from typed, the option as it was typed, so that a value
+// can keep its case.
 bool RuleMatches(Program& program, const OptionRule& rule, std::string_view option,
-                 std::string_view& value) {
+                 std::string_view typed, std::string_view& value, std::string_view& typedValue) {
   switch (rule.match) {
     case OptionMatch::QuestionMark:
       return !option.empty() && option[0] == '?';
@@ -36,6 +41,7 @@ bool RuleMatches(Program& program, const OptionRule& rule, std::string_view opti
       if (equals == std::string_view::npos) return false;
       if (!MatchOption(program, option.substr(0, equals), rule.word, rule.suffix)) return false;
       value = option.substr(equals + 1);
+      typedValue = typed.substr(std::min(equals + 1, typed.size()));
       return true;
     }
     case OptionMatch::Fixed:
@@ -44,11 +50,16 @@ bool RuleMatches(Program& program, const OptionRule& rule, std::string_view opti
   return false;
 }
 
-void ApplyEffect(Program& program, OptionEffect effect, std::string_view value) {
+void ApplyEffect(Program& program, OptionEffect effect, std::string_view value,
+                 std::string_view typedValue) {
   config::Settings& settings = program.settings;
   switch (effect) {
     case OptionEffect::Usage:
       ShowUsage(program, "");
+    case OptionEffect::Help:
+      ShowHelp(program);
+    case OptionEffect::Version:
+      ShowVersion(program);
     case OptionEffect::AdobeOn:
       settings.adobeConversion = config::AdobeMode::On;
       return;
@@ -82,6 +93,9 @@ void ApplyEffect(Program& program, OptionEffect effect, std::string_view value) 
       return;
     case OptionEffect::LogName:
       settings.log = value;
+      return;
+    case OptionEffect::OutputName:
+      program.commandLine.outputName = std::string(typedValue);
       return;
     case OptionEffect::SelectIndexWords:
       program.commandLine.selectIndexWords = true;
@@ -125,26 +139,30 @@ void ApplyEffect(Program& program, OptionEffect effect, std::string_view value) 
   }
 }
 
-void ApplyOption(Program& program, std::string_view option) {
+void ApplyOption(Program& program, std::string_view option, std::string_view typed) {
   for (const OptionRule& rule : kOptionTable) {
     std::string_view value;
-    if (RuleMatches(program, rule, option, value)) {
-      ApplyEffect(program, rule.effect, value);
+    std::string_view typedValue;
+    if (RuleMatches(program, rule, option, typed, value, typedValue)) {
+      ApplyEffect(program, rule.effect, value, typedValue);
       return;
     }
   }
   ShowUsage(program, program.GetMessage("S96", option));
 }
 
-void AddFileArgument(Program& program, const std::string& argument) {
-  if (argument.find('*') != std::string::npos) {
-    std::string mask = argument;
+// The name goes to OpenDocument in the case it was typed in (which upper-cases it for the
+// look-up), so that messages show it as the user wrote it.
+void AddFileArgument(Program& program, const std::string& upper,
+                     const platform::CommandArgument& argument) {
+  if (upper.find('*') != std::string::npos) {
+    std::string mask = upper;
     if (mask.find('.') == std::string::npos) mask += kDefaultMaskExtension;
     program.commandLine.wildcardMask = mask;
     return;
   }
-  if (program.OpenDocument(argument, "") == nullptr) {
-    ShowUsage(program, program.GetMessage("S94", argument));
+  if (program.OpenDocument(argument.text, "") == nullptr) {
+    ShowUsage(program, program.GetMessage("S94", argument.typed));
   }
 }
 
@@ -227,18 +245,14 @@ bool MatchOption(Program& program, std::string_view token, std::string_view id,
 }
 
 void ParseCommandLine(Program& program) {
-  const platform::CommandTail& commandTail = program.platform.process.commandTail;
-  if (commandTail.tooLong) {
-    ShowUsage(program, program.GetMessage("S96", commandTail.firstArgumentNotFitting));
-  }
-  const std::string tail = support::UpperCase(commandTail.text);
-  std::size_t position = 0;
-  for (std::string token = NextToken(tail, position); !token.empty();
-       token = NextToken(tail, position)) {
+  for (const platform::CommandArgument& argument : program.platform.process.arguments) {
+    if (argument.text.empty()) continue;
+    const std::string token = support::UpperCase(argument.text);
     if (token.size() > 1 && (token[0] == '-' || token[0] == '/')) {
-      ApplyOption(program, std::string_view(token).substr(1));
+      ApplyOption(program, std::string_view(token).substr(1),
+                  std::string_view(argument.text).substr(1));
     } else {
-      AddFileArgument(program, token);
+      AddFileArgument(program, token, argument);
     }
   }
 
@@ -252,7 +266,9 @@ void ParseCommandLine(Program& program) {
   }
 }
 
-void ShowUsage(Program& program, std::string_view reason) {
+namespace {
+
+void WriteUsage(Program& program, std::string_view reason) {
   support::ConsoleStream& out = program.consoleStream;
   const std::string& name = program.shell.programName.str();
   const std::string& indent = program.shell.usageIndent.str();
@@ -268,7 +284,45 @@ void ShowUsage(Program& program, std::string_view reason) {
   out.WriteLine(indent + program.GetMessage("S33"));
   out.WriteLine(indent + program.GetMessage("S34", program.GetMessage("CL0") + ".HTM"));
   for (std::string_view id : kUsageLines) out.WriteLine(indent + program.GetMessage(id));
+  // Lines for the options of a Unix command, where the configuration has them.
+  for (std::string_view id : kUnixUsageLines) {
+    if (const std::string line = program.messages.MessageText(id); !line.empty()) {
+      out.WriteLine(indent + line);
+    }
+  }
+}
+
+// What goes to standard output alone: the screen model is cleared, or the banner would be
+// printed after it at the end.
+void ToStandardOutputOnly(Program& program) {
+  program.console.SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
+  program.console.ClearWindow();
+  program.consoleStream.OpenOnStandardOutput();
+}
+
+}  // namespace
+
+void ShowUsage(Program& program, std::string_view reason) {
+  if (!reason.empty()) program.ReportError(reason);
+  WriteUsage(program, reason);
   throw support::ProgramExit{kUsageExitCode};
+}
+
+void ShowHelp(Program& program) {
+  ToStandardOutputOnly(program);
+  WriteUsage(program, "");
+  throw support::ProgramExit{0};
+}
+
+void ShowVersion(Program& program) {
+  ToStandardOutputOnly(program);
+  program.consoleStream.WriteLine(std::string(kCommandName) + " " + std::string(kVersionNumber));
+  // A configuration without the line's text still names its files.
+  const bool labelled = !program.messages.MessageText("IC1").empty();
+  for (const std::string& file : program.shell.configurationFiles) {
+    program.consoleStream.WriteLine(labelled ? program.WholeNameMessage("IC1", file) : file);
+  }
+  throw support::ProgramExit{0};
 }
 
 void ListProcedures(Program& program) {

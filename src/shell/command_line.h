@@ -19,6 +19,8 @@ enum class OptionMatch : std::uint8_t {
 
 enum class OptionEffect : std::uint8_t {
   Usage,
+  Help,
+  Version,
   AdobeOn,
   AdobeOff,
   AdobeAuto,
@@ -30,6 +32,7 @@ enum class OptionEffect : std::uint8_t {
   RowsEmptyLine,
   ReadConfiguration,
   LogName,
+  OutputName,
   SelectIndexWords,
   SaveIndexPage,
   NoColours,
@@ -53,8 +56,12 @@ struct OptionRule {
 };
 
 /// Tested in this order; the first rule that matches applies.
-inline constexpr std::array<OptionRule, 25> kOptionTable = {{
+inline constexpr std::array<OptionRule, 29> kOptionTable = {{
     {OptionMatch::QuestionMark, "", "", OptionEffect::Usage},
+    // The GNU conventions, ahead of the words so that no abbreviation can take them.
+    {OptionMatch::Fixed, "-HELP", "", OptionEffect::Help},
+    {OptionMatch::Fixed, "H", "", OptionEffect::Help},
+    {OptionMatch::Fixed, "-VERSION", "", OptionEffect::Version},
     {OptionMatch::Word, "CL1", "+", OptionEffect::AdobeOn},
     {OptionMatch::Word, "CL1", "-", OptionEffect::AdobeOff},
     {OptionMatch::Word, "CL1", "*", OptionEffect::AdobeAuto},
@@ -66,6 +73,7 @@ inline constexpr std::array<OptionRule, 25> kOptionTable = {{
     {OptionMatch::Word, "CL5", "*", OptionEffect::RowsEmptyLine},
     {OptionMatch::WordValue, "CL7", "", OptionEffect::ReadConfiguration},
     {OptionMatch::WordValue, "CL8", "", OptionEffect::LogName},
+    {OptionMatch::WordValue, "CLE", "", OptionEffect::OutputName},
     {OptionMatch::Word, "CL9", "", OptionEffect::SelectIndexWords},
     {OptionMatch::Word, "CL0", "", OptionEffect::SaveIndexPage},
     {OptionMatch::Word, "CLA", "", OptionEffect::NoColours},
@@ -81,7 +89,7 @@ inline constexpr std::array<OptionRule, 25> kOptionTable = {{
     {OptionMatch::Fixed, "XT", "", OptionEffect::TableDiagnostics},
 }};
 
-/// Applies every option and file argument of the command tail in order, then makes sure the
+/// Applies every option and file argument of the command line in order, then makes sure the
 /// document list holds a document, or ends the program (usage screen, F10).
 void ParseCommandLine(Program& program);
 
@@ -89,8 +97,15 @@ void ParseCommandLine(Program& program);
 bool MatchOption(Program& program, std::string_view token, std::string_view id,
                  std::string_view requiredSuffix);
 
-/// The usage screen on ConsoleStream, after the reason when there is one; exit code 1.
+/// The usage screen on ConsoleStream, after the reason when there is one; exit code 1. A
+/// reason also goes to standard error where a script may read it.
 [[noreturn]] void ShowUsage(Program& program, std::string_view reason);
+
+/// --help: the usage text on standard output alone; exit code 0.
+[[noreturn]] void ShowHelp(Program& program);
+
+/// --version: "hxv " and the version, then the configuration files read; exit code 0.
+[[noreturn]] void ShowVersion(Program& program);
 
 /// The element and attribute procedures, a page at a time; exit code 99.
 [[noreturn]] void ListProcedures(Program& program);

@@ -7,6 +7,7 @@
 
 #include "collections/format_to_cache.h"
 #include "config/configuration_reader.h"
+#include "formatter/document_charset.h"
 #include "formatter/document_reader.h"
 #include "formatter/file_document_input.h"
 #include "formatter/formatted_output.h"
@@ -48,7 +49,8 @@ class FormatterReports : public formatter::FormatterHost {
 // A formatter context on the program's state, writing to `output`.
 struct FormatterSetup {
   FormatterSetup(Program& program, formatter::FormattedOutput& output)
-      : input(program.files),
+      : fileInput(program.files),
+        input(fileInput, program.settings, program.tables, program.store),
         host(program),
         context{program.settings,
                 program.tables,
@@ -62,7 +64,8 @@ struct FormatterSetup {
                 program.formatterCarry,
                 {.viewerMode = program.shell.runMode == RunMode::ViewerMode,
                  .tableDiagnostics = program.commandLine.tableDiagnostics}} {}
-  formatter::FileDocumentInput input;
+  formatter::FileDocumentInput fileInput;
+  formatter::DecodingDocumentInput input;
   FormatterReports host;
   formatter::FormatterContext context;
 };
@@ -231,6 +234,7 @@ void Program::BatchConversion() {
   }
   // Named as it is now: the documents below change the current directory.
   const std::string outputPath = files.FullName(outputName);
+  output.SetEncoding({settings.outputCharset, settings.outputLineEnd});
 
   FormatterSetup setup(*this, output);
   for (collections::DocumentRecord* document = documents.Head(); document != nullptr;
@@ -249,10 +253,20 @@ void Program::BatchConversion() {
   ReportMessage(ReportKind::Result, GetMessage("P15", outputName));
 }
 
+std::string Program::WholeNameMessage(std::string_view id, std::string_view name) {
+  constexpr std::string_view kStandIn = "\x01";
+  std::string text = GetMessage(id, kStandIn);
+  if (const std::size_t at = text.find(kStandIn); at != std::string::npos) {
+    text.replace(at, kStandIn.size(), name);
+  }
+  return text;
+}
+
 void Program::ReadConfiguration(std::string_view name) {
   config::ConfigContext context{
       settings, tables, store, files, *this, shell.programName.str(), shell.programDirectory.str()};
-  config::ReadConfiguration(context, name);
+  const std::string read = config::ReadConfiguration(context, name);
+  shell.configurationFiles.push_back(files.HostPath(read));
 }
 
 collections::DocumentRecord* Program::OpenDocument(std::string_view target,

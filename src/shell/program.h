@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "collections/document_list.h"
 #include "config/markup_tables.h"
@@ -23,7 +24,11 @@ namespace shell {
 
 // The fixed texts of the program (not messages).
 inline constexpr std::string_view kTitle = "HTML/XML viewer";
+inline constexpr std::string_view kVersionNumber = "1.0";
 inline constexpr std::string_view kVersion = "Version 1.0";
+static_assert(kVersion.ends_with(kVersionNumber));
+/// The command's name in --version and at the head of an error line on standard error.
+inline constexpr std::string_view kCommandName = "hxv";
 inline constexpr std::string_view kCredit = "hxv developers";
 inline constexpr std::string_view kUnknownCommand = "Unknown command (internal)";
 inline constexpr std::string_view kDefaultEndOfDocument = "End-Of-Document";
@@ -50,6 +55,7 @@ struct ShellState {
   support::Text endOfDocumentText = kDefaultEndOfDocument;  ///< `EndOfDocumentText`
   bool keepTemporaryFiles = false;                          ///< option XD
   bool standardOutputConsole = false;                       ///< option XB
+  std::vector<std::string> configurationFiles;  ///< host paths, in the order read
 };
 
 /// What the command line sets besides settings and shell state.
@@ -58,6 +64,7 @@ struct CommandLineState {
   bool selectIndexWords = false;  ///< option CL9: the index page asks for selection words
   bool saveIndexPage = false;     ///< option CL0: the index page is saved as INDEX.HTML
   bool tableDiagnostics = false;  ///< option XT (XE is the utilities' traceOn)
+  std::string outputName;         ///< option CLE as typed: the batch output; "-" for stdout
 };
 
 /// `LogFile`: opened on first use only.
@@ -88,6 +95,9 @@ class Program : public support::Runtime {
   void BatchConversion();
 
   [[noreturn]] void FatalStop(std::string_view text) override;
+  /// A fatal or usage text as one line "hxv: " + text on standard error, in batch mode or
+  /// when standard output is not a terminal, so that a script can read it.
+  void ReportError(std::string_view text);
   void LogLine(std::string_view text) override;
   /// A signal's request in a long loop ends the run with 128 + the signal.
   void HonourCloseRequest() override;
@@ -115,7 +125,10 @@ class Program : public support::Runtime {
                          std::string_view p3 = {}) {
     return messages.GetMessage(id, p1, p2, p3);
   }
-  /// Reads a configuration file into the settings and tables.
+  /// The message with a file name or path as parameter 1, not cut to 40 characters as
+  /// GetMessage cuts it for the screen: a report line names the file whole.
+  std::string WholeNameMessage(std::string_view id, std::string_view name);
+  /// Reads a configuration file into the settings and tables; its host path is kept.
   void ReadConfiguration(std::string_view name);
   /// OpenDocument on this program's list and services.
   collections::DocumentRecord* OpenDocument(std::string_view target,

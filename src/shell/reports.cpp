@@ -1,6 +1,7 @@
 // The fatal stop, the reports, the banner and the log of the program context.
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/host_files.h"
 #include "platform/screen.h"
 #include "shell/program.h"
@@ -21,6 +22,7 @@ constexpr std::string_view kLogHeader = "; logging ";
 }  // namespace
 
 void Program::FatalStop(std::string_view text) {
+  ReportError(text);
   console.SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
   console.ClearWindow();
   ShowBanner();
@@ -31,6 +33,15 @@ void Program::FatalStop(std::string_view text) {
     consoleStream.WriteLine(store::kUnableToFreeXms);
   }
   throw support::ProgramExit{1};
+}
+
+void Program::ReportError(std::string_view text) {
+  if (shell.runMode != RunMode::BatchMode && platform.console.StandardOutputIsTerminal()) return;
+  // In the terminal's encoding, as the final screen is printed.
+  std::string line = std::string(kCommandName) + ": " + platform::Cp437ToUtf8(text);
+  line.push_back('\n');
+  // The screen keeps the text; standard error is a second copy, and its failure is not one.
+  platform.console.WriteStandardError(line);
 }
 
 void Program::ReportMessage(ReportKind kind, std::string_view text) {

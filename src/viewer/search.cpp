@@ -83,15 +83,12 @@ std::string AskFileName(ViewerContext& context) {
   return Prompt(dialogs, "S71", "");
 }
 
-}  // namespace
-
-void Search(ViewerContext& context, ViewerState& state, bool forward) {
+// The search of searchText; the same text as oldText goes on past the page of the last hit.
+void SearchFor(ViewerContext& context, ViewerState& state, bool forward,
+               const std::string& oldText) {
   ViewerGlobals& globals = context.globals;
   const std::int16_t rememberedPage = state.pageNo;
-  const std::string oldText = globals.searchText.str();
-  DialogContext dialogs = context.Dialogs();
-  globals.searchText = support::UpperCase(Prompt(dialogs, "S80", oldText));
-  if (globals.searchText.empty()) return;
+  globals.searchForward = forward;
   // The same text again goes on past the page of the last hit.
   bool searching = globals.searchText.str() != oldText || StepPage(context, state, forward);
   while (searching && !globals.keys.closeRequested) {
@@ -103,6 +100,26 @@ void Search(ViewerContext& context, ViewerState& state, bool forward) {
   }
   ShowMessage(context, "S87", globals.searchText);
   state.pageNo = rememberedPage;
+}
+
+}  // namespace
+
+void Search(ViewerContext& context, ViewerState& state, bool forward) {
+  ViewerGlobals& globals = context.globals;
+  const std::string oldText = globals.searchText.str();
+  DialogContext dialogs = context.Dialogs();
+  globals.searchText = support::UpperCase(Prompt(dialogs, "S80", oldText));
+  if (globals.searchText.empty()) return;
+  SearchFor(context, state, forward, oldText);
+}
+
+void RepeatSearch(ViewerContext& context, ViewerState& state) {
+  ViewerGlobals& globals = context.globals;
+  if (globals.searchText.empty()) {
+    Refuse(context);
+    return;
+  }
+  SearchFor(context, state, globals.searchForward, globals.searchText.str());
 }
 
 void GoToPage(ViewerContext& context, ViewerState& state) {

@@ -12,6 +12,8 @@ namespace viewer {
 /// on from the next (previous) page. Each line with a hit is reported with S86; the cursor
 /// goes to the first hit. S87 and the old page when nothing is found.
 void Search(ViewerContext& context, ViewerState& state, bool forward);
+/// N: the last search again, in its last direction, without asking; beeps before the first.
+void RepeatSearch(ViewerContext& context, ViewerState& state);
 /// F3: asks S81 for a page number; S88 for no number, S89 for 0 or above pageCount; a
 /// negative number shows page 1.
 void GoToPage(ViewerContext& context, ViewerState& state);

@@ -132,9 +132,30 @@ class Level {
 
   void Act() {
     if (keys_.lastKey == 0) {
-      ExtendedKey();
-    } else {
-      CharacterKey(UpperKey(keys_.lastKey));
+      ExtendedKey(keys_.lastScanCode);
+      return;
+    }
+    // The keys people try first, on letters that would only beep: Q as Esc, H and ? as F1,
+    // N as F2 and Enter on the last search text.
+    switch (const std::uint8_t key = UpperKey(keys_.lastKey)) {
+      case 'Q':
+        CharacterKey(platform::kEscape);
+        break;
+      case 'H':
+      case '?':
+        ExtendedKey(scan::kF1);
+        break;
+      case 'N':
+        if (state_.marking) {
+          RefuseWhileMarking();
+          break;
+        }
+        state_.cursorMode = false;
+        RepeatSearch(context_, state_);
+        break;
+      default:
+        CharacterKey(key);
+        break;
     }
   }
 
@@ -293,8 +314,7 @@ class Level {
     }
   }
 
-  void ExtendedKey() {
-    const std::uint8_t code = keys_.lastScanCode;
+  void ExtendedKey(std::uint8_t code) {
     if (state_.marking) {
       RefuseWhileMarking();
       if (code == scan::kF1) ShowHelpPage(context_, "H2");

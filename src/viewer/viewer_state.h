@@ -170,6 +170,7 @@ struct ViewerGlobals {
   std::int32_t pageRecordCount = 0;
   support::Text pendingAnchor;          ///< anchor to find in the document being opened
   support::ShortString<40> searchText;  ///< last search text, upper case
+  bool searchForward = true;            ///< direction of the last search, for N
   LinkTable links;
 };
 

@@ -4,10 +4,7 @@
 
 #include <string>
 
-#include "doubles/fake_platform.h"
-#include "doubles/fake_runtime.h"
-#include "store/string_store.h"
-#include "support/file_services.h"
+#include "doubles/test_world.h"
 #include "support/text_utils.h"
 
 namespace collections {
@@ -39,11 +36,11 @@ class DocumentListTest : public ::testing::Test {
     return OpenDocument(list, services, target, Dos(base));
   }
 
-  doubles::FakePlatform fake;
-  doubles::FakeRuntime runtime;
-  store::StringStore store{fake.xms, runtime};
-  support::FileServices files{fake.Get()};
-  config::Settings settings;
+  doubles::TestWorld world;
+  doubles::FakePlatform& fake = world.fake;
+  store::StringStore& store = world.store;
+  support::FileServices& files = world.files;
+  config::Settings& settings = world.settings;
   DocumentServices services{store, files, settings};
   DocumentList list;
 };

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "config/markup_tables.h"
-#include "doubles/fake_platform.h"
-#include "doubles/fake_runtime.h"
+#include "doubles/test_world.h"
 #include "store/string_store.h"
 #include "support/program_exit.h"
 #include "support/text_utils.h"
@@ -35,10 +34,7 @@ class IndexPageTest : public ::testing::Test {
         {"F32", "%S1"},         {"F34", "%S1 documents listed.%S3"}, {"P10", "Cannot open %S1"},
         {"P11", "Opened %S1"},  {"P12", "Cannot write %S1 (%S2)"},
     };
-    for (const auto& [id, text] : texts) {
-      tables.languages[0].messages.push_back(
-          {support::ShortString<3>(id), store.StoreString(text)});
-    }
+    for (const auto& [id, text] : texts) world.AddMessage(id, text);
     context.reportProgress = [this](std::string_view text) { reports.emplace_back(text); };
     context.askSelectionWords = [this] { return answer; };
   }
@@ -77,15 +73,16 @@ class IndexPageTest : public ::testing::Test {
   }
   bool PageExists() const { return std::filesystem::exists(fake.Root() + "/TMP/$$$LFL$$.HTM"); }
 
-  doubles::FakePlatform fake;
-  support::Console console{fake.Get()};
-  support::FileServices files{fake.Get()};
-  doubles::FakeRuntime runtime;
-  store::StringStore store{fake.xms, runtime};
-  config::MarkupTables tables;
-  config::Settings settings;
-  config::Messages messages{tables, store, settings, runtime};
-  support::Utilities utilities;
+  doubles::TestWorld world;
+  doubles::FakePlatform& fake = world.fake;
+  support::Console& console = world.console;
+  support::FileServices& files = world.files;
+  doubles::FakeRuntime& runtime = world.runtime;
+  store::StringStore& store = world.store;
+  config::MarkupTables& tables = world.tables;
+  config::Settings& settings = world.settings;
+  config::Messages& messages = world.messages;
+  support::Utilities& utilities = world.utilities;
   DocumentList documents;
   DocumentServices services{store, files, settings};
   std::string start = fake.DosRoot() + "\\DOCS";

@@ -10,10 +10,7 @@
 #include "config/markup_tables.h"
 #include "config/messages.h"
 #include "config/settings.h"
-#include "doubles/fake_platform.h"
-#include "doubles/fake_runtime.h"
-#include "store/string_store.h"
-#include "support/file_services.h"
+#include "doubles/test_world.h"
 #include "support/program_exit.h"
 
 namespace config_test {
@@ -32,12 +29,13 @@ inline std::string ErrorMessages() {
 }
 
 struct ConfigFixture {
-  doubles::FakePlatform platform;
-  doubles::FakeRuntime runtime;
-  support::FileServices files{platform.Get()};
-  store::StringStore store{platform.xms, runtime};
-  config::Settings settings;
-  config::MarkupTables tables;
+  doubles::TestWorld world;
+  doubles::FakePlatform& platform = world.fake;
+  doubles::FakeRuntime& runtime = world.runtime;
+  support::FileServices& files = world.files;
+  store::StringStore& store = world.store;
+  config::Settings& settings = world.settings;
+  config::MarkupTables& tables = world.tables;
   std::string programDirectory = "C:\\HXV\\";
   config::ConfigContext context{settings, tables, store, files, runtime, "HXV", programDirectory};
 

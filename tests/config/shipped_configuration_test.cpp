@@ -168,7 +168,7 @@ TEST_F(ShippedConfiguration, OptionWordsAbbreviateToTheirOwnRuleOnly) {
   };
   constexpr Rule kRules[] = {{"CL1", "+"}, {"CL1", "-"}, {"CL1", "*"}, {"CL2", ""},  {"CL3", ""},
                              {"CL4", ""},  {"CL5", "+"}, {"CL5", "-"}, {"CL5", "*"}, {"CL7", "="},
-                             {"CL8", "="}, {"CL9", ""},  {"CL0", ""},  {"CLA", ""},  {"CLB", "+"},
+                             {"CL8", "="}, {"CLE", "="}, {"CL9", ""},  {"CL0", ""},  {"CLA", ""},  {"CLB", "+"},
                              {"CLB", "-"}, {"CLC", "+"}, {"CLC", "-"}, {"CLD", "+"}, {"CLD", "-"}};
   for (const char* code : kLanguageCodes) {
     SelectLanguage(code);
@@ -199,6 +199,8 @@ TEST_F(ShippedConfiguration, OptionWordsAbbreviateToTheirOwnRuleOnly) {
     }
     // The fixed options come after every rule, so no word may take them first.
     for (const char* fixed : {"XB", "XD", "XE", "XT"}) EXPECT_EQ(firstRule(fixed), -1) << fixed;
+    // --help, -h and --version come before the words: none of the words may lose a token to them.
+    for (const char* gnu : {"-HELP", "H", "-VERSION"}) EXPECT_EQ(firstRule(gnu), -1) << gnu;
   }
 }
 
@@ -236,7 +238,7 @@ TEST_F(ShippedConfiguration, ScreenTextsFitWhereTheyAreShown) {
     EXPECT_TRUE(std::isupper(static_cast<unsigned char>(messages.MessageText("X11")[0])));
     EXPECT_NE(messages.MessageText("X10")[0], messages.MessageText("X11")[0]);
     // The line prompt puts ": " after its label itself.
-    for (const char* id : {"S71", "S80", "S81", "S82"}) {
+    for (const char* id : {"S71", "S80", "S81", "S82", "S83", "F01"}) {
       EXPECT_NE(messages.MessageText(id).back(), ':') << id;
     }
   }

@@ -7,6 +7,28 @@
 
 namespace doubles {
 
+std::vector<platform::CommandArgument> ArgumentsOf(std::string_view commandLine) {
+  std::vector<platform::CommandArgument> arguments;
+  std::size_t at = 0;
+  for (;;) {
+    while (at < commandLine.size() && commandLine[at] == ' ') ++at;
+    if (at >= commandLine.size()) return arguments;
+    std::string text;
+    while (at < commandLine.size() && commandLine[at] != ' ') {
+      const char c = commandLine[at++];
+      if (c == '"' || c == '\'') {
+        const std::size_t close = commandLine.find(c, at);
+        const std::size_t end = close == std::string_view::npos ? commandLine.size() : close;
+        text += commandLine.substr(at, end - at);
+        at = close == std::string_view::npos ? end : close + 1;
+      } else {
+        text.push_back(c);
+      }
+    }
+    arguments.push_back({text, text});
+  }
+}
+
 namespace {
 
 std::string FreshDirectory() {

@@ -3,6 +3,7 @@
 // temporary directory that is removed with the object, failing on request).
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "doubles/fake_files.h"
@@ -34,6 +35,10 @@ class RecordingSound : public platform::Sound {
   std::vector<int> tones;
   int offCount = 0;
 };
+
+/// The arguments a shell would pass for this command line: split at blanks, a double- or
+/// single-quoted part taken whole (without its quotes).
+std::vector<platform::CommandArgument> ArgumentsOf(std::string_view commandLine);
 
 class FakePlatform {
  public:

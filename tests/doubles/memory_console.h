@@ -36,6 +36,15 @@ class MemoryConsole : public platform::ConsoleDevice {
     standardOutput += bytes;
     return true;
   }
+  bool WriteStandardError(std::string_view bytes) override {
+    standardError += bytes;
+    return true;
+  }
+  bool StandardOutputIsTerminal() const override { return standardOutputIsTerminal; }
+  bool TakeKeysFromTerminal() override {
+    keysFromTerminal = hasTerminal;
+    return hasTerminal;
+  }
   void Finish(bool clearFirst) override;
 
   std::string RowText(int row) const { return screen.RowText(row); }
@@ -50,6 +59,10 @@ class MemoryConsole : public platform::ConsoleDevice {
   std::string standardOutput;  ///< option XB text and the lines printed by Finish
   bool standardOutputFails = false;  ///< standard output as a full disk
   bool finished = false;
+  std::string standardError;
+  bool standardOutputIsTerminal = true;  ///< as a person at a terminal runs the program
+  bool hasTerminal = true;               ///< a controlling terminal for TakeKeysFromTerminal
+  bool keysFromTerminal = false;         ///< TakeKeysFromTerminal was called and succeeded
 
  private:
   platform::CloseRequest& closeRequest_;

@@ -13,8 +13,8 @@
 #include "config/markup_tables.h"
 #include "config/messages.h"
 #include "config/settings.h"
-#include "doubles/fake_platform.h"
-#include "doubles/fake_runtime.h"
+#include "doubles/test_world.h"
+#include "formatter/document_charset.h"
 #include "formatter/document_reader.h"
 #include "formatter/file_document_input.h"
 #include "formatter/formatted_text.h"
@@ -63,11 +63,8 @@ class FormatterTest : public ::testing::Test {
   /// Reads tests/fixtures/formatter/<name>.ini, then sets what start-up derives.
   void LoadIni(const std::string& name) {
     platform.WriteFile("TEST.INI", ReadSourceFile("tests/fixtures/formatter/" + name + ".ini"));
-    config::ConfigContext config{settings, tables, store, files, runtime, "HXV", ""};
-    config::ReadConfiguration(config, "TEST.INI");
-    settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
-    settings.screenLines = 20;
-    settings.matchString = "%S";
+    world.ReadConfiguration("TEST.INI");
+    world.DeriveSettings();
   }
 
   /// The formatted text of the document, read from a file of its own.
@@ -80,15 +77,17 @@ class FormatterTest : public ::testing::Test {
     return output.text;
   }
 
-  doubles::FakePlatform platform;
-  doubles::FakeRuntime runtime;
-  support::FileServices files{platform.Get()};
-  store::StringStore store{platform.xms, runtime};
-  config::Settings settings;
-  config::MarkupTables tables;
-  config::Messages messages{tables, store, settings, runtime};
-  support::Utilities utilities;
-  FileDocumentInput input{files};
+  doubles::TestWorld world;
+  doubles::FakePlatform& platform = world.fake;
+  doubles::FakeRuntime& runtime = world.runtime;
+  support::FileServices& files = world.files;
+  store::StringStore& store = world.store;
+  config::Settings& settings = world.settings;
+  config::MarkupTables& tables = world.tables;
+  config::Messages& messages = world.messages;
+  support::Utilities& utilities = world.utilities;
+  FileDocumentInput fileInput{files};
+  DecodingDocumentInput input{fileInput, settings, tables, store};
   MemoryTextSink output;
   RecordingHost host;
   FormatterCarry carry;

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((run & 0x10) != 0) tail += "-XE ";
   if ((run & 0x20) != 0) tail += "-XT ";
   tail += "DOC.HTM";
-  platform.process.commandTail = {.text = tail};
+  platform.process.arguments = doubles::ArgumentsOf(tail);
   platform.WriteFile("DOC.HTM", std::string(fuzz::InputText(data + 1, size - 1)));
   // The trace log and the bookmarks would otherwise grow with every input.
   std::error_code ignored;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "formatter/document_charset.h"
 #include "formatter/document_reader.h"
 #include "formatter/file_document_input.h"
 #include "formatter/formatted_text.h"
@@ -48,8 +49,7 @@ void WriteSetup(doubles::FakePlatform& platform, std::string_view name) {
   platform.WriteFile(support::UpperCase(name) + ".INI", source);
 }
 
-ConfiguredState::ConfiguredState(doubles::FakePlatform& fakePlatform)
-    : platform(fakePlatform), files(fakePlatform.Get()), store(fakePlatform.xms, runtime) {
+ConfiguredState::ConfiguredState(doubles::FakePlatform& fakePlatform) : world(fakePlatform) {
   settings.temporaryDirectory = support::UpperCase(platform.process.temp);
   settings.log = "HXV.LOG";
 }
@@ -59,19 +59,13 @@ ConfiguredState::~ConfiguredState() {
   store.ReleaseExtended(store::ReleasePass::FatalStop);
 }
 
-void ConfiguredState::Read(std::string_view name) {
-  config::ConfigContext context{settings, tables, store, files, runtime, "HXV", ""};
-  config::ReadConfiguration(context, name);
-}
+void ConfiguredState::Read(std::string_view name) { world.ReadConfiguration(name); }
 
-void ConfiguredState::Derive() {
-  settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
-  settings.screenLines = 20;
-  settings.matchString = "%S";
-}
+void ConfiguredState::Derive() { world.DeriveSettings(); }
 
 void ConfiguredState::Format(std::string_view name, bool viewer, bool tableDiagnostics) {
-  formatter::FileDocumentInput input{files};
+  formatter::FileDocumentInput fileInput{files};
+  formatter::DecodingDocumentInput input{fileInput, settings, tables, store};
   formatter::MemoryTextSink output;
   QuietHost host;
   formatter::FormatterCarry carry;

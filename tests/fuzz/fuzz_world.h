@@ -11,12 +11,8 @@
 #include "config/markup_tables.h"
 #include "config/messages.h"
 #include "config/settings.h"
-#include "doubles/fake_platform.h"
-#include "doubles/fake_runtime.h"
-#include "store/string_store.h"
-#include "support/file_services.h"
+#include "doubles/test_world.h"
 #include "support/program_exit.h"
-#include "support/utilities.h"
 
 namespace fuzz {
 
@@ -63,14 +59,15 @@ struct ConfiguredState {
   /// contents after the document) or as in batch mode; a fatal stop ends it quietly.
   void Format(std::string_view name, bool viewer, bool tableDiagnostics = false);
 
-  doubles::FakePlatform& platform;
-  doubles::FakeRuntime runtime;
-  support::FileServices files;
-  store::StringStore store;
-  config::Settings settings;
-  config::MarkupTables tables;
-  config::Messages messages{tables, store, settings, runtime};
-  support::Utilities utilities;
+  doubles::TestWorld world;
+  doubles::FakePlatform& platform = world.fake;
+  doubles::FakeRuntime& runtime = world.runtime;
+  support::FileServices& files = world.files;
+  store::StringStore& store = world.store;
+  config::Settings& settings = world.settings;
+  config::MarkupTables& tables = world.tables;
+  config::Messages& messages = world.messages;
+  support::Utilities& utilities = world.utilities;
 };
 
 }  // namespace fuzz

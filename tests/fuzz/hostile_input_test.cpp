@@ -20,11 +20,8 @@ class HostileDocumentTest : public formatter::testing::FormatterTest {
  protected:
   void SetUp() override {
     platform.WriteFile("HXV.INI", formatter::testing::ReadSourceFile("data/hxv.ini"));
-    config::ConfigContext config{settings, tables, store, files, runtime, "HXV", ""};
-    config::ReadConfiguration(config, "HXV.INI");
-    settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
-    settings.screenLines = 20;
-    settings.matchString = "%S";
+    world.ReadConfiguration("HXV.INI");
+    world.DeriveSettings();
     settings.temporaryDirectory = platform.DosRoot();
   }
 

@@ -17,46 +17,41 @@ TEST(Process, ProgramPathAsDosGivesIt) {
   EXPECT_EQ(DosPathOfHost("/tmp/"), "C:\\tmp");
 }
 
-TEST(Process, CommandTailFromArguments) {
+TEST(Process, ArgumentsAreTokensOfTheirOwn) {
   const std::set<std::string, std::less<>> root = {"home", "tmp"};
   const auto rootHasEntry = [&](std::string_view name) { return root.count(name) > 0; };
   struct Case {
-    std::vector<std::string> arguments;
-    std::string tail;
+    std::string argument;
+    std::string text;
   };
   const Case cases[] = {
-      {{}, ""},
-      {{"a.htm", "-b+"}, "a.htm -b+"},
-      {{"my file.htm"}, "\"my file.htm\""},
-      {{"/home/ann/a.htm"}, "C:/home/ann/a.htm"},
-      {{"/home"}, "C:/home"},
-      {{"/?"}, "/?"},  // options keep their meaning
-      {{"/BATCH"}, "/BATCH"},
-      {{"/Home/x"}, "/Home/x"},  // the root entry is named exactly
-      {{"/"}, "/"},
-      {{"/tmp/a b.htm", "x"}, "\"C:/tmp/a b.htm\" x"},
+      {"a.htm", "a.htm"},
+      {"my file.htm", "my file.htm"},  // a blank needs no quotes
+      {"\"quoted\"", "\"quoted\""},   // nor are quotes taken away
+      {"/home/ann/a.htm", "C:/home/ann/a.htm"},
+      {"/home", "C:/home"},
+      {"/?", "/?"},  // options keep their meaning
+      {"/BATCH", "/BATCH"},
+      {"/Home/x", "/Home/x"},  // the root entry is named exactly
+      {"/", "/"},
+      {"", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tail);
-    const CommandTail tail = BuildCommandTail(c.arguments, rootHasEntry);
-    EXPECT_EQ(tail.text, c.tail);
-    EXPECT_FALSE(tail.tooLong);
+    SCOPED_TRACE(c.argument);
+    const std::vector<CommandArgument> built = BuildArguments({c.argument}, rootHasEntry);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0].text, c.text);
+    EXPECT_EQ(built[0].typed, c.argument);
   }
 }
 
-TEST(Process, ALongTailIsKeptWholeAndFlagged) {
+TEST(Process, AnyNumberOfLongArgumentsIsKeptWhole) {
   const auto none = [](std::string_view) { return false; };
-  const std::string a(200, 'a'), b(50, 'b'), c(10, 'c'), d = "d";
-  // 200 + 1 + 50 = 251 fits, + 1 + 10 = 262 does not.
-  CommandTail tail = BuildCommandTail({a, b, c, d}, none);
-  EXPECT_TRUE(tail.tooLong);
-  EXPECT_EQ(tail.firstArgumentNotFitting, c);
-  EXPECT_EQ(tail.text, a + " " + b + " " + c + " " + d);
-  tail = BuildCommandTail({std::string(255, 'x')}, none);
-  EXPECT_FALSE(tail.tooLong);
-  tail = BuildCommandTail({std::string(254, 'x'), "y"}, none);  // 256
-  EXPECT_TRUE(tail.tooLong);
-  EXPECT_EQ(tail.firstArgumentNotFitting, "y");
+  std::vector<std::string> arguments;
+  for (int i = 0; i < 2000; ++i) arguments.push_back(std::string(300, 'a') + std::to_string(i));
+  const std::vector<CommandArgument> built = BuildArguments(arguments, none);
+  ASSERT_EQ(built.size(), arguments.size());
+  for (std::size_t i = 0; i < built.size(); ++i) ASSERT_EQ(built[i].text, arguments[i]);
 }
 
 TEST(Process, TempFromTheEnvironmentOrAPrivateDirectory) {

@@ -131,11 +131,74 @@ TEST_F(CommandLine, OptionTable) {
   }
 }
 
-TEST_F(CommandLine, TailTooLongNamesTheFirstArgumentThatDoesNotFit) {
-  fake.process.commandTail.tooLong = true;
-  fake.process.commandTail.firstArgumentNotFitting = "LAST.HTM";
-  EXPECT_EQ(StartUp("DOC.HTM"), 1);
-  EXPECT_NE(ScreenText().find("HXV: Unknown option: LAST.HTM\n"), std::string::npos);
+TEST_F(CommandLine, AnyNumberOfArgumentsOfAnyLength) {
+  // Far past the 255 characters that DOS joined the arguments into.
+  std::string tail = "-b";
+  std::vector<std::string> expected;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string name = "DOCUMENT-WITH-A-LONG-NAME-" + std::to_string(i) + ".HTM";
+    fake.WriteFile(name, "text");
+    tail += " " + name;
+    expected.push_back(name);
+  }
+  ASSERT_EQ(StartUp(tail), 0);
+  EXPECT_EQ(Documents(), expected);
+  EXPECT_EQ(program->shell.runMode, shell::RunMode::BatchMode);
+}
+
+TEST_F(CommandLine, UnixConventionsOnTheStandardStreams) {
+  struct Case {
+    const char* tail;
+    bool outputIsTerminal;
+    int exitCode;
+    const char* standardOutput;  // "" for none; else a text it begins with
+    const char* standardError;   // the whole text
+  };
+  const Case cases[] = {
+      {"--help", true, 0, "\nUsage:\nHXV [options] [documents]\n", ""},
+      {"-h DOC.HTM", false, 0, "\nUsage:\n", ""},
+      {"/H", true, 0, "\nUsage:\n", ""},
+      {"--version", true, 0, "hxv 1.0\nConfiguration: ", ""},
+      // -? keeps its screen; only a reason is an error.
+      {"-?", false, 1, "", ""},
+      {"-ZZZ", true, 1, "", ""},
+      {"-zzz", false, 1, "", "hxv: Unknown option: ZZZ\n"},
+      {"-b -zzz", true, 1, "", "hxv: Unknown option: ZZZ\n"},
+      {"Missing.htm", false, 1, "", "hxv: Document not found: Missing.htm\n"},
+      {"-SELECT DOC.HTM", false, 1, "", "hxv: SELECT needs no document names\n"},
+      {"DOC.HTM", false, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    fake.files.ChangeDirectory(fake.Root());
+    fake.console.standardOutput.clear();
+    fake.console.standardError.clear();
+    fake.console.standardOutputIsTerminal = c.outputIsTerminal;
+    EXPECT_EQ(StartUp(c.tail), c.exitCode);
+    EXPECT_TRUE(fake.console.standardOutput.starts_with(c.standardOutput))
+        << fake.console.standardOutput;
+    if (*c.standardOutput == '\0') {
+      EXPECT_EQ(fake.console.standardOutput, "");
+    }
+    EXPECT_EQ(fake.console.standardError, c.standardError);
+  }
+}
+
+TEST_F(CommandLine, HelpAndVersionLeaveNothingOnTheScreen) {
+  for (const char* tail : {"--help", "--version"}) {
+    SCOPED_TRACE(tail);
+    fake.console.standardOutput.clear();
+    ASSERT_EQ(StartUp(tail), 0);
+    EXPECT_EQ(ScreenText(), "");
+    const std::string printed = fake.console.standardOutput;
+    fake.console.finished = false;
+    fake.console.Finish(false);  // what the end prints besides
+    EXPECT_EQ(fake.console.standardOutput, printed);
+  }
+  // The version names the configuration that was read.
+  EXPECT_NE(fake.console.standardOutput.find("Configuration: " + fake.Root() + "/PROG/HXV.INI\n"),
+            std::string::npos)
+      << fake.console.standardOutput;
 }
 
 TEST_F(CommandLine, QuotedArgumentIsOneToken) {

@@ -61,12 +61,24 @@ TEST_F(EndToEnd, BatchConversionWritesTheOutputFile) {
   EXPECT_EQ(Run("-batch a.htm b.htm"), 0);
   const std::string output = Read("HXV.out");
   const std::size_t first = output.find("first document");
-  const std::size_t feed = output.find("\f\r\n");
+  const std::size_t feed = output.find("\f\n");  // the shipped configuration ends lines in LF
   const std::size_t second = output.find("second document");
   EXPECT_LT(first, feed);
   EXPECT_LT(feed, second);
   EXPECT_NE(second, std::string::npos) << output;
   EXPECT_NE(Read("out.txt").find("HXV.out"), std::string::npos);
+}
+
+// The character sets come from the C library's modules at run time, which the built binary
+// must be able to load.
+TEST_F(EndToEnd, LegacyCharacterSetsConvertToUtf8) {
+  Write("w.htm", "<p>\x93" "Caf\xE9\x94 \x96 k\xF6nnen \x85</p>");
+  Write("k.htm", "<meta charset=\"koi8-r\"><p>\x80\xA0 \xC4\xC1 \x9C</p>");
+  EXPECT_EQ(Run("-batch w.htm k.htm"), 0);
+  const std::string output = Read("HXV.out");
+  EXPECT_NE(output.find("\"Caf\xC3\xA9\" - k\xC3\xB6nnen ..."), std::string::npos) << output;
+  // Box drawing and the degree sign have code-page-437 forms; Cyrillic letters do not.
+  EXPECT_NE(output.find("\xE2\x94\x80\xE2\x95\x90 ?? \xC2\xB0"), std::string::npos) << output;
 }
 
 TEST_F(EndToEnd, WithoutArgumentsTheManualIsShown) {

@@ -72,6 +72,7 @@ inline constexpr MessageText kMessages[] = {
     {"P13", "Cannot write %S2: %S3"},
     {"P15", "Written: %S1"},
     {"I20", "Cannot create the log %S1"},
+    {"IC1", "Configuration: %S1"},
     {"P04", "Enter the words"},
     {"F01", "Words"},
     {"F20", "Scanning %S1"},
@@ -117,9 +118,9 @@ class ProgramTest : public ::testing::Test {
     fake.WriteFile("PROG/HXV.INI", IniText(settings, omit));
   }
 
-  /// A fresh program for this command tail.
+  /// A fresh program for this command line (split as a shell would).
   shell::Program& MakeProgram(std::string_view tail) {
-    fake.process.commandTail.text = std::string(tail);
+    fake.process.arguments = doubles::ArgumentsOf(tail);
     program = std::make_unique<shell::Program>(fake.Get());
     return *program;
   }

@@ -246,7 +246,8 @@ TEST_F(ProgramBatch, ScreenOnlySettingsAreSwitchedOff) {
   UseShippedIni();
   fake.WriteFile("A.HTM", "<HTML><H1>One</H1>a<H2>Two</H2><B>b</B></HTML>");
   EXPECT_EQ(RunProgram("-BATCH -NEWSCREEN+ -TOC+ A.HTM"), 0);
-  EXPECT_EQ(fake.ReadFile("HXV.out"), "One\r\n\r\na\r\n\r\nTwo\r\n\r\nb\r\n");
+  // The shipped configuration writes LF line ends.
+  EXPECT_EQ(fake.ReadFile("HXV.out"), "One\n\na\n\nTwo\n\nb\n");
 }
 
 // The output named as a document would be read while it grows, without end; it cannot be

@@ -71,6 +71,38 @@ TEST_F(SearchTest, SearchIgnoresCaseAndTheSameTextGoesOnFromTheNextPage) {
   EXPECT_EQ(Beeps(), 0);
 }
 
+TEST_F(SearchTest, NRepeatsTheLastSearchInItsDirectionWithoutAsking) {
+  Keys("n");  // nothing searched yet
+  Extended(kF2);
+  Keys("needle\r");
+  Keys("n");
+  Keys("ab");  // the second and third hits of page 3 each wait for a key
+  Keys("N");
+  Extended(scan::kEnd);
+  Extended(scan::kShiftF2);
+  Keys("\rab");
+  Keys("n\x1b");
+  Run(search);
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(Shot(9).Line(24), "Line 4: the Needle is here");
+  const Snapshot& next = Shot(10);  // N: page 3, no prompt on the way
+  EXPECT_EQ(PageFigure(next), "3/4");
+  EXPECT_EQ(next.Line(24), "Line 3: needle one");
+  const Snapshot& none = Shot(13);  // N again: nothing after page 3
+  EXPECT_EQ(none.Line(24), "Not found: NEEDLE");
+  EXPECT_EQ(PageFigure(none), "3/4");
+  // Shift-F2 from the last page finds page 3; N goes on backwards, to page 1.
+  EXPECT_EQ(PageFigure(Shot(16)), "3/4");
+  const Snapshot& back = Shot(19);
+  EXPECT_EQ(PageFigure(back), "1/4");
+  EXPECT_EQ(back.Line(24), "Line 4: the Needle is here");
+  for (std::size_t i = 0; i < screen.snapshots.size(); ++i) {
+    if ((i >= 2 && i <= 8) || i == 15) continue;  // the two prompts
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Shot(i).Line(24).find("Search"), std::string::npos);
+  }
+}
+
 TEST_F(SearchTest, HitAfterAColourMarkerIsPlacedByItsVisibleColumn) {
   Extended(kF2);
   Keys("two\r\x1b");

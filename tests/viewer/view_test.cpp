@@ -242,6 +242,46 @@ TEST_F(ViewTest, EscInANestedLevelAndTheCloseRequestEndEveryLevel) {
   }
 }
 
+TEST_F(ViewTest, QInANestedLevelEndsEveryLevelAsEscDoes) {
+  for (const char* quit : {"q", "Q"}) {
+    SCOPED_TRACE(quit);
+    Reset();
+    settings.saveBookmark = true;
+    context.bookmarkFile = "HXV.PAG";
+    NestWith({sparse});
+    Extended(kF5);
+    Keys(std::string(quit) + "x");
+    Run();
+    EXPECT_TRUE(globals.keys.closeRequested);
+    EXPECT_EQ(globals.viewerDepth, 0);
+    EXPECT_EQ(depths, (std::vector<int>{1, 1}));
+    EXPECT_EQ(screen.PendingKeys(), 1u);  // the "x" after it is never read
+    EXPECT_TRUE(sparse->bookmarkSaved);
+    EXPECT_EQ(Beeps(), 0);
+  }
+}
+
+TEST_F(ViewTest, HAndQuestionMarkShowTheHelpAsF1Does) {
+  for (const char* key : {"h", "H", "?"}) {
+    SCOPED_TRACE(key);
+    Reset();
+    Keys(key);
+    Extended(scan::kPageDown);
+    Keys("x\x1b");
+    Run();
+    EXPECT_EQ(Shot(1).Line(3), "  Help one A");
+    EXPECT_EQ(Shot(2).Line(3), "  Help two A");  // PgDn alternates the pages as after F1
+    EXPECT_EQ(Shot(3).Line(3), "Heading of page one");
+    EXPECT_EQ(Beeps(), 0);
+  }
+  // While a block is marked, as F1: refused, then the second page.
+  Reset();
+  Keys("/hz\x1b");
+  Run();
+  EXPECT_EQ(Shot(2).Line(3), "  Help two A");
+  EXPECT_EQ(Beeps(), 1);
+}
+
 TEST_F(ViewTest, CursorRoamingTurnsArrowsAndPagingIntoCursorMoves) {
   Keys("+z");  // "z" is read by the link message that waits behind P07
   Extended(scan::kDown);
@@ -397,7 +437,7 @@ TEST_F(ViewTest, F9ShowsTheTargetAndOtherKeysBeep) {
   Extended(kF9);
   Keys("x");  // read by the link message that waits behind S76
   Extended(scan::kDelete);
-  Keys("q");
+  Keys("z");
   Extended(scan::kHome);
   Keys("\x1b");
   Run();

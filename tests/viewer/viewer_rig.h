@@ -10,8 +10,7 @@
 #include "config/markup_tables.h"
 #include "config/messages.h"
 #include "config/settings.h"
-#include "doubles/fake_platform.h"
-#include "doubles/fake_runtime.h"
+#include "doubles/test_world.h"
 #include "store/string_store.h"
 #include "support/console.h"
 #include "support/file_services.h"
@@ -169,14 +168,15 @@ class ViewerRig {
   ScriptConsole screen{fake.closeRequest};
   platform::Platform platform{screen,     fake.sound, fake.clock,        fake.country,
                               fake.files, fake.xms,   fake.closeRequest, fake.process};
-  support::Console console{platform};
-  support::FileServices files{platform};
-  doubles::FakeRuntime runtime;
-  store::StringStore store{fake.xms, runtime};
-  config::MarkupTables tables;
-  config::Settings settings;
-  config::Messages messages{tables, store, settings, runtime};
-  support::Utilities utilities;
+  doubles::TestWorld world{fake, &platform};
+  support::Console& console = world.console;
+  support::FileServices& files = world.files;
+  doubles::FakeRuntime& runtime = world.runtime;
+  store::StringStore& store = world.store;
+  config::MarkupTables& tables = world.tables;
+  config::Settings& settings = world.settings;
+  config::Messages& messages = world.messages;
+  support::Utilities& utilities = world.utilities;
   collections::DocumentList documents;
   collections::DocumentServices documentServices{store, files, settings};
   viewer::ViewerGlobals globals;
