@@ -1,6 +1,7 @@
 #include "collections/document_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "support/text_utils.h"
@@ -66,24 +67,13 @@ void ChangeToDirectory(support::FileServices& files, std::string_view directory)
   }
 }
 
-DocumentRecord* OpenDocument(DocumentList& list, DocumentServices& services,
-                             std::string_view target, std::string_view baseDirectory) {
-  if (target.empty()) return nullptr;
-  support::FileServices& files = services.files;
-
+std::optional<ResolvedName> ResolveDocumentName(support::FileServices& files,
+                                                std::string_view target,
+                                                std::string_view baseDirectory) {
+  if (target.empty()) return std::nullopt;
   std::string name = support::UpperCase(target);
   std::replace(name.begin(), name.end(), '/', '\\');
   if (const std::size_t hash = name.find('#'); hash != std::string::npos) name.erase(hash);
-
-  std::string_view key = target;
-  while (key.starts_with(kUpLevel)) key.remove_prefix(kUpLevel.size());
-
-  for (DocumentRecord* record = list.Head(); record != nullptr; record = record->next) {
-    if (services.store.FetchString(record->linkName) == key) {
-      ChangeToDirectory(files, services.store.FetchString(record->directory));
-      return record;
-    }
-  }
 
   std::string base(baseDirectory);
   if (base.empty()) base = files.GetCurrentDirectory();
@@ -91,7 +81,7 @@ DocumentRecord* OpenDocument(DocumentList& list, DocumentServices& services,
   if (name.find('\\') != std::string::npos) {
     if (name.size() >= 2 && name[1] == ':') {
       const std::size_t last = name.rfind('\\');
-      if (last == 0) return nullptr;
+      if (last == 0) return std::nullopt;
       base = name.substr(0, last);
       name.erase(0, last + 1);
     } else {
@@ -129,16 +119,36 @@ DocumentRecord* OpenDocument(DocumentList& list, DocumentServices& services,
     } else if (name.find('.') == std::string::npos) {
       name += kLongExtension;
     } else {
-      return nullptr;
+      return std::nullopt;
     }
   }
+  return ResolvedName{std::move(base), std::move(name)};
+}
+
+DocumentRecord* OpenDocument(DocumentList& list, DocumentServices& services,
+                             std::string_view target, std::string_view baseDirectory) {
+  if (target.empty()) return nullptr;
+  support::FileServices& files = services.files;
+
+  std::string_view key = target;
+  while (key.starts_with(kUpLevel)) key.remove_prefix(kUpLevel.size());
+
+  for (DocumentRecord* record = list.Head(); record != nullptr; record = record->next) {
+    if (services.store.FetchString(record->linkName) == key) {
+      ChangeToDirectory(files, services.store.FetchString(record->directory));
+      return record;
+    }
+  }
+
+  std::optional<ResolvedName> resolved = ResolveDocumentName(files, target, baseDirectory);
+  if (!resolved) return nullptr;
 
   auto record = std::make_unique<DocumentRecord>();
   record->adobeConversion = services.settings.adobeConversion == config::AdobeMode::On;
   record->linkName = services.store.StoreString(key);
-  record->directory = services.store.StoreString(base);
-  record->fileName = services.store.StoreString(name);
-  ChangeToDirectory(files, base);
+  record->directory = services.store.StoreString(resolved->directory);
+  record->fileName = services.store.StoreString(resolved->fileName);
+  ChangeToDirectory(files, resolved->directory);
   return &list.Append(std::move(record));
 }
 

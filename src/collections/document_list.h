@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,20 @@ struct DocumentServices {
   support::FileServices& files;
   const config::Settings& settings;
 };
+
+/// Where a link target or path leads: the directory (without trailing backslash) and the
+/// upper-case file name with the extension found.
+struct ResolvedName {
+  std::string directory;
+  std::string fileName;
+};
+
+/// OpenDocument's resolution without the list: the target against baseDirectory (empty: the
+/// current directory), default names and extensions tried in turn. Nothing when the target is
+/// empty or names nothing that exists. The current directory stays.
+std::optional<ResolvedName> ResolveDocumentName(support::FileServices& files,
+                                                std::string_view target,
+                                                std::string_view baseDirectory);
 
 /// The record for a link target or path (any case, "/" or "\"), resolved against
 /// baseDirectory (empty: the current directory). A known key gives its record again; a new

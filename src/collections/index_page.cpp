@@ -22,15 +22,6 @@ bool IsWordCharacter(char c) { return support::IsLetter(c) || support::IsDigit(c
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-/// The mask's directory part with its last separator ("SUB\" for SUB\*.HTM), "\" separated.
-std::string MaskDirectory(std::string_view mask) {
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < mask.size(); ++i) {
-    if (mask[i] == '\\' || mask[i] == '/' || (i == 1 && mask[i] == ':')) end = i + 1;
-  }
-  return support::ReplaceChar(mask.substr(0, end), '/', '\\');
-}
-
 // The documents lie where the mask names them; StartDirectory is where a relative mask
 // was meant (the links must reach the listed files, not namesakes in the start directory).
 std::string LinkDirectory(std::string_view startDirectory, std::string maskDirectory) {
@@ -228,6 +219,14 @@ std::string DetailLine(const IndexEntry& entry, const support::Utilities& utilit
     blank += kBlankEntity.size();
   }
   return line;
+}
+
+std::string MaskDirectory(std::string_view mask) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    if (mask[i] == '\\' || mask[i] == '/' || (i == 1 && mask[i] == ':')) end = i + 1;
+  }
+  return support::ReplaceChar(mask.substr(0, end), '/', '\\');
 }
 
 DocumentRecord* BuildIndexPage(IndexPageContext& context, IndexPageOptions options) {

@@ -63,6 +63,9 @@ struct IndexEntry {
   support::Text title;
 };
 
+/// The mask's directory part with its last separator ("SUB\" for SUB\*.HTM), "\" separated.
+std::string MaskDirectory(std::string_view mask);
+
 /// Builds and opens the page for the documents matching the mask; none when no document was
 /// listed (no file is then written). A page that cannot be created stops with P12, a listed
 /// entry that cannot be read with P10.

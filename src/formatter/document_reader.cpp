@@ -639,6 +639,8 @@ std::size_t ReadBlock(FormatterRun& run) {
   const std::size_t got = run.context.input.Read(s.block);
   run.context.runtime.HonourCloseRequest();  // before a block cut short is taken for the end
   if (got < s.block.size()) s.endOfInput = true;
+  s.blockOffset = s.inputBytes;
+  s.inputBytes += got;
   return got;
 }
 
@@ -722,6 +724,7 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
       i = end;
       continue;
     }
+    if (tagNext) s.tagOffset = s.blockOffset + static_cast<std::size_t>(&block[i] - s.block.data());
     const std::size_t plainTag = tagNext ? ScanPlainTag(run, block.substr(i)) : 0;
     i += plainTag;
     // One step unless a plain tag was taken; inside a tag no text goes straight, so its

@@ -31,6 +31,11 @@ class FormatterHost {
   virtual void ClearConsoleLine() = 0;
   /// Every tenth page: the page number at column 1 of the cursor's line.
   virtual void ShowPageProgress(int pageNumber) = 0;
+  /// With noteLinks, each link as A_HREF meets it: the target (upper case, unquoted) and
+  /// where its tag's "<" stands in the document, in bytes.
+  virtual void LinkMet(std::string_view /*target*/, std::uint64_t /*sourceOffset*/) {}
+  /// With noteLinks, each anchor as A_NAME meets it, by its name (upper case, unquoted).
+  virtual void AnchorMet(std::string_view /*name*/) {}
 };
 
 /// Formats `fileName` into context.output; returns the number of the last page marker

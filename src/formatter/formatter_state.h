@@ -307,6 +307,9 @@ struct FormatterState {
   // Input.
   bool inputOpen = false;
   bool endOfInput = false;
+  std::uint64_t inputBytes = 0;   ///< bytes of the document read so far
+  std::uint64_t blockOffset = 0;  ///< where `block` starts in the document
+  std::uint64_t tagOffset = 0;    ///< where the "<" of the last tag begun stands
   std::array<char, kBlockSize> block{};
 };
 
@@ -321,6 +324,9 @@ struct FormatterCarry {
 struct FormatterOptions {
   bool viewerMode = true;         ///< RunMode: page markers, link and anchor lines
   bool tableDiagnostics = false;  ///< XT
+  /// The link checker: outside viewer mode each link and anchor is told to the host
+  /// (FormatterHost::LinkMet, AnchorMet) instead of being marked.
+  bool noteLinks = false;
 };
 
 /// The services of one run; all references outlive it.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "formatter/document_reader.h"
 #include "formatter/element_dispatch.h"
 #include "formatter/formatted_text.h"
 #include "formatter/line_builder.h"
@@ -26,7 +27,12 @@ void WriteMarker(FormatterRun& run, const std::string& markerLine, const std::st
 void AHref(FormatterRun& run, std::string_view value) {
   if (value.empty()) return;
   EmitAttributeString(run, "");
-  if (!run.context.options.viewerMode) return;
+  if (!run.context.options.viewerMode) {
+    if (run.context.options.noteLinks) {
+      run.context.host.LinkMet(Unquote(UpperCase(value)), run.state.tagOffset);
+    }
+    return;
+  }
   const std::string target = Unquote(UpperCase(value));
   FormatterState& s = run.state;
   const config::Settings& settings = run.context.settings;
@@ -44,7 +50,11 @@ void AHref(FormatterRun& run, std::string_view value) {
 }
 
 void AName(FormatterRun& run, std::string_view value) {
-  if (value.empty() || !run.context.options.viewerMode) return;
+  if (value.empty()) return;
+  if (!run.context.options.viewerMode) {
+    if (run.context.options.noteLinks) run.context.host.AnchorMet(Unquote(UpperCase(value)));
+    return;
+  }
   const std::string name = Unquote(UpperCase(value));
   FormatterState& s = run.state;
   ++s.anchorCount;

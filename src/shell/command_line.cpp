@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "collections/index_page.h"
 #include "config/markup_tables.h"
@@ -46,6 +47,10 @@ bool RuleMatches(Program& program, const OptionRule& rule, std::string_view opti
     }
     case OptionMatch::Fixed:
       return option == rule.word;
+    case OptionMatch::OptionalWord: {
+      const std::string word = program.messages.MessageText(rule.word);
+      return !word.empty() && MatchesOptionWord(option, support::UpperCase(word), rule.suffix);
+    }
   }
   return false;
 }
@@ -136,6 +141,9 @@ void ApplyEffect(Program& program, OptionEffect effect, std::string_view value,
     case OptionEffect::TableDiagnostics:
       program.commandLine.tableDiagnostics = true;
       return;
+    case OptionEffect::CheckLinks:
+      program.shell.runMode = RunMode::CheckMode;
+      return;
   }
 }
 
@@ -194,6 +202,28 @@ void BuildIndexPage(Program& program) {
   collections::BuildIndexPage(context, {.wildcardMask = state.wildcardMask,
                                         .selectIndexWords = state.selectIndexWords,
                                         .saveIndexPage = state.saveIndexPage});
+}
+
+// The checker takes the documents of the mask themselves, rather than an index page of them;
+// without a document named, those of "*.htm" in the current directory.
+void AddMaskDocuments(Program& program) {
+  CommandLineState& state = program.commandLine;
+  if (state.wildcardMask.empty()) {
+    if (!program.documents.Empty()) return;
+    state.wildcardMask = collections::kDefaultIndexMask;
+  }
+  const std::string mask = state.wildcardMask.str();
+  std::vector<std::string> names;
+  support::FileServices& files = program.files;
+  for (files.FindFirst(mask, support::attribute::kReadOnly); files.Found().found;
+       files.FindNext()) {
+    names.push_back(collections::MaskDirectory(mask) + files.Found().longName.str());
+  }
+  // Each document makes its own directory current: the names are the start directory's.
+  for (const std::string& name : names) {
+    program.OpenDocument(name, program.shell.startDirectory.str());
+  }
+  if (program.documents.Empty()) ShowUsage(program, program.GetMessage("S94", mask));
 }
 
 void AddProgramDocument(Program& program) {
@@ -256,6 +286,7 @@ void ParseCommandLine(Program& program) {
     }
   }
 
+  if (program.shell.runMode == RunMode::CheckMode) AddMaskDocuments(program);
   if (!program.documents.Empty()) {
     if (program.commandLine.selectIndexWords) program.FatalStop(program.GetMessage("F10"));
   } else {
@@ -289,6 +320,10 @@ void WriteUsage(Program& program, std::string_view reason) {
     if (const std::string line = program.messages.MessageText(id); !line.empty()) {
       out.WriteLine(indent + line);
     }
+  }
+  // The checker's line came later: a configuration without it still shows the rest.
+  if (const std::string check = program.messages.MessageText("S52"); !check.empty()) {
+    out.WriteLine(indent + check);
   }
 }
 

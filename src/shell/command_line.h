@@ -15,6 +15,9 @@ enum class OptionMatch : std::uint8_t {
   Word,          ///< the option word of a message, with a required suffix
   WordValue,     ///< the option word before "=" (empty suffix), the value after it
   Fixed,         ///< exactly the text
+  /// Word, for an option newer than the design's: a configuration without its message has
+  /// no such option, rather than failing on every other one.
+  OptionalWord,
 };
 
 enum class OptionEffect : std::uint8_t {
@@ -46,6 +49,7 @@ enum class OptionEffect : std::uint8_t {
   KeepTemporaryFiles,
   TraceElements,
   TableDiagnostics,
+  CheckLinks,
 };
 
 struct OptionRule {
@@ -56,7 +60,7 @@ struct OptionRule {
 };
 
 /// Tested in this order; the first rule that matches applies.
-inline constexpr std::array<OptionRule, 29> kOptionTable = {{
+inline constexpr std::array<OptionRule, 30> kOptionTable = {{
     {OptionMatch::QuestionMark, "", "", OptionEffect::Usage},
     // The GNU conventions, ahead of the words so that no abbreviation can take them.
     {OptionMatch::Fixed, "-HELP", "", OptionEffect::Help},
@@ -83,6 +87,7 @@ inline constexpr std::array<OptionRule, 29> kOptionTable = {{
     {OptionMatch::Word, "CLC", "-", OptionEffect::BookmarkOff},
     {OptionMatch::Word, "CLD", "+", OptionEffect::TocNewScreenOn},
     {OptionMatch::Word, "CLD", "-", OptionEffect::TocNewScreenOff},
+    {OptionMatch::OptionalWord, "CLF", "", OptionEffect::CheckLinks},
     {OptionMatch::Fixed, "XB", "", OptionEffect::StandardOutput},
     {OptionMatch::Fixed, "XD", "", OptionEffect::KeepTemporaryFiles},
     {OptionMatch::Fixed, "XE", "", OptionEffect::TraceElements},

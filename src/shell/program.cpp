@@ -1,7 +1,5 @@
 #include "shell/program.h"
 
-#include "viewer/page_loader.h"
-
 #include <csignal>
 #include <string>
 
@@ -14,6 +12,7 @@
 #include "formatter/formatted_text.h"
 #include "platform/screen.h"
 #include "shell/command_line.h"
+#include "shell/link_checker.h"
 #include "support/program_exit.h"
 #include "support/text_utils.h"
 #include "viewer/bookmarks.h"
@@ -101,9 +100,9 @@ Program::Program(platform::Platform& platformServices)
 
 int Program::Run() {
   StartUp();
-  RunSelectedMode();
+  const int exitCode = RunSelectedMode();
   CleanUp();
-  return 0;
+  return exitCode;
 }
 
 void Program::StartUp() {
@@ -154,20 +153,23 @@ void Program::StartUp() {
   store.PinAllBlocks();
 }
 
-void Program::RunSelectedMode() {
+int Program::RunSelectedMode() {
   switch (shell.runMode) {
     case RunMode::ViewerMode: {
       viewer::ViewerContext context = ViewerContext();
       viewer::View(context, documents.Head());
       console.SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
       console.ClearWindow();
-      return;
+      return 0;
     }
     case RunMode::BatchMode:
       BatchConversion();
-      return;
+      return 0;
+    case RunMode::CheckMode:
+      return CheckLinks(*this);
   }
   FatalStop(kUnknownCommand);
+  return 1;  // FatalStop does not return
 }
 
 void Program::CleanUp() {
@@ -312,7 +314,8 @@ int RunProgram(int argc, char** argv) {
   try {
     exitCode = program.Run();
     if (exitCode == 0) exitCode = program.CloseExitCode();
-    leftViewer = program.shell.runMode == RunMode::ViewerMode;
+    // The checker's report is on standard output already; the screen has nothing to add.
+    leftViewer = program.shell.runMode != RunMode::BatchMode;
   } catch (const support::ProgramExit& end) {
     exitCode = end.exitCode;
     const bool closed = linuxPlatform.Get().closeRequest.Signal() != 0;

@@ -40,7 +40,8 @@ inline constexpr int kBannerTitleWidth = 20;
 inline constexpr int kBannerVersionWidth = 29;
 inline constexpr int kBannerCreditWidth = 79;
 
-enum class RunMode : std::uint8_t { BatchMode = 0, ViewerMode = 1 };
+/// CheckMode: the link checker (option CLF) in place of the viewer.
+enum class RunMode : std::uint8_t { BatchMode = 0, ViewerMode = 1, CheckMode = 2 };
 
 /// Kinds of ReportMessage.
 enum class ReportKind : std::uint8_t { Fatal = 0, Progress = 1, Result = 2 };
@@ -80,14 +81,16 @@ class Program : public support::Runtime {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  /// The main flow: start-up, the run mode and the clean-up. Returns 0; every other end
-  /// throws support::ProgramExit.
+  /// The main flow: start-up, the run mode and the clean-up. Returns the run mode's exit
+  /// code (0, or 1 for a check that found broken links); every other end throws
+  /// support::ProgramExit.
   int Run();
   /// Defaults, the configuration, derived settings, the banner, the command line; ends with
   /// the string store pinned.
   void StartUp();
-  /// The viewer on the first document, or the batch conversion.
-  void RunSelectedMode();
+  /// The viewer on the first document, the batch conversion or the link check; the exit
+  /// code to end with.
+  int RunSelectedMode();
   /// Back to the start directory, the log closed, temporary files deleted (unless XD),
   /// extended memory released.
   void CleanUp();

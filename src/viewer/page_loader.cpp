@@ -30,32 +30,6 @@ bool Holds(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-// The rules of link classification, the first that applies; the target may lose a prefix.
-LinkType Classify(std::string& target, std::string_view linkName) {
-  const std::string upper = support::UpperCase(target);
-  if (upper.starts_with("#")) {
-    target.erase(0, 1);
-    return LinkType::SameDocumentAnchor;
-  }
-  // An empty linkName would make every target with "#" an anchor of this document.
-  if (!linkName.empty() && Holds(upper, support::UpperCase(linkName) + "#")) {
-    target.erase(0, target.find('#') + 1);
-    return LinkType::SameDocumentAnchor;
-  }
-  if (upper.starts_with("MAILTO:")) return LinkType::Mail;
-  if (upper.starts_with("JAVASCRIPT")) return LinkType::Script;
-  if (upper.starts_with("FTP://")) return LinkType::Ftp;
-  if (upper.starts_with("FILE://")) {
-    target.erase(0, 7);
-    return LinkType::OtherDocument;
-  }
-  if (upper.starts_with("HTTP://")) return LinkType::Http;
-  if (upper.starts_with("HTTPS://")) return LinkType::Https;
-  if (Holds(upper, "#")) return LinkType::OtherDocumentAnchor;
-  if (!Holds(upper, ".HTM")) return LinkType::OtherFile;
-  return LinkType::OtherDocument;
-}
-
 void AppendLink(ViewerContext& context, PageRecord& page, LinkIndex index) {
   LinkTable& links = context.globals.links;
   links.At(index).nextLink = kNoLink;
@@ -121,6 +95,31 @@ std::int16_t ParseNumber(std::string_view digits) {
 }
 
 }  // namespace
+
+LinkType ClassifyLink(std::string& target, std::string_view linkName) {
+  const std::string upper = support::UpperCase(target);
+  if (upper.starts_with("#")) {
+    target.erase(0, 1);
+    return LinkType::SameDocumentAnchor;
+  }
+  // An empty linkName would make every target with "#" an anchor of this document.
+  if (!linkName.empty() && Holds(upper, support::UpperCase(linkName) + "#")) {
+    target.erase(0, target.find('#') + 1);
+    return LinkType::SameDocumentAnchor;
+  }
+  if (upper.starts_with("MAILTO:")) return LinkType::Mail;
+  if (upper.starts_with("JAVASCRIPT")) return LinkType::Script;
+  if (upper.starts_with("FTP://")) return LinkType::Ftp;
+  if (upper.starts_with("FILE://")) {
+    target.erase(0, 7);
+    return LinkType::OtherDocument;
+  }
+  if (upper.starts_with("HTTP://")) return LinkType::Http;
+  if (upper.starts_with("HTTPS://")) return LinkType::Https;
+  if (Holds(upper, "#")) return LinkType::OtherDocumentAnchor;
+  if (!Holds(upper, ".HTM")) return LinkType::OtherFile;
+  return LinkType::OtherDocument;
+}
 
 bool HasCurrentPage(const collections::DocumentRecord& document) {
   return document.currentPage != nullptr;
@@ -291,7 +290,7 @@ void AddLinkRecord(ViewerContext& context, const collections::DocumentRecord& do
   record.linkNumber = ParseNumber(digits);
   record.linkKind = kind;
   if (kind == LinkKind::Link) {
-    record.linkType = Classify(rest, context.store.FetchString(document.linkName));
+    record.linkType = ClassifyLink(rest, context.store.FetchString(document.linkName));
   }
   record.targetText = context.store.StoreString(rest);
   AppendLink(context, page, context.globals.links.Add(record));

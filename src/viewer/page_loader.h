@@ -24,6 +24,9 @@ void InitPage(ViewerContext& context, PageRecord& page, int n);
 /// at the end of the page's list. Malformed content is a fatal stop I10.
 void AddLinkRecord(ViewerContext& context, const collections::DocumentRecord& document,
                    std::string_view text, LinkKind kind, PageRecord& page);
+/// The link type of a target by the rules of link classification, the first that applies;
+/// the target may lose a prefix ("#", "FILE://", or up to "#" after the document's linkName).
+LinkType ClassifyLink(std::string& target, std::string_view linkName);
 /// Places the markers of pendingLine and stores it in slot lineCounter, which then grows;
 /// the 22nd line of a page is a fatal stop I12.
 void AddTextLine(ViewerContext& context, PageRecord& page, int& lineCounter);

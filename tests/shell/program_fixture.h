@@ -136,10 +136,12 @@ class ProgramTest : public ::testing::Test {
     return 0;
   }
 
-  /// The whole program for this tail; the exit code.
+  /// The whole program for this tail; the exit code, returned or thrown.
   int RunProgram(std::string_view tail) {
     shell::Program& p = MakeProgram(tail);
-    return ExitCodeOf([&] { p.Run(); });
+    int returned = 0;
+    const int thrown = ExitCodeOf([&] { returned = p.Run(); });
+    return thrown != 0 ? thrown : returned;
   }
 
   /// Start-up only (up to the pinned store); the exit code.
