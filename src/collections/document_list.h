@@ -16,7 +16,7 @@
 
 namespace collections {
 
-inline constexpr std::size_t kPageBufferLength = 86;
+inline constexpr std::size_t kPageBufferLength = 88;
 /// The page record held in conventional memory; its layout belongs to the viewer.
 using PageBuffer = std::array<char, kPageBufferLength>;
 
@@ -42,7 +42,7 @@ struct DocumentRecord {
   store::StoreHandle directory;      ///< without trailing backslash; "C:" for a root
   store::StoreHandle cacheFileName;  ///< full name; empty until formatted
   store::StoreHandle title;
-  std::int16_t pageCount = 0;
+  std::int32_t pageCount = 0;
   bool adobeConversion = false;
   bool bookmarkSaved = false;
 };
