@@ -148,6 +148,11 @@ void Program::StartUp() {
   viewerGlobals.messagePending = false;
 
   ParseCommandLine(*this);
+  // Standard input held the document; the viewer's keys come from the terminal then.
+  if (commandLine.standardInputRead && shell.runMode == RunMode::ViewerMode &&
+      !platform.console.TakeKeysFromTerminal()) {
+    FatalStop(GetMessage("ST1"));
+  }
 
   if (shell.standardOutputConsole) consoleStream.OpenOnStandardOutput();
   store.PinAllBlocks();
@@ -194,6 +199,10 @@ void Program::RemoveTemporaryFiles() {
   for (const std::string& page : documents.temporaryPages) files.DeleteFile(page, false, "");
   documents.temporaryPages.clear();
   documents.Clear();
+  if (commandLine.standardInputRead) {
+    files.DeleteFile(commandLine.standardInputCopy, false, "");
+    commandLine.standardInputRead = false;
+  }
 }
 
 void Program::CleanUpAfterStop() {
@@ -229,10 +238,25 @@ void Program::BatchConversion() {
   settings.generateToc = false;
   settings.tocEntryOnNewScreen = false;
 
-  const std::string outputName = shell.programName.str() + std::string(kBatchOutputExtension);
   formatter::FormattedOutput output;
-  if (const int error = output.Create(files, outputName); error != 0) {
-    FatalStop(GetMessage("P12", outputName, std::to_string(error)));
+  std::string outputName = shell.programName.str() + std::string(kBatchOutputExtension);
+  std::string written;  // what the report names
+  if (commandLine.outputName == kStandardStream) {
+    // The text alone goes to standard output; what the console says goes to standard error.
+    shell.textOnStandardOutput = true;
+    consoleStream.OpenOnStandardError();
+    output.Attach(files.StandardOutputText());
+    written = kStandardStream;
+  } else {
+    if (!commandLine.outputName.empty()) {
+      // A name of the user's is taken from where the command was given.
+      collections::ChangeToDirectory(files, shell.startDirectory);
+      outputName = commandLine.outputName;
+    }
+    if (const int error = output.Create(files, outputName); error != 0) {
+      FatalStop(GetMessage("P12", outputName, std::to_string(error)));
+    }
+    written = files.HostPath(outputName);
   }
   // Named as it is now: the documents below change the current directory.
   const std::string outputPath = files.FullName(outputName);
@@ -252,7 +276,7 @@ void Program::BatchConversion() {
     FatalStop(GetMessage("P13", "", outputPath, support::FailureReason(output.SystemError(), error)));
   }
 
-  ReportMessage(ReportKind::Result, GetMessage("P15", outputName));
+  ReportMessage(ReportKind::Result, WholeNameMessage("P15", written));
 }
 
 std::string Program::WholeNameMessage(std::string_view id, std::string_view name) {
@@ -326,7 +350,7 @@ int RunProgram(int argc, char** argv) {
     program.CleanUpAfterStop();
   }
   linuxPlatform.EndNormally(program.shell.keepTemporaryFiles);
-  program.console.Finish(leftViewer);
+  program.console.Finish(leftViewer || program.shell.textOnStandardOutput);
   return exitCode;
 }
 

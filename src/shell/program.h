@@ -34,6 +34,10 @@ inline constexpr std::string_view kUnknownCommand = "Unknown command (internal)"
 inline constexpr std::string_view kDefaultEndOfDocument = "End-Of-Document";
 inline constexpr std::string_view kDefaultNewPageString = "{:PAGE:%D:}";
 inline constexpr std::string_view kStandardMatchString = "%S";
+/// The copy of a document read from standard input, in the temporary directory.
+inline constexpr std::string_view kStandardInputCopy = "\\$$$INP$$.HTM";
+/// The document name that stands for standard input, and the output name for standard output.
+inline constexpr std::string_view kStandardStream = "-";
 
 inline constexpr int kBannerNameWidth = 30;
 inline constexpr int kBannerTitleWidth = 20;
@@ -57,6 +61,7 @@ struct ShellState {
   bool keepTemporaryFiles = false;                          ///< option XD
   bool standardOutputConsole = false;                       ///< option XB
   std::vector<std::string> configurationFiles;  ///< host paths, in the order read
+  bool textOnStandardOutput = false;  ///< the batch text goes there; the screen is not printed
 };
 
 /// What the command line sets besides settings and shell state.
@@ -66,6 +71,8 @@ struct CommandLineState {
   bool saveIndexPage = false;     ///< option CL0: the index page is saved as INDEX.HTML
   bool tableDiagnostics = false;  ///< option XT (XE is the utilities' traceOn)
   std::string outputName;         ///< option CLE as typed: the batch output; "-" for stdout
+  bool standardInputRead = false; ///< a document "-" was copied from standard input
+  std::string standardInputCopy;  ///< the copy's full name, a temporary file of this run
 };
 
 /// `LogFile`: opened on first use only.

@@ -126,6 +126,43 @@ std::string FailureReason(int systemError, int dosError) {
   return "error " + std::to_string(dosError);
 }
 
+namespace {
+
+class StandardOutputFile : public platform::OutputFile {
+ public:
+  explicit StandardOutputFile(platform::ConsoleDevice& console) : console_(console) {}
+  bool Write(std::string_view bytes) override {
+    if (error_ != 0) return false;
+    if (!console_.WriteStandardOutput(bytes)) error_ = platform::dos_error::kDiskWriteFault;
+    return error_ == 0;
+  }
+  int Close() override { return error_; }
+
+ private:
+  platform::ConsoleDevice& console_;
+  int error_ = 0;
+};
+
+}  // namespace
+
+TextFileWriter FileServices::StandardOutputText() {
+  return TextFileWriter(std::make_unique<StandardOutputFile>(platform_.console));
+}
+
+int FileServices::CopyStandardInput(std::string_view name, std::string& made) {
+  int error = 0;
+  const std::unique_ptr<platform::InputFile> in =
+      platform_.files.OpenRead(platform_.process.standardInputHost, &error);
+  if (!in) return error != 0 ? error : platform::dos_error::kFileNotFound;
+  TextFileWriter out = CreateTemporaryText(name, made);
+  if (!out.IsOpen()) return lastIoError_ != 0 ? lastIoError_ : platform::dos_error::kAccessDenied;
+  std::vector<char> buffer(kCopyBlockBytes);
+  for (std::size_t got; (got = in->Read(buffer)) > 0;) {
+    if (!out.Write(std::string_view(buffer.data(), got))) break;
+  }
+  return out.Close();
+}
+
 std::string FileServices::HostPath(std::string_view name) const {
   return platform_.files.Resolve(name);
 }
