@@ -23,6 +23,7 @@ class CommandLine : public ProgramTest {
     fake.WriteFile("DOC.HTM", "text");
     fake.WriteFile("MY DOC.HTM", "text");
     fake.WriteFile("OTHER.HTM", "text");
+    fake.WriteFile(std::string(doubles::kStandardInputFile), "<p>piped");
     fake.WriteFile("EXTRA.INI", "[HXV-SETUP]\r\nLINE_BREAK=33\r\nSCREEN_LINES=7\r\n");
   }
 
@@ -113,7 +114,11 @@ TEST_F(CommandLine, OptionTable) {
       {"-XT DOC.HTM", 0, "", [](const Program& p) { return p.commandLine.tableDiagnostics; }},
       {"-XBB DOC.HTM", 1, "HXV: Unknown option: XBB", nullptr},
       {"-ZZZ DOC.HTM", 1, "HXV: Unknown option: ZZZ", nullptr},
-      {"- DOC.HTM", 1, "HXV: Document not found: -", nullptr},  // a lone "-" is a file
+      // A lone "-" is a file: standard input.
+      {"- DOC.HTM", 0, "",
+       [](const Program& p) {
+         return p.commandLine.standardInputRead && p.documents.Size() == 2;
+       }},
       {"MISSING.HTM", 1, "HXV: Document not found: MISSING.HTM", nullptr},
       {"DOC", 0, "", [](const Program& p) { return !p.documents.Empty(); }},
   };
@@ -128,6 +133,26 @@ TEST_F(CommandLine, OptionTable) {
     if (c.holds != nullptr) {
       EXPECT_TRUE(c.holds(*program));
     }
+  }
+}
+
+TEST_F(CommandLine, NoColorWorksAsMonoGivenFirst) {
+  struct Case {
+    bool noColor;
+    const char* tail;
+    bool colours;
+  };
+  const Case cases[] = {
+      {false, "DOC.HTM", true},
+      {true, "DOC.HTM", false},
+      {true, "-CONFIG=COLOURS.INI DOC.HTM", true},  // a file named later still decides
+  };
+  fake.WriteFile("COLOURS.INI", "[HXV-SETUP]\r\nUSE_COLORS=ON\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.noColor ? "NO_COLOR " : "") + c.tail);
+    fake.process.noColor = c.noColor;
+    ASSERT_EQ(StartUp(c.tail), 0);
+    EXPECT_EQ(program->settings.useColors, c.colours);
   }
 }
 
