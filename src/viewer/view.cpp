@@ -595,6 +595,7 @@ void View(ViewerContext& context, collections::DocumentRecord* document,
   // Counted before the anchor's own level opens, so that F6 there leaves this level too.
   ++globals.viewerDepth;
   if (!globals.pendingAnchor.empty()) FollowLink(context, state);
+  if (globals.pendingHits) ShowPendingHits(context, state);
   Level level(context, state);
   level.Run();
   CloseCache(state);

@@ -169,6 +169,9 @@ struct ViewerGlobals {
   std::int32_t linkRecordCount = 0;
   std::int32_t pageRecordCount = 0;
   support::Text pendingAnchor;          ///< anchor to find in the document being opened
+  /// The next level starts on a page with search hits (a search across documents) and
+  /// shows them.
+  bool pendingHits = false;
   support::ShortString<40> searchText;  ///< last search text, upper case
   bool searchForward = true;            ///< direction of the last search, for N
   LinkTable links;
