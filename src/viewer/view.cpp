@@ -9,6 +9,7 @@
 #include "support/text_utils.h"
 #include "viewer/bookmarks.h"
 #include "viewer/dialogs.h"
+#include "viewer/headings.h"
 #include "viewer/navigation.h"
 #include "viewer/page_loader.h"
 #include "viewer/screen.h"
@@ -152,6 +153,23 @@ class Level {
         }
         state_.cursorMode = false;
         RepeatSearch(context_, state_);
+        break;
+      // The headings as landmarks, on keys the tables leave to the beep.
+      case ']':
+      case '[':
+        if (state_.marking) {
+          RefuseWhileMarking();
+          break;
+        }
+        StepHeading(context_, state_, key == ']');
+        break;
+      case 'T':
+        if (state_.marking) {
+          RefuseWhileMarking();
+          break;
+        }
+        state_.cursorMode = false;
+        ShowTableOfContents(context_, state_);
         break;
       default:
         CharacterKey(key);

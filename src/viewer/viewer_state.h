@@ -125,6 +125,14 @@ class CacheReader {
   std::optional<std::string> ahead_;
 };
 
+/// A page the heading keys made so that a heading's line stands at the top of the window:
+/// the lines from there on of the page it starts in, then those of the next page.
+struct ShiftedPage {
+  store::StoreHandle handle;  ///< its own record; a page of the chain around it
+  store::StoreHandle origin;  ///< the page of the chain it starts in
+  int topLine = 1;            ///< that page's line shown first
+};
+
 /// One active viewer level.
 struct ViewerState {
   collections::DocumentRecord* viewedDocument = nullptr;
@@ -139,6 +147,7 @@ struct ViewerState {
   bool marking = false;
   std::uint8_t markX = 1, markY = 1;
   std::uint8_t cursorX = 1, cursorY = 1;  ///< 1..LINE_WIDTH + 1, 1..SCREEN_LINES + 1
+  std::optional<ShiftedPage> shifted;     ///< the last one the heading keys made
 };
 
 /// The run's link records; index 0 is the "none" slot and never handed out.
