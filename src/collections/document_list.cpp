@@ -143,13 +143,21 @@ DocumentRecord* OpenDocument(DocumentList& list, DocumentServices& services,
   std::optional<ResolvedName> resolved = ResolveDocumentName(files, target, baseDirectory);
   if (!resolved) return nullptr;
 
+  DocumentRecord& record =
+      AppendDocument(list, services, key, resolved->directory, resolved->fileName);
+  ChangeToDirectory(files, resolved->directory);
+  return &record;
+}
+
+DocumentRecord& AppendDocument(DocumentList& list, DocumentServices& services,
+                               std::string_view key, std::string_view directory,
+                               std::string_view fileName) {
   auto record = std::make_unique<DocumentRecord>();
   record->adobeConversion = services.settings.adobeConversion == config::AdobeMode::On;
   record->linkName = services.store.StoreString(key);
-  record->directory = services.store.StoreString(resolved->directory);
-  record->fileName = services.store.StoreString(resolved->fileName);
-  ChangeToDirectory(files, resolved->directory);
-  return &list.Append(std::move(record));
+  record->directory = services.store.StoreString(directory);
+  record->fileName = services.store.StoreString(fileName);
+  return list.Append(std::move(record));
 }
 
 }  // namespace collections

@@ -16,7 +16,7 @@
 
 namespace collections {
 
-inline constexpr std::size_t kPageBufferLength = 86;
+inline constexpr std::size_t kPageBufferLength = 88;
 /// The page record held in conventional memory; its layout belongs to the viewer.
 using PageBuffer = std::array<char, kPageBufferLength>;
 
@@ -42,7 +42,7 @@ struct DocumentRecord {
   store::StoreHandle directory;      ///< without trailing backslash; "C:" for a root
   store::StoreHandle cacheFileName;  ///< full name; empty until formatted
   store::StoreHandle title;
-  std::int16_t pageCount = 0;
+  std::int32_t pageCount = 0;
   bool adobeConversion = false;
   bool bookmarkSaved = false;
 };
@@ -89,6 +89,12 @@ struct DocumentServices {
   support::FileServices& files;
   const config::Settings& settings;
 };
+
+/// A new record at the list's tail for a file that exists: key, directory (no trailing
+/// backslash) and file name (within the directory, or a full path) as given.
+DocumentRecord& AppendDocument(DocumentList& list, DocumentServices& services,
+                               std::string_view key, std::string_view directory,
+                               std::string_view fileName);
 
 /// Where a link target or path leads: the directory (without trailing backslash) and the
 /// upper-case file name with the extension found.

@@ -738,8 +738,8 @@ void ScanBlock(FormatterRun& run, std::string_view block) {
 
 }  // namespace
 
-std::int16_t FormatDocument(FormatterContext& context, std::string_view fileName,
-                            std::int16_t firstPage, bool& conversion) {
+std::int32_t FormatDocument(FormatterContext& context, std::string_view fileName,
+                            std::int32_t firstPage, bool& conversion) {
   FormatterRun run(context);
   FormatterState& s = run.state;
   s.fileName = fileName;

@@ -41,8 +41,8 @@ class FormatterHost {
 /// Formats `fileName` into context.output; returns the number of the last page marker
 /// written (`firstPage` when none). `conversion` is the document's adobeConversion flag.
 /// Stops with P10 when the file cannot be opened.
-std::int16_t FormatDocument(FormatterContext& context, std::string_view fileName,
-                            std::int16_t firstPage, bool& conversion);
+std::int32_t FormatDocument(FormatterContext& context, std::string_view fileName,
+                            std::int32_t firstPage, bool& conversion);
 
 /// One byte through the scanner; the run's entry point for tests of single states.
 void ScanCharacter(FormatterRun& run, char c);

@@ -35,6 +35,13 @@ class FormattedOutput : public FormattedTextSink {
     OpenWindow();
     return 0;
   }
+  /// Binds an open writer (standard output) in place of a created file.
+  void Attach(support::TextFileWriter writer) {
+    writer_ = std::move(writer);
+    failed_ = false;
+    if (buffer_.size() < kBufferBytes) buffer_.resize(kBufferBytes);
+    OpenWindow();
+  }
   bool IsOpen() const { return writer_.IsOpen(); }
   /// How the open file's text is written from now on; the default is code page 437, CR LF.
   void SetEncoding(const OutputEncoding& encoding) {

@@ -277,7 +277,7 @@ struct FormatterState {
   bool cellMode = false;
   std::int32_t linesWritten = 0;  ///< 32-bit: long documents pass 32767 lines
   std::int32_t pageStartLine = 0;
-  std::int16_t pageNumber = 0;   ///< FormatDocument sets the first page argument
+  std::int32_t pageNumber = 0;   ///< FormatDocument sets the first page argument
   std::int16_t indentLevel = 0;  ///< in steps of INDENT
   std::array<ColourEntry, kColourStackSize + 1> colourStack{};  ///< slot 0 unused
   std::int16_t colourTop = 0;                                   ///< 0 = empty
@@ -290,8 +290,8 @@ struct FormatterState {
   support::Text headingAnchor;
   support::Text headingText;
   bool collectingHeading = false;
-  std::int16_t linkCount = 0;
-  std::int16_t anchorCount = 0;
+  std::int32_t linkCount = 0;
+  std::int32_t anchorCount = 0;
   /// 0 before the first entry, the open list levels of the page while entries are written,
   /// 1 once the page is finished.
   std::int16_t tocDepth = 0;

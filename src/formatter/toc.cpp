@@ -243,7 +243,7 @@ void FinishTocPage(FormatterRun& run) {
   s.tocDepth = 1;
 }
 
-std::int16_t FormatWithTableOfContents(FormatterContext& context, support::FileServices& files,
+std::int32_t FormatWithTableOfContents(FormatterContext& context, support::FileServices& files,
                                        std::string_view fileName, bool& conversion) {
   FileTocPage page(files);
   // The page object lives in this call only; the context must not keep it past a fatal stop.
@@ -253,7 +253,7 @@ std::int16_t FormatWithTableOfContents(FormatterContext& context, support::FileS
     ~PageBinding() { context.tocPage = before; }
   } binding{context, context.tocPage};
   context.tocPage = &page;
-  std::int16_t pageCount = FormatDocument(context, fileName, 0, conversion);
+  std::int32_t pageCount = FormatDocument(context, fileName, 0, conversion);
   page.Close();  // a document without an end of its HTML element leaves it open
   config::Settings& settings = context.settings;
   // A page that could not be created has nothing to format.

@@ -62,7 +62,7 @@ void FinishTocPage(FormatterRun& run);
 /// FormatToCache's runs: FormatDocument of `fileName` from page 0 and, when that run made a
 /// table of contents, of the page file into the same output with GENERATE_TOC off, its
 /// pages numbered on; the page file is then deleted. Gives the last page number.
-std::int16_t FormatWithTableOfContents(FormatterContext& context, support::FileServices& files,
+std::int32_t FormatWithTableOfContents(FormatterContext& context, support::FileServices& files,
                                        std::string_view fileName, bool& conversion);
 
 }  // namespace formatter

@@ -36,6 +36,7 @@ struct ProcessInfo {
   std::vector<CommandArgument> arguments;
   std::string temp;             ///< the TEMP value the program sees, empty if none
   std::string privateTempHost;  ///< host path of the private temporary directory, if chosen
+  std::string standardInputHost = "/dev/stdin";  ///< host path that reads standard input
 };
 
 /// The TEMP value: the environment's when set, non-empty and at most kMaxTempText long;

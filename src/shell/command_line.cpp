@@ -32,6 +32,7 @@ constexpr std::string_view kUnixUsageLines[] = {"SO1", "SO2"};
 // can keep its case.
 bool RuleMatches(Program& program, const OptionRule& rule, std::string_view option,
                  std::string_view typed, std::string_view& value, std::string_view& typedValue) {
+  if (rule.optional && program.messages.MessageText(rule.word).empty()) return false;
   switch (rule.match) {
     case OptionMatch::QuestionMark:
       return !option.empty() && option[0] == '?';
@@ -159,6 +160,29 @@ void ApplyOption(Program& program, std::string_view option, std::string_view typ
   ShowUsage(program, program.GetMessage("S96", option));
 }
 
+// Standard input is copied into the temporary directory first: the formatter reads a document
+// by its name, and the viewer comes back to it. The copy is named by its full path, and its
+// directory is the current one, so that its relative links are taken from there.
+void AddStandardInput(Program& program) {
+  CommandLineState& state = program.commandLine;
+  const std::string copy =
+      program.settings.temporaryDirectory.str() + std::string(kStandardInputCopy);
+  if (!state.standardInputRead) {
+    if (const int error = program.files.CopyStandardInput(copy); error != 0) {
+      program.FatalStop(program.GetMessage("P12", copy, std::to_string(error)));
+    }
+    state.standardInputRead = true;
+  }
+  for (collections::DocumentRecord* record = program.documents.Head(); record != nullptr;
+       record = record->next) {
+    if (program.store.FetchString(record->linkName) == kStandardStream) return;
+  }
+  std::string directory = program.files.GetCurrentDirectory();
+  if (directory.ends_with('\\')) directory.pop_back();
+  collections::AppendDocument(program.documents, program.documentServices, kStandardStream,
+                              directory, copy);
+}
+
 // The name goes to OpenDocument in the case it was typed in (which upper-cases it for the
 // look-up), so that messages show it as the user wrote it.
 void AddFileArgument(Program& program, const std::string& upper,
@@ -167,6 +191,10 @@ void AddFileArgument(Program& program, const std::string& upper,
     std::string mask = upper;
     if (mask.find('.') == std::string::npos) mask += kDefaultMaskExtension;
     program.commandLine.wildcardMask = mask;
+    return;
+  }
+  if (upper == kStandardStream) {
+    AddStandardInput(program);
     return;
   }
   if (program.OpenDocument(argument.text, "") == nullptr) {

@@ -57,6 +57,9 @@ struct OptionRule {
   std::string_view word;  ///< message identifier, or the fixed text
   std::string_view suffix;
   OptionEffect effect;
+  /// A word added after the first configurations were written: where the configuration does
+  /// not have its message, the rule matches nothing (instead of a missing message's stop).
+  bool optional = false;
 };
 
 /// Tested in this order; the first rule that matches applies.
@@ -77,7 +80,7 @@ inline constexpr std::array<OptionRule, 30> kOptionTable = {{
     {OptionMatch::Word, "CL5", "*", OptionEffect::RowsEmptyLine},
     {OptionMatch::WordValue, "CL7", "", OptionEffect::ReadConfiguration},
     {OptionMatch::WordValue, "CL8", "", OptionEffect::LogName},
-    {OptionMatch::WordValue, "CLE", "", OptionEffect::OutputName},
+    {OptionMatch::WordValue, "CLE", "", OptionEffect::OutputName, true},
     {OptionMatch::Word, "CL9", "", OptionEffect::SelectIndexWords},
     {OptionMatch::Word, "CL0", "", OptionEffect::SaveIndexPage},
     {OptionMatch::Word, "CLA", "", OptionEffect::NoColours},

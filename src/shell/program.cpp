@@ -147,6 +147,11 @@ void Program::StartUp() {
   viewerGlobals.messagePending = false;
 
   ParseCommandLine(*this);
+  // Standard input held the document; the viewer's keys come from the terminal then.
+  if (commandLine.standardInputRead && shell.runMode == RunMode::ViewerMode &&
+      !platform.console.TakeKeysFromTerminal()) {
+    FatalStop(GetMessage("ST1"));
+  }
 
   if (shell.standardOutputConsole) consoleStream.OpenOnStandardOutput();
   store.PinAllBlocks();
@@ -184,6 +189,9 @@ void Program::CleanUp() {
     }
     documents.Clear();
     files.DeleteFile(kIndexPageName, true, settings.temporaryDirectory);
+    if (commandLine.standardInputRead) {
+      files.DeleteFile(kStandardInputCopy, true, settings.temporaryDirectory);
+    }
   }
   store.ReleaseExtended();
   console.NormalAttribute();
@@ -197,10 +205,25 @@ void Program::BatchConversion() {
   settings.generateToc = false;
   settings.tocEntryOnNewScreen = false;
 
-  const std::string outputName = shell.programName.str() + std::string(kBatchOutputExtension);
   formatter::FormattedOutput output;
-  if (const int error = output.Create(files, outputName); error != 0) {
-    FatalStop(GetMessage("P12", outputName, std::to_string(error)));
+  std::string outputName = shell.programName.str() + std::string(kBatchOutputExtension);
+  std::string written;  // what the report names
+  if (commandLine.outputName == kStandardStream) {
+    // The text alone goes to standard output; what the console says goes to standard error.
+    shell.textOnStandardOutput = true;
+    consoleStream.OpenOnStandardError();
+    output.Attach(files.StandardOutputText());
+    written = kStandardStream;
+  } else {
+    if (!commandLine.outputName.empty()) {
+      // A name of the user's is taken from where the command was given.
+      collections::ChangeToDirectory(files, shell.startDirectory);
+      outputName = commandLine.outputName;
+    }
+    if (const int error = output.Create(files, outputName); error != 0) {
+      FatalStop(GetMessage("P12", outputName, std::to_string(error)));
+    }
+    written = files.HostPath(outputName);
   }
   output.SetEncoding({settings.outputCharset, settings.outputLineEnd});
 
@@ -215,7 +238,7 @@ void Program::BatchConversion() {
   }
   if (const int error = output.Close(); error != 0) throw support::ProgramExit{error};
 
-  ReportMessage(ReportKind::Result, GetMessage("P15", outputName));
+  ReportMessage(ReportKind::Result, WholeNameMessage("P15", written));
 }
 
 std::string Program::WholeNameMessage(std::string_view id, std::string_view name) {
@@ -285,7 +308,7 @@ int RunProgram(int argc, char** argv) {
   }
   // Only an empty private temporary directory goes; files a stop left behind keep it.
   linuxPlatform.EndNormally();
-  program.console.Finish(leftViewer);
+  program.console.Finish(leftViewer || program.shell.textOnStandardOutput);
   return exitCode;
 }
 

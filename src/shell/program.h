@@ -36,6 +36,10 @@ inline constexpr std::string_view kDefaultNewPageString = "{:PAGE:%D:}";
 inline constexpr std::string_view kStandardMatchString = "%S";
 /// The directory index page in the temporary directory.
 inline constexpr std::string_view kIndexPageName = "\\$$$LFL$$.HTM";
+/// The copy of a document read from standard input, in the temporary directory.
+inline constexpr std::string_view kStandardInputCopy = "\\$$$INP$$.HTM";
+/// The document name that stands for standard input, and the output name for standard output.
+inline constexpr std::string_view kStandardStream = "-";
 
 inline constexpr int kBannerNameWidth = 30;
 inline constexpr int kBannerTitleWidth = 20;
@@ -59,6 +63,7 @@ struct ShellState {
   bool keepTemporaryFiles = false;                          ///< option XD
   bool standardOutputConsole = false;                       ///< option XB
   std::vector<std::string> configurationFiles;  ///< host paths, in the order read
+  bool textOnStandardOutput = false;  ///< the batch text goes there; the screen is not printed
 };
 
 /// What the command line sets besides settings and shell state.
@@ -68,6 +73,7 @@ struct CommandLineState {
   bool saveIndexPage = false;     ///< option CL0: the index page is saved as INDEX.HTML
   bool tableDiagnostics = false;  ///< option XT (XE is the utilities' traceOn)
   std::string outputName;         ///< option CLE as typed: the batch output; "-" for stdout
+  bool standardInputRead = false; ///< a document "-" was copied from standard input
 };
 
 /// `LogFile`: opened on first use only.

@@ -37,6 +37,7 @@ void Program::FatalStop(std::string_view text) {
 
 void Program::ReportError(std::string_view text) {
   if (shell.runMode != RunMode::BatchMode && platform.console.StandardOutputIsTerminal()) return;
+  if (consoleStream.OnStandardError()) return;  // the text itself is there already
   // In the terminal's encoding, as the final screen is printed.
   std::string line = std::string(kCommandName) + ": " + platform::Cp437ToUtf8(text);
   line.push_back('\n');

@@ -1,5 +1,8 @@
 #include "support/console.h"
 
+#include <string>
+
+#include "platform/cp437.h"
 #include "platform/host_files.h"
 #include "support/program_exit.h"
 
@@ -44,7 +47,9 @@ void Console::Finish(bool clearFirst) {
 }
 
 void ConsoleStream::Write(std::string_view text) {
-  if (standardOutput_) {
+  if (standardError_) {
+    console_.Platform().console.WriteStandardError(platform::Cp437ToUtf8(text));
+  } else if (standardOutput_) {
     ToStandardOutput(text);
   } else {
     console_.Write(text);
@@ -52,7 +57,9 @@ void ConsoleStream::Write(std::string_view text) {
 }
 
 void ConsoleStream::WriteLine(std::string_view text) {
-  if (standardOutput_) {
+  if (standardError_) {
+    console_.Platform().console.WriteStandardError(platform::Cp437ToUtf8(text) + "\n");
+  } else if (standardOutput_) {
     std::string line(text);
     line.push_back('\n');
     ToStandardOutput(line);

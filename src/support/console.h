@@ -60,12 +60,17 @@ class ConsoleStream {
   /// Option XB: from now on the text goes to standard output as plain lines.
   void OpenOnStandardOutput() { standardOutput_ = true; }
   bool OnStandardOutput() const { return standardOutput_; }
+  /// For a run whose standard output carries the formatted text: the console's lines go to
+  /// standard error (in the terminal's encoding), ahead of option XB.
+  void OpenOnStandardError() { standardError_ = true; }
+  bool OnStandardError() const { return standardError_; }
 
  private:
   void ToStandardOutput(std::string_view bytes);
 
   Console& console_;
   bool standardOutput_ = false;
+  bool standardError_ = false;
 };
 
 }  // namespace support

@@ -118,6 +118,44 @@ int TextFileWriter::Close() {
   return error;
 }
 
+namespace {
+
+class StandardOutputFile : public platform::OutputFile {
+ public:
+  explicit StandardOutputFile(platform::ConsoleDevice& console) : console_(console) {}
+  bool Write(std::string_view bytes) override {
+    if (error_ != 0) return false;
+    if (!console_.WriteStandardOutput(bytes)) error_ = platform::dos_error::kDiskWriteFault;
+    return error_ == 0;
+  }
+  int Close() override { return error_; }
+
+ private:
+  platform::ConsoleDevice& console_;
+  int error_ = 0;
+};
+
+}  // namespace
+
+TextFileWriter FileServices::StandardOutputText() {
+  return TextFileWriter(std::make_unique<StandardOutputFile>(platform_.console));
+}
+
+int FileServices::CopyStandardInput(std::string_view name) {
+  int error = 0;
+  const std::unique_ptr<platform::InputFile> in =
+      platform_.files.OpenRead(platform_.process.standardInputHost, &error);
+  if (!in) return error != 0 ? error : platform::dos_error::kFileNotFound;
+  const std::unique_ptr<platform::OutputFile> out =
+      platform_.files.OpenWrite(platform_.files.Resolve(name), false, &error);
+  if (!out) return error != 0 ? error : platform::dos_error::kAccessDenied;
+  std::vector<char> buffer(kCopyBlockBytes);
+  for (std::size_t got; (got = in->Read(buffer)) > 0;) {
+    if (!out->Write(std::string_view(buffer.data(), got))) break;
+  }
+  return out->Close();
+}
+
 std::string FileServices::HostPath(std::string_view name) const {
   return platform_.files.Resolve(name);
 }

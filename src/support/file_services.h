@@ -29,6 +29,8 @@ inline constexpr std::uint16_t kArchive = 32;
 
 /// The document reader's block size.
 inline constexpr std::size_t kDocumentBlockBytes = 4096;
+/// Standard input is copied in blocks of this size.
+inline constexpr std::size_t kCopyBlockBytes = 65536;
 /// The length of the 8.3 form "NAMENAME.EXT".
 inline constexpr std::size_t kShortNameLength = 12;
 
@@ -182,6 +184,13 @@ class FileServices {
   /// ReplaceTextLines' second half: the fresh file takes the name's place, or is removed.
   int PutInPlace(const std::string& freshHostPath, std::string_view name);
   int lastIoError() const { return lastIoError_; }
+
+  /// A text writer on standard output (the console device's): nothing is created or cut, and
+  /// Close reports a failed write.
+  TextFileWriter StandardOutputText();
+  /// Copies the whole of standard input into the file (created or replaced), whatever its
+  /// size; 0 or an error number.
+  int CopyStandardInput(std::string_view name);
 
   /// Host path of a DOS path (for the rare caller that must compare files).
   std::string HostPath(std::string_view name) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -17,9 +18,20 @@ constexpr std::string_view kPageKey = "PAGE";
 constexpr std::string_view kNoBookmarkPrefix = "INDEX";
 
 struct BookmarkEntry {
-  std::int16_t page = 0;
+  std::int32_t page = 0;
   support::Text fileName;
 };
+
+// Page numbers go past the 16 bits of the configuration's numbers; a larger one stops at the
+// 32-bit maximum.
+std::int32_t PageValue(std::string_view digits) {
+  std::int64_t value = 0;
+  for (char c : digits) {
+    value =
+        std::min<std::int64_t>(value * 10 + (c - '0'), std::numeric_limits<std::int32_t>::max());
+  }
+  return static_cast<std::int32_t>(value);
+}
 
 bool HasNoBookmark(std::string_view key) {
   return key.find('$') != std::string_view::npos ||
@@ -57,7 +69,7 @@ void ReadEntries(ViewerContext& context, const std::vector<std::string>& lines,
     if (entry.kind == config::EntryKind::Text && entry.key == kFileNameKey) {
       reading->fileName = support::UpperCase(entry.value);
     } else if (entry.kind == config::EntryKind::Number && entry.key == kPageKey) {
-      reading->page = config::NumberValue(entry.value);
+      reading->page = PageValue(entry.value);
     } else if (entry.kind != config::EntryKind::None) {
       context.messages.FatalMessage(entry.kind == config::EntryKind::Number ? "C13" : "C14",
                                     kBookmarkSection, entry.key, entry.value);
@@ -84,7 +96,7 @@ int Bookmark(ViewerContext& context, collections::DocumentRecord& document, int 
   const bool saving = page > 0;
   if (saving && document.bookmarkSaved) return 1;
   std::vector<BookmarkEntry> entries;
-  if (saving) entries.push_back({static_cast<std::int16_t>(page), key});
+  if (saving) entries.push_back({page, key});
 
   const std::optional<std::vector<std::string>> lines =
       context.files.ReadTextLines(context.bookmarkFile);

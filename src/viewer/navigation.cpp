@@ -191,7 +191,7 @@ void JumpToSameTarget(ViewerContext& context, ViewerState& state) {
     if (link != kNoLink) {
       page.selected = link;
       PutCurrentPage(document, page);
-      state.pageNo = static_cast<std::int16_t>(n);
+      state.pageNo = n;
       state.selectMode = SelectMode::Keep;
       return;
     }

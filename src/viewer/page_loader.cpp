@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "formatter/formatted_text.h"
 #include "support/program_exit.h"
@@ -30,39 +31,75 @@ bool Holds(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-void AppendLink(ViewerContext& context, PageRecord& page, LinkIndex index) {
-  LinkTable& links = context.globals.links;
-  links.At(index).nextLink = kNoLink;
-  if (page.links == kNoLink) {
-    page.links = index;
-    return;
-  }
-  LinkIndex last = page.links;
-  while (links.At(last).nextLink != kNoLink) last = links.At(last).nextLink;
-  links.At(last).nextLink = index;
+std::uint64_t MarkerKey(LinkKind kind, std::int32_t number) {
+  return (std::uint64_t{static_cast<std::uint8_t>(kind)} << 32) |
+         static_cast<std::uint32_t>(number);
 }
 
-// Takes every unplaced record out of the old page's list and appends it to the new one's.
-void CarryUnplacedLinks(ViewerContext& context, PageRecord& oldPage, PageRecord& newPage) {
+// The bookkeeping of the document's last page, made anew from the page's list when it is not
+// that page's (a page built apart from the document's chain).
+LastPageLinks& LinksOf(ViewerContext& context, const collections::DocumentRecord& document,
+                       const PageRecord& page) {
+  LastPageLinks& last = context.globals.lastPageLinks[&document];
+  if (last.head == page.links) return last;
   LinkTable& links = context.globals.links;
-  LinkIndex kept = kNoLink, keptTail = kNoLink;
-  LinkIndex index = oldPage.links;
-  while (index != kNoLink) {
-    const LinkIndex next = links.At(index).nextLink;
-    if (links.At(index).markerColumn == 0) {
-      AppendLink(context, newPage, index);
-    } else {
-      links.At(index).nextLink = kNoLink;
-      if (keptTail == kNoLink) {
-        kept = index;
-      } else {
-        links.At(keptTail).nextLink = index;
-      }
-      keptTail = index;
-    }
-    index = next;
+  last = LastPageLinks{};
+  last.head = page.links;
+  for (LinkIndex i = page.links; i != kNoLink; i = links.At(i).nextLink) {
+    links.At(i).previousLink = last.tail;
+    last.tail = i;
+    last.byMarker[MarkerKey(links.At(i).linkKind, links.At(i).linkNumber)].push_back(i);
+    if (links.At(i).markerColumn != 0) last.placed.push_back(i);
   }
-  oldPage.links = kept;
+  return last;
+}
+
+void AppendLink(ViewerContext& context, const collections::DocumentRecord& document,
+                PageRecord& page, LinkIndex index) {
+  LastPageLinks& last = LinksOf(context, document, page);
+  LinkTable& links = context.globals.links;
+  LinkRecord& record = links.At(index);
+  record.nextLink = kNoLink;
+  record.previousLink = last.tail;
+  if (last.tail == kNoLink) {
+    page.links = index;
+    last.head = index;
+  } else {
+    links.At(last.tail).nextLink = index;
+  }
+  last.tail = index;
+  last.byMarker[MarkerKey(record.linkKind, record.linkNumber)].push_back(index);
+}
+
+// Takes every unplaced record out of the old page's list and makes them the new one's, in
+// their order. Only the placed records are touched: the old page keeps them, in list order,
+// which is the order of their indexes.
+void CarryUnplacedLinks(ViewerContext& context, const collections::DocumentRecord& document,
+                        PageRecord& oldPage, PageRecord& newPage) {
+  LastPageLinks& last = LinksOf(context, document, oldPage);
+  LinkTable& links = context.globals.links;
+  for (const LinkIndex index : last.placed) {
+    LinkRecord& record = links.At(index);
+    (record.previousLink == kNoLink ? last.head : links.At(record.previousLink).nextLink) =
+        record.nextLink;
+    (record.nextLink == kNoLink ? last.tail : links.At(record.nextLink).previousLink) =
+        record.previousLink;
+    const auto same = last.byMarker.find(MarkerKey(record.linkKind, record.linkNumber));
+    if (same == last.byMarker.end()) continue;
+    std::erase(same->second, index);
+    if (same->second.empty()) last.byMarker.erase(same);
+  }
+  std::sort(last.placed.begin(), last.placed.end());
+  oldPage.links = kNoLink;
+  for (auto it = last.placed.rbegin(); it != last.placed.rend(); ++it) {
+    links.At(*it).nextLink = oldPage.links;
+    links.At(*it).previousLink = kNoLink;
+    oldPage.links = *it;
+  }
+  newPage.links = last.head;
+  last.placed.clear();
+  last.onLine.clear();
+  last.line = 0;
 }
 
 // The new page's record, stored and chained behind the last page read so far.
@@ -75,23 +112,28 @@ PageRecord MakePage(ViewerContext& context, ViewerState& state, int n) {
   document.currentPageHandle = context.store.StoreString(PageText(bytes));
   if (IsEmpty(document.lastPageHandle)) {
     document.lastPageHandle = document.currentPageHandle;
+    context.globals.lastPageLinks[&document] = LastPageLinks{};
   } else {
     PageRecord oldPage = FetchPage(context, document.lastPageHandle);
     page.previousPage = document.lastPageHandle;
     oldPage.nextPage = document.currentPageHandle;
     const store::StoreHandle oldHandle = document.lastPageHandle;
     document.lastPageHandle = document.currentPageHandle;
-    CarryUnplacedLinks(context, oldPage, page);
+    CarryUnplacedLinks(context, document, oldPage, page);
     Overwrite(context, oldPage, oldHandle);
     Overwrite(context, page, document.currentPageHandle);
   }
   return page;
 }
 
-std::int16_t ParseNumber(std::string_view digits) {
-  int value = 0;
-  for (char c : digits) value = std::min(value * 10 + (c - '0'), 0x7FFF);
-  return static_cast<std::int16_t>(value);
+// Numbers past the 32-bit maximum stop there instead of wrapping.
+std::int32_t ParseNumber(std::string_view digits) {
+  std::int64_t value = 0;
+  for (char c : digits) {
+    value =
+        std::min<std::int64_t>(value * 10 + (c - '0'), std::numeric_limits<std::int32_t>::max());
+  }
+  return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
@@ -179,7 +221,7 @@ void CloseCache(ViewerState& state) {
 
 void InitPage(ViewerContext& context, PageRecord& page, int n) {
   page = PageRecord{};
-  page.thisPage = static_cast<std::int16_t>(n);
+  page.thisPage = n;
   ++context.globals.pageRecordCount;
 }
 
@@ -228,7 +270,7 @@ bool LoadPage(ViewerContext& context, ViewerState& state, int n) {
       // An empty document shows one empty last page; a missing later page does not exist.
       if (n == 1 && !HasCurrentPage(document)) {
         // The formatter counted no page; the header and F3 count the one shown.
-        document.pageCount = std::max<std::int16_t>(document.pageCount, 1);
+        document.pageCount = std::max(document.pageCount, 1);
         break;
       }
       document.currentPageHandle = walkedFrom;
@@ -256,12 +298,12 @@ bool LoadPage(ViewerContext& context, ViewerState& state, int n) {
       const std::string_view text = pendingLine;
       AddLinkRecord(context, document, text.substr(5, text.size() - 7), LinkKind::Anchor, page);
     } else {
-      AddTextLine(context, page, lineCounter);
+      AddTextLine(context, document, page, lineCounter);
     }
   }
   if (state.cache.AtEnd()) {
     pendingLine = EndOfDocumentLine(context);
-    AddTextLine(context, page, lineCounter);
+    AddTextLine(context, document, page, lineCounter);
     page.isLastPage = true;
     PutCurrentPage(document, page);
     return true;
@@ -293,16 +335,19 @@ void AddLinkRecord(ViewerContext& context, const collections::DocumentRecord& do
     record.linkType = ClassifyLink(rest, context.store.FetchString(document.linkName));
   }
   record.targetText = context.store.StoreString(rest);
-  AppendLink(context, page, context.globals.links.Add(record));
+  AppendLink(context, document, page, context.globals.links.Add(record));
 }
 
-void AddTextLine(ViewerContext& context, PageRecord& page, int& lineCounter) {
+void AddTextLine(ViewerContext& context, const collections::DocumentRecord& document,
+                 PageRecord& page, int& lineCounter) {
   support::Text& pendingLine = context.globals.pendingLine;
   pendingLine = support::TrimRight(pendingLine);
   if (!pendingLine.empty()) {
-    while (PlaceMarkers(context, page, lineCounter, formatter::kAnchorPrefix, LinkKind::Anchor)) {
+    while (PlaceMarkers(context, document, page, lineCounter, formatter::kAnchorPrefix,
+                        LinkKind::Anchor)) {
     }
-    while (PlaceMarkers(context, page, lineCounter, formatter::kLinkPrefix, LinkKind::Link)) {
+    while (PlaceMarkers(context, document, page, lineCounter, formatter::kLinkPrefix,
+                        LinkKind::Link)) {
     }
     page.lines[lineCounter] = context.store.StoreString(pendingLine);
   }
@@ -312,8 +357,8 @@ void AddTextLine(ViewerContext& context, PageRecord& page, int& lineCounter) {
   }
 }
 
-bool PlaceMarkers(ViewerContext& context, PageRecord& page, int lineCounter,
-                  std::string_view opener, LinkKind kind) {
+bool PlaceMarkers(ViewerContext& context, const collections::DocumentRecord& document,
+                  PageRecord& page, int lineCounter, std::string_view opener, LinkKind kind) {
   support::Text& pendingLine = context.globals.pendingLine;
   const std::string line = pendingLine.str();
   const std::size_t b = line.find(opener);
@@ -327,14 +372,10 @@ bool PlaceMarkers(ViewerContext& context, PageRecord& page, int lineCounter,
   if (!support::IsNumber(number)) return false;
 
   LinkTable& links = context.globals.links;
-  const std::int16_t linkNumber = ParseNumber(number);
-  LinkIndex found = kNoLink;
-  for (LinkIndex i = page.links; i != kNoLink; i = links.At(i).nextLink) {
-    if (links.At(i).linkNumber == linkNumber && links.At(i).linkKind == kind) {
-      found = i;
-      break;
-    }
-  }
+  LastPageLinks& last = LinksOf(context, document, page);
+  // The first record of the page with the kind and number.
+  const auto same = last.byMarker.find(MarkerKey(kind, ParseNumber(number)));
+  const LinkIndex found = same == last.byMarker.end() ? kNoLink : same->second.front();
   if (found == kNoLink) {
     context.runtime.FatalStop(context.messages.GetMessage("I11", number, "B", ""));
   }
@@ -342,20 +383,29 @@ bool PlaceMarkers(ViewerContext& context, PageRecord& page, int lineCounter,
   // line still has to count as placed, so it gets column 1.
   const std::uint8_t column = ScreenCoordinate(VisibleColumns(line, b));
   LinkRecord& record = links.At(found);
+  if (record.markerColumn == 0) last.placed.push_back(found);
   record.markerLine = static_cast<std::uint8_t>(lineCounter);
   record.markerColumn = column;
+  if (last.line != lineCounter) {
+    last.line = lineCounter;
+    last.onLine.clear();
+  }
 
   // Markers of the other kind further right counted this one's characters as visible.
   // Both sides of the test are visible columns, and a marker that ends up at the start of
   // the line stays placed.
   const std::size_t removed = end + formatter::kMarkerEnd.size() - b;
   pendingLine = line.substr(0, b) + line.substr(b + removed);
-  for (LinkIndex i = page.links; i != kNoLink; i = links.At(i).nextLink) {
+  // Only records placed on this line can stand on it.
+  for (const LinkIndex i : last.onLine) {
     LinkRecord& other = links.At(i);
     if (other.linkKind != kind && other.markerColumn != 0 && other.markerLine == lineCounter &&
         other.markerColumn > column) {
       other.markerColumn = ScreenCoordinate(other.markerColumn - static_cast<int>(removed));
     }
+  }
+  if (std::find(last.onLine.begin(), last.onLine.end(), found) == last.onLine.end()) {
+    last.onLine.push_back(found);
   }
   return true;
 }

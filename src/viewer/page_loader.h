@@ -29,11 +29,12 @@ void AddLinkRecord(ViewerContext& context, const collections::DocumentRecord& do
 LinkType ClassifyLink(std::string& target, std::string_view linkName);
 /// Places the markers of pendingLine and stores it in slot lineCounter, which then grows;
 /// the 22nd line of a page is a fatal stop I12.
-void AddTextLine(ViewerContext& context, PageRecord& page, int& lineCounter);
+void AddTextLine(ViewerContext& context, const collections::DocumentRecord& document,
+                 PageRecord& page, int& lineCounter);
 /// Removes the first marker of the opener from pendingLine and places its record; false when
 /// there is none or its number is not all digits.
-bool PlaceMarkers(ViewerContext& context, PageRecord& page, int lineCounter,
-                  std::string_view opener, LinkKind kind);
+bool PlaceMarkers(ViewerContext& context, const collections::DocumentRecord& document,
+                  PageRecord& page, int lineCounter, std::string_view opener, LinkKind kind);
 
 /// Two DateSeparator characters and EndOfDocumentText.
 std::string EndOfDocumentLine(const ViewerContext& context);

@@ -162,7 +162,7 @@ bool SearchOtherDocuments(ViewerContext& context, ViewerState& state, bool forwa
 void SearchFor(ViewerContext& context, ViewerState& state, bool forward,
                const std::string& oldText) {
   ViewerGlobals& globals = context.globals;
-  const std::int16_t rememberedPage = state.pageNo;
+  const std::int32_t rememberedPage = state.pageNo;
   globals.searchForward = forward;
   // The same text again goes on past the page of the last hit.
   bool searching = globals.searchText.str() != oldText || StepPage(context, state, forward);
@@ -219,7 +219,7 @@ void GoToPage(ViewerContext& context, ViewerState& state) {
   // Pages are chained in reading order, so every page before it is read first.
   int shown = 1;
   for (int n = 1; n <= *number && LoadPage(context, state, n); ++n) shown = n;
-  state.pageNo = static_cast<std::int16_t>(shown);
+  state.pageNo = shown;
   state.selectMode = SelectMode::First;
 }
 

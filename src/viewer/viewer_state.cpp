@@ -43,7 +43,7 @@ class Unpacker {
 };
 
 constexpr std::size_t kHandleBytes = 3;
-static_assert(2 * kHandleBytes + 2 * 4 + kLineSlots * kHandleBytes + 2 + 1 == kPageRecordBytes);
+static_assert(2 * kHandleBytes + 2 * 4 + kLineSlots * kHandleBytes + 4 + 1 == kPageRecordBytes);
 
 }  // namespace
 
@@ -73,7 +73,7 @@ PageBytes EncodePage(const PageRecord& page) {
   packer.Put(page.links, 4);
   packer.Put(page.selected, 4);
   for (int slot = 1; slot <= kLineSlots; ++slot) packer.Put(page.lines[slot]);
-  packer.Put(static_cast<std::uint16_t>(page.thisPage), 2);
+  packer.Put(static_cast<std::uint32_t>(page.thisPage), 4);
   packer.Put(page.isLastPage ? 1 : 0, 1);
   return bytes;
 }
@@ -86,7 +86,7 @@ PageRecord DecodePage(const PageBytes& bytes) {
   page.links = unpacker.Get(4);
   page.selected = unpacker.Get(4);
   for (int slot = 1; slot <= kLineSlots; ++slot) page.lines[slot] = unpacker.GetHandle();
-  page.thisPage = static_cast<std::int16_t>(unpacker.Get(2));
+  page.thisPage = static_cast<std::int32_t>(unpacker.Get(4));
   page.isLastPage = unpacker.Get(1) != 0;
   return page;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,8 +62,10 @@ enum class LinkType : std::uint8_t {
 /// One link line or anchor line read; lives for the run.
 struct LinkRecord {
   LinkIndex nextLink = kNoLink;  ///< next record of the same page
+  /// The record before, kept while the page is its document's last one read (LastPageLinks).
+  LinkIndex previousLink = kNoLink;
   store::StoreHandle targetText;
-  std::int16_t linkNumber = 0;
+  std::int32_t linkNumber = 0;
   std::uint8_t markerLine = 0;    ///< page line 1-21; 0 until placed
   std::uint8_t markerColumn = 0;  ///< screen column; 0 while unplaced
   LinkKind linkKind = LinkKind::Anchor;
@@ -76,7 +79,7 @@ struct PageRecord {
   LinkIndex links = kNoLink;        ///< first link record of the page, in reading order
   LinkIndex selected = kNoLink;     ///< the selected link or anchor
   std::array<store::StoreHandle, kLineSlots + 1> lines{};  ///< slots 1-23; [0] unused
-  std::int16_t thisPage = 0;
+  std::int32_t thisPage = 0;
   bool isLastPage = false;
 };
 
@@ -138,7 +141,7 @@ struct ViewerState {
   collections::DocumentRecord* viewedDocument = nullptr;
   std::optional<store::StoreHandle> startPage;  ///< page record a nested view starts on
   LinkIndex startSelection = kNoLink;
-  std::int16_t pageNo = 1;
+  std::int32_t pageNo = 1;
   bool quit = false;
   bool cacheOpen = false;
   CacheReader cache;  ///< the open cache file while cacheOpen
@@ -167,6 +170,19 @@ class LinkTable {
   std::vector<LinkRecord> records_;
 };
 
+/// The link records of a document's last page read, kept for making the page after it: the
+/// records found by kind and number, and the ones placed, so that the unplaced ones go on to
+/// the next page at the cost of those placed, however many are carried from page to page.
+struct LastPageLinks {
+  LinkIndex head = kNoLink;  ///< the page's list as this bookkeeping knows it
+  LinkIndex tail = kNoLink;
+  /// Kind and number to the page's records that have them, in the order of the list.
+  std::unordered_map<std::uint64_t, std::vector<LinkIndex>> byMarker;
+  std::vector<LinkIndex> placed;  ///< placed while the page was read, each once
+  int line = 0;                   ///< the page line whose markers are being placed
+  std::vector<LinkIndex> onLine;  ///< records placed on that line
+};
+
 /// The program-wide viewer globals; ViewerGlobals{} is their state at start-up.
 struct ViewerGlobals {
   std::int16_t viewerDepth = 0;
@@ -184,6 +200,7 @@ struct ViewerGlobals {
   support::ShortString<40> searchText;  ///< last search text, upper case
   bool searchForward = true;            ///< direction of the last search, for N
   LinkTable links;
+  std::unordered_map<const collections::DocumentRecord*, LastPageLinks> lastPageLinks;
 };
 
 struct ViewerContext;

@@ -49,6 +49,7 @@ FakePlatform::FakePlatform(FakeXms::Kind xmsKind)
   // The program sits in the fresh directory, so its configuration can be put beside it.
   process.programPath = platform::DosProgramPath(root_ + "/hxv");
   process.temp = DosRoot();
+  process.standardInputHost = root_ + "/" + std::string(kStandardInputFile);
 }
 
 FakePlatform::~FakePlatform() {

@@ -39,6 +39,9 @@ class RecordingSound : public platform::Sound {
 /// single-quoted part taken whole (without its quotes).
 std::vector<platform::CommandArgument> ArgumentsOf(std::string_view commandLine);
 
+/// What standard input holds, a file under Root() that a test writes; missing until then.
+inline constexpr std::string_view kStandardInputFile = "STDIN.TXT";
+
 class FakePlatform {
  public:
   explicit FakePlatform(FakeXms::Kind xmsKind = FakeXms::Kind::Present);

@@ -47,6 +47,18 @@ TEST_F(LinksTest, LongTargetIsCutToFitItsLine) {
   }
 }
 
+// The counts go on past 16 bits: link and anchor 32,768 get their own numbers, not -32,768.
+TEST_F(LinksTest, NumbersGoOnPastSixteenBits) {
+  std::string html = "<HTML>";
+  for (int i = 0; i < 32768; ++i) html += "<A HREF=b.htm NAME=n>x</A>\n";
+  const std::string text = Text(html + "</HTML>", true);
+  for (const char* part :
+       {"{:AR:B.HTM.32768:}", "{:AN:N.32768:}", "{:AR:32768:}", "{:AN:32768:}"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(text.find(".-"), std::string::npos);
+}
+
 // Every run counts its links and anchors from 1.
 TEST_F(LinksTest, SecondDocumentNumbersFromOne) {
   const std::string first = Text(Fixture("links.htm"), true);

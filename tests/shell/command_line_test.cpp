@@ -23,6 +23,7 @@ class CommandLine : public ProgramTest {
     fake.WriteFile("DOC.HTM", "text");
     fake.WriteFile("MY DOC.HTM", "text");
     fake.WriteFile("OTHER.HTM", "text");
+    fake.WriteFile(std::string(doubles::kStandardInputFile), "<p>piped");
     fake.WriteFile("EXTRA.INI", "[HXV-SETUP]\r\nLINE_BREAK=33\r\nSCREEN_LINES=7\r\n");
   }
 
@@ -113,7 +114,11 @@ TEST_F(CommandLine, OptionTable) {
       {"-XT DOC.HTM", 0, "", [](const Program& p) { return p.commandLine.tableDiagnostics; }},
       {"-XBB DOC.HTM", 1, "HXV: Unknown option: XBB", nullptr},
       {"-ZZZ DOC.HTM", 1, "HXV: Unknown option: ZZZ", nullptr},
-      {"- DOC.HTM", 1, "HXV: Document not found: -", nullptr},  // a lone "-" is a file
+      // A lone "-" is a file: standard input.
+      {"- DOC.HTM", 0, "",
+       [](const Program& p) {
+         return p.commandLine.standardInputRead && p.documents.Size() == 2;
+       }},
       {"MISSING.HTM", 1, "HXV: Document not found: MISSING.HTM", nullptr},
       {"DOC", 0, "", [](const Program& p) { return !p.documents.Empty(); }},
   };

@@ -37,6 +37,7 @@ inline constexpr MessageText kMessages[] = {
     {"CLB", "TOC"},
     {"CLC", "KEEPPAGE"},
     {"CLD", "NEWSCREEN"},
+    {"CLE", "OUTPUT"},
     {"S30", "Usage:"},
     {"S31", "[options] [documents]"},
     {"S32", "-BATCH writes %S1"},

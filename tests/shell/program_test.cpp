@@ -222,7 +222,9 @@ TEST_F(ProgramBatch, ThreeDocumentsAreSeparatedByTwoFormFeedLines) {
   EXPECT_EQ(RunProgram("-BATCH A.HTM B.HTM C.HTM"), 0);
   const std::string output = fake.ReadFile("HXV.out");
   EXPECT_EQ(output, "alpha\r\n\f\r\nbeta\r\n\f\r\ngamma\r\n");
-  EXPECT_NE(ScreenText().find("Written: HXV.out\n"), std::string::npos);
+  // The report names the file by its full path.
+  EXPECT_NE(ScreenText().find("Written: " + fake.Root() + "/HXV.out\n"), std::string::npos)
+      << ScreenText();
 }
 
 TEST_F(ProgramBatch, EachDocumentIsReadFromItsOwnDirectory) {
@@ -262,6 +264,63 @@ TEST_F(ProgramBatch, OutputThatCannotBeCreatedStopsWithP12) {
   fake.MakeDirectory("HXV.out");
   EXPECT_EQ(RunProgram("-BATCH A.HTM"), 1);
   EXPECT_EQ(Rows()[3].rfind("Cannot create HXV.out, error ", 0), 0u) << Rows()[3];
+}
+
+class ProgramStreams : public ProgramTest {
+ protected:
+  ProgramStreams() {
+    WriteIni();
+    fake.WriteFile("SUB/A.HTM", "alpha");
+  }
+};
+
+TEST_F(ProgramStreams, DocumentFromStandardInputInBatchMode) {
+  fake.WriteFile(std::string(doubles::kStandardInputFile), "<p>hi");
+  EXPECT_EQ(RunProgram("-BATCH -"), 0);
+  // The piped document lies in no directory of its own: its directory is the current one.
+  EXPECT_EQ(fake.ReadFile("HXV.out"), "hi\r\n");
+  EXPECT_FALSE(std::filesystem::exists(fake.Root() + "/$$$INP$$.HTM"));  // the copy is gone
+}
+
+TEST_F(ProgramStreams, DocumentFromStandardInputTakesKeysFromTheTerminal) {
+  UseShippedIni();
+  fake.WriteFile(std::string(doubles::kStandardInputFile), "<p>hi");
+  EXPECT_EQ(RunProgram("- -XD"), 0);
+  EXPECT_TRUE(fake.console.keysFromTerminal);
+  EXPECT_EQ(fake.ReadFile("$$$INP$$.HTM"), "<p>hi");  // kept by XD
+  EXPECT_NE(fake.ReadFile("$$$00000.THM").find("hi"), std::string::npos);
+
+  // Without a terminal there is nothing to read keys from.
+  fake.console.hasTerminal = false;
+  fake.console.standardOutputIsTerminal = false;
+  EXPECT_EQ(RunProgram("-"), 1);
+  const std::string text =
+      "The document comes from standard input, and there is no terminal for the keys.";
+  EXPECT_NE(ScreenText().find(text + "\n"), std::string::npos) << ScreenText();
+  EXPECT_EQ(fake.console.standardError, "hxv: " + text + "\n");
+  // A batch run needs no keys.
+  EXPECT_EQ(RunProgram("-BATCH -"), 0);
+}
+
+TEST_F(ProgramStreams, OutputToStandardOutputAndReportsToStandardError) {
+  EXPECT_EQ(RunProgram("-BATCH -OUTPUT=- SUB\\A.HTM"), 0);
+  EXPECT_EQ(fake.console.standardOutput, "alpha\r\n");
+  EXPECT_EQ(fake.console.standardError, "Formatting A.HTM\nWritten: -\n");
+  EXPECT_TRUE(program->shell.textOnStandardOutput);  // the final screen is not printed
+  EXPECT_FALSE(std::filesystem::exists(fake.Root() + "/SUB/HXV.out"));
+}
+
+TEST_F(ProgramStreams, OutputNamedKeepsItsCaseAndIsTakenFromTheStartDirectory) {
+  EXPECT_EQ(RunProgram("-b -Output=Notes.txt SUB\\A.HTM"), 0);
+  EXPECT_EQ(fake.ReadFile("Notes.txt"), "alpha\r\n");
+  EXPECT_NE(ScreenText().find("Written: " + fake.Root() + "/Notes.txt\n"), std::string::npos)
+      << ScreenText();
+  // A path is taken as given, and an output that cannot be made is P12 as before.
+  EXPECT_EQ(RunProgram("-b -OUTPUT=SUB/Out.TXT SUB\\A.HTM"), 0);
+  EXPECT_EQ(fake.ReadFile("SUB/Out.TXT"), "alpha\r\n");
+  EXPECT_EQ(RunProgram("-b -OUTPUT=NONE/x.txt SUB\\A.HTM"), 1);
+  EXPECT_NE(ScreenText().find("Cannot create NONE/x.txt, error 3"), std::string::npos)
+      << ScreenText();
 }
 
 }  // namespace

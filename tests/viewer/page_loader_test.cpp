@@ -82,6 +82,75 @@ TEST_F(PageLoaderTest, ReadsPagesPlacesMarkersAndCarriesUnplacedLinks) {
   EXPECT_FALSE(viewer::LoadPage(context, state, 4));
 }
 
+// Link lines whose markers never come (a link in the title) go on from page to page with
+// the records whose markers are still to come, in their order; each page keeps the ones it
+// placed, in reading order, even when a carried one was placed after a later one.
+TEST_F(PageLoaderTest, UnplacedLinksGoOnInTheirOrderAndPlacedOnesStay) {
+  auto& document = AddDocument(
+      "CARRY.HTM", CacheText({"{:PAGE:%D:} 1", "{:AR:T1.HTM-1:}", "{:AR:T2.HTM-2:}",
+                              "{:AR:A.HTM-3:}", "{:AN:B-1:}", "{:AR:C.HTM-4:}", "a {:AR:3:}",
+                              "{:PAGE:%D:} 2", "{:AR:D.HTM-5:}", "d {:AR:5:}", "c {:AR:4:}",
+                              "{:PAGE:%D:} 3", "b {:AN:1:}", "{:PAGE:%D:} 4", "none"}));
+  viewer::ViewerState state = StateOn(document);
+  auto targets = [&](const PageRecord& page) {
+    std::vector<std::string> result;
+    for (const LinkRecord* link : LinksOf(page))
+      result.push_back(store.FetchString(link->targetText));
+    return result;
+  };
+  using Targets = std::vector<std::string>;
+  ASSERT_TRUE(viewer::LoadPage(context, state, 1));
+  // The last page read keeps its unplaced records until the next page is made.
+  EXPECT_EQ(targets(viewer::CurrentPage(document)),
+            (Targets{"T1.HTM", "T2.HTM", "A.HTM", "B", "C.HTM"}));
+  ASSERT_TRUE(viewer::LoadPage(context, state, 2));
+  const PageRecord second = viewer::CurrentPage(document);
+  EXPECT_EQ(targets(viewer::FetchPage(context, second.previousPage)), Targets{"A.HTM"});
+  EXPECT_EQ(targets(second), (Targets{"T1.HTM", "T2.HTM", "B", "C.HTM", "D.HTM"}));
+  ASSERT_TRUE(viewer::LoadPage(context, state, 3));
+  const PageRecord third = viewer::CurrentPage(document);
+  EXPECT_EQ(targets(viewer::FetchPage(context, third.previousPage)), (Targets{"C.HTM", "D.HTM"}));
+  EXPECT_EQ(targets(third), (Targets{"T1.HTM", "T2.HTM", "B"}));
+  ASSERT_TRUE(viewer::LoadPage(context, state, 4));
+  EXPECT_EQ(targets(viewer::FetchPage(context, viewer::CurrentPage(document).previousPage)),
+            Targets{"B"});
+  const PageRecord last = viewer::CurrentPage(document);
+  EXPECT_EQ(targets(last), (Targets{"T1.HTM", "T2.HTM"}));
+  for (const LinkRecord* link : LinksOf(last)) EXPECT_EQ(link->markerColumn, 0);
+}
+
+// Link numbers past 32,767: every marker is placed (none stays on screen as text) and each
+// record keeps its own target.
+TEST_F(PageLoaderTest, LinksPastSixteenBitsArePlacedWithTheirOwnTargets) {
+  constexpr int kPages = 2100, kLinksPerPage = 20;  // 42,000 links
+  std::vector<std::string> lines;
+  for (int page = 1, number = 0; page <= kPages; ++page) {
+    lines.push_back("{:PAGE:%D:} " + std::to_string(page));
+    for (int i = 1; i <= kLinksPerPage; ++i) {
+      ++number;
+      lines.push_back("{:AR:T" + std::to_string(number) + ".HTM-" + std::to_string(number) + ":}");
+      lines.push_back("link {:AR:" + std::to_string(number) + ":}" + std::to_string(number));
+    }
+  }
+  auto& document = AddDocument("MANY.HTM", CacheText(lines));
+  viewer::ViewerState state = StateOn(document);
+  for (int n = 1; n <= kPages; ++n) ASSERT_TRUE(viewer::LoadPage(context, state, n)) << n;
+  const PageRecord page = viewer::CurrentPage(document);
+  EXPECT_TRUE(page.isLastPage);
+  const auto links = LinksOf(page);
+  ASSERT_EQ(links.size(), std::size_t{kLinksPerPage});
+  for (int i = 0; i < kLinksPerPage; ++i) {
+    const int number = (kPages - 1) * kLinksPerPage + i + 1;
+    SCOPED_TRACE(number);
+    EXPECT_EQ(links[i]->linkNumber, number);
+    EXPECT_EQ(store.FetchString(links[i]->targetText), "T" + std::to_string(number) + ".HTM");
+    EXPECT_EQ(links[i]->markerLine, i + 1);
+    EXPECT_EQ(links[i]->markerColumn, 5);
+    EXPECT_EQ(LineOf(page, i + 1), "link " + std::to_string(number));
+  }
+  EXPECT_EQ(globals.linkRecordCount, kPages * kLinksPerPage);
+}
+
 TEST_F(PageLoaderTest, PagesReadBeforeComeFromTheChainAfterTheFileWasReopened) {
   auto& document = AddDocument("LINKS.HTM", ReadFixture("three_pages.thm"));
   viewer::ViewerState state = StateOn(document);
@@ -298,7 +367,7 @@ TEST_F(PageLoaderTest, LinkTargetsAreClassified) {
   EXPECT_EQ(globals.links.At(page.links).linkType, LinkType::OtherDocumentAnchor);
 }
 
-TEST_F(PageLoaderTest, PageRecordIsEightySixBytesBothWays) {
+TEST_F(PageLoaderTest, PageRecordRoundTripsThroughItsBytes) {
   PageRecord page;
   page.nextPage = {7, 0x1234};
   page.previousPage = {60, 0x9FFE};
@@ -307,17 +376,17 @@ TEST_F(PageLoaderTest, PageRecordIsEightySixBytesBothWays) {
   for (int slot = 1; slot <= viewer::kLineSlots; ++slot) {
     page.lines[slot] = {static_cast<std::uint8_t>(slot), static_cast<std::uint16_t>(slot * 300)};
   }
-  page.thisPage = -2;
+  page.thisPage = 70000;  // past 16 bits
   page.isLastPage = true;
   const viewer::PageBytes bytes = viewer::EncodePage(page);
-  EXPECT_EQ(viewer::PageText(bytes).size(), 86u);
+  EXPECT_EQ(viewer::PageText(bytes).size(), viewer::kPageRecordBytes);
   const PageRecord back = viewer::DecodePage(bytes);
   EXPECT_EQ(back.nextPage, page.nextPage);
   EXPECT_EQ(back.previousPage, page.previousPage);
   EXPECT_EQ(back.links, page.links);
   EXPECT_EQ(back.selected, page.selected);
   EXPECT_EQ(back.lines, page.lines);
-  EXPECT_EQ(back.thisPage, -2);
+  EXPECT_EQ(back.thisPage, 70000);
   EXPECT_TRUE(back.isLastPage);
 }
 
