@@ -80,7 +80,7 @@ void CopyLinks(ViewerContext& context, const PageRecord& from, int first, int la
 // anchor selected.
 void ShowHeading(ViewerContext& context, ViewerState& state, const HeadingFound& heading) {
   collections::DocumentRecord& document = *state.viewedDocument;
-  state.pageNo = static_cast<std::int16_t>(heading.place.page);
+  state.pageNo = heading.place.page;
   state.selectMode = SelectMode::Keep;
   state.cursorMode = false;
   PageRecord page = CurrentPage(document);

@@ -68,6 +68,7 @@ struct LinkRecord {
   std::int32_t linkNumber = 0;
   std::uint8_t markerLine = 0;    ///< page line 1-21; 0 until placed
   std::uint8_t markerColumn = 0;  ///< screen column; 0 while unplaced
+  std::uint8_t textColumn = 0;    ///< a link's first character on screen; 0 while unplaced
   LinkKind linkKind = LinkKind::Anchor;
   LinkType linkType = LinkType::Anchor;
 };
@@ -136,6 +137,13 @@ struct ShiftedPage {
   int topLine = 1;            ///< that page's line shown first
 };
 
+/// Cells of one text-window row: the page line and the first and last screen column.
+struct TextSpan {
+  std::uint8_t line = 0;  ///< 0: none
+  std::uint8_t first = 0;
+  std::uint8_t last = 0;
+};
+
 /// One active viewer level.
 struct ViewerState {
   collections::DocumentRecord* viewedDocument = nullptr;
@@ -150,6 +158,7 @@ struct ViewerState {
   bool marking = false;
   std::uint8_t markX = 1, markY = 1;
   std::uint8_t cursorX = 1, cursorY = 1;  ///< 1..LINE_WIDTH + 1, 1..SCREEN_LINES + 1
+  TextSpan searchHit;                     ///< the hit of the last search, shown until the next key
   std::optional<ShiftedPage> shifted;     ///< the last one the heading keys made
 };
 
@@ -193,7 +202,7 @@ struct ViewerGlobals {
   support::Text pendingLine;  ///< last line read from the open cache file
   std::int32_t linkRecordCount = 0;
   std::int32_t pageRecordCount = 0;
-  support::Text pendingAnchor;          ///< anchor to find in the document being opened
+  support::Text pendingAnchor;  ///< anchor to find in the document being opened
   /// The next level starts on a page with search hits (a search across documents) and
   /// shows them.
   bool pendingHits = false;
