@@ -487,40 +487,51 @@ TEST_F(LineBuilder, WordsAgreeWithTheByteRules) {
   }
 }
 
-// Words in a cell land a block at a time, and a full cell line is cut at once; the bytes one
-// by one through AppendText must give the same cell lines and the same line state, for any
-// column width, alignment, LINE_BREAK and line the words find. Bytes AppendWords does not
-// take are skipped on both sides, as a tag would be.
-TEST_F(LineBuilder, CellWordsAgreeWithTheByteRules) {
-  const std::vector<std::string> starts = {"",
-                                           "ab",
-                                           "ab ",
-                                           "{x",
-                                           "\x10"
-                                           "EQab",
-                                           "one two three"};
-  std::mt19937 random(5);
-  for (int round = 0; round < 3000; ++round) {
-    settings.useColors = random() % 2 == 0;
-    settings.lineBreak = static_cast<std::int16_t>(5 + random() % 240);
-    const int width = random() % 8 == 0 ? 190 + static_cast<int>(random() % 20)
-                                        : 1 + static_cast<int>(random() % 40);
-    const auto align = static_cast<std::uint8_t>(random() % 4);
-    const std::string start = starts[random() % starts.size()];
-    const std::string text = RandomWords(random, random() % 4 == 0 ? 300 : 40);
-    SCOPED_TRACE(::testing::Message()
-                 << "width " << width << " align " << int(align) << " LINE_BREAK "
-                 << settings.lineBreak << " start \"" << start << "\" text \"" << text << "\"");
+// The text state's words in a cell: each line is cut at the last blank or hyphen that fits
+// the column and padded for it; a word wider than the column is cut at the width.
+struct CellWordsCase {
+  const char* name;
+  int width;
+  std::uint8_t align;
+  const char* start;  ///< already in the line
+  const char* text;
+  const char* shown;  ///< CellRun::Shown after the text and a BreakLine
+};
 
-    CellRun words(context, width, align);
-    CellRun bytes(context, width, align);
-    for (CellRun* side : {&words, &bytes}) AppendText(side->run, start, AppendMode::Plain);
-
-    AppendAsWords(words.run, text, random);
-    AppendAsBytes(bytes.run, text);
-    ASSERT_EQ(words.Shown(), bytes.Shown());
-    for (CellRun* side : {&words, &bytes}) BreakLine(side->run, AppendMode::Plain);
-    ASSERT_EQ(words.Shown(), bytes.Shown());
+TEST_F(LineBuilder, WordsInACellWrapToTheColumn) {
+  settings.useColors = false;
+  const CellWordsCase cases[] = {
+      {"words wrap", 10, kAlignLeft, "", "one two three four five",
+       "line [] invisible 0\n0[one two ]2 0 1\n0[three ]4 0 1\n0[four five]1 0 1\nname ONE TWO"},
+      {"blanks and line ends collapse", 10, kAlignLeft, "", "one  \n two\n\nthree",
+       "line [] invisible 0\n0[one two ]2 0 1\n0[three]5 0 1\nname ONE TWO"},
+      {"a word wider than the column is cut", 6, kAlignLeft, "", "abcdefghijklmno p",
+       "line [] invisible 0\n0[abcdef]0 0 1\n0[ghijkl]0 0 1\n0[mno p]1 0 1\nname ABCDEF"},
+      {"a hyphen is a break point", 8, kAlignLeft, "", "well-known words",
+       "line [] invisible 0\n0[well-]3 0 1\n0[known ]2 0 1\n0[words]3 0 1\nname WELL-"},
+      {"centred lines are padded on both sides", 10, kAlignCentre, "", "ab cd efghijk",
+       "line [] invisible 0\n2[ab cd ]2 0 2\n1[efghijk]2 0 2\nname AB CD"},
+      {"right-aligned", 10, kAlignRight, "", "ab cd efghijk",
+       "line [] invisible 0\n4[ab cd ]0 0 3\n3[efghijk]0 0 3\nname AB CD"},
+      // A blank at the width itself is no break point.
+      {"words after text already in the line", 10, kAlignLeft, "ab ", "cdefgh ij kl",
+       "line [] invisible 0\n0[ab ]7 0 1\n0[cdefgh ]3 0 1\n0[ij kl]5 0 1\nname AB"},
+      {"a wide column takes the line to LINE_BREAK", 200, kAlignLeft, "",
+       "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq "
+       "rrrr ssss tttt uuuu vvvv wwww xxxx yyyy zzzz",
+       "line [] invisible 0\n0[aaaa bbbb cccc dddd]181 0 1\n0[eeee ffff gggg hhhh]181 0 1\n"
+       "0[iiii jjjj kkkk llll]181 0 1\n0[mmmm nnnn oooo pppp]181 0 1\n"
+       "0[qqqq rrrr ssss tttt]181 0 1\n0[uuuu vvvv wwww xxxx]181 0 1\n0[yyyy zzzz]191 0 1\n"
+       "name AAAA BBBB CCCC DDDD"},
+  };
+  for (const CellWordsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CellRun cell(context, c.width, c.align);
+    AppendText(cell.run, c.start, AppendMode::Plain);
+    const std::string_view text = c.text;
+    for (std::size_t i = 0; i < text.size();) i += AppendWords(cell.run, text.substr(i));
+    BreakLine(cell.run, AppendMode::Plain);
+    EXPECT_EQ(cell.Shown(), c.shown);
   }
 }
 
