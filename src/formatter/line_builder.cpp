@@ -502,37 +502,15 @@ void BreakLine(FormatterRun& run, AppendMode mode) {
     }
     if (s.line.empty()) return;
   }
-  if (s.captureMode || s.markerNext || mode == AppendMode::Insert ||
-      mode == AppendMode::WholeLine) {
-    AppendText(run, "\r", mode);
-    return;
-  }
-  // What AppendText does with a lone line end in the other modes, without its text loop.
-  if (mode == AppendMode::NotBlankBefore) s.lastLineBlank = false;
-  if (!s.topOfPage) {
-    if (s.cellMode && table != nullptr) {
-      // WrapLine would hand a line narrower than its column to FlushLine as it is.
-      if (width > 0 && VisibleLength(run) < width) FlushCellLine(run, *s.tables.currentTable);
-      while (!s.line.empty()) WrapLine(run);
-    } else {
-      FlushLine(run);
-    }
-  }
-  if (mode == AppendMode::SpaceAfter) s.lastWasSpace = true;
-  if (mode == AppendMode::BlankLineAfter) s.lastLineBlank = true;
+  AppendText(run, "\r", mode);
 }
 
 void AppendWholeLine(FormatterRun& run, std::string_view text) {
   FormatterState& s = run.state;
   if (text == "\r") text = {};
   if (s.cellMode && CurrentTable(run) != nullptr) {
-    // FlushLine of the text as the line, without putting it there first.
-    text = text.substr(0, support::kMaxText);
-    s.lastLineBlank = text.empty();
-    AddLineToCell(run, *s.tables.currentTable, text, s.invisibleCount);
-    s.line.clear();
-    s.invisibleCount = 0;
-    s.lastWasSpace = false;
+    s.line = text;
+    FlushLine(run);
     return;
   }
   if (!s.topOfPage && run.context.options.viewerMode) CheckPage(run, false);
@@ -576,6 +554,28 @@ void AppendCharacter(FormatterRun& run, char c) {
   s.lastWasSpace = c == ' ';
   s.line.push_back(c);
   s.topOfPage = false;
+}
+
+// A blank between words: dropped after a blank or on an empty line; in a cell whose line is
+// past the column width it wraps the line; at LINE_BREAK or past the long-line limit it ends
+// the line; otherwise it lands.
+void AppendBlank(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (s.lastWasSpace || s.line.empty()) return;
+  const int width = s.cellMode && s.outMode == OutMode::Normal ? ColumnWidth(run) : 0;
+  if (width > 0 && VisibleLength(run) > width) {
+    while (VisibleLength(run) > width) {
+      const std::size_t before = s.line.size();
+      WrapLine(run);
+      if (s.line.size() >= before) break;
+    }
+    if (!s.line.empty() && s.line.back() != ' ') s.line.push_back(' ');
+    s.lastWasSpace = true;
+  } else if (VisibleLength(run) >= SettingsOf(run).lineBreak || s.line.size() > kLongLine) {
+    FlushLine(run);
+  } else {
+    AppendCharacter(run, ' ');
+  }
 }
 
 void AppendToLine(FormatterState& s, std::string_view code) {
@@ -783,21 +783,8 @@ namespace {
       return;
     } else if (b < 32) {
       // other control bytes take no part in the text
-    } else if (c == ' ' && (s.lastWasSpace || s.line.empty())) {
-      // collapsed
-    } else if (c == ' ' && s.cellMode && s.outMode == OutMode::Normal && ColumnWidth(run) > 0 &&
-               VisibleLength(run) > ColumnWidth(run)) {
-      const int width = ColumnWidth(run);
-      while (VisibleLength(run) > width) {
-        const std::size_t before = s.line.size();
-        WrapLine(run);
-        if (s.line.size() >= before) break;
-      }
-      if (!s.line.empty() && s.line.back() != ' ') s.line.push_back(' ');
-      s.lastWasSpace = true;
-    } else if (c == ' ' &&
-               (VisibleLength(run) >= settings.lineBreak || s.line.size() > kLongLine)) {
-      FlushLine(run);
+    } else if (c == ' ') {
+      AppendBlank(run);
     } else {
       AppendCharacter(run, c);
     }
@@ -819,13 +806,8 @@ void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
       AppendCharacter(run, text[0]);
       return;
     }
-    if (text[0] == ' ' && !s.preformatted && !s.cellMode) {
-      if (s.lastWasSpace || s.line.empty()) return;
-      if (VisibleLength(run) >= SettingsOf(run).lineBreak || s.line.size() > kLongLine) {
-        FlushLine(run);
-      } else {
-        AppendCharacter(run, ' ');
-      }
+    if (text[0] == ' ' && !s.preformatted) {
+      AppendBlank(run);
       return;
     }
   }
