@@ -246,27 +246,6 @@ void CheckPage(FormatterRun& run, bool forced) {
 
 namespace {
 
-// FormatLine (pad off, LINE_WIDTH) of `line` and WriteTextLine of the result in one step: the
-// line is laid out straight in the output's room, not in a buffer of its own first.
-void WriteFormattedLine(FormatterRun& run) {
-  FormatterState& s = run.state;
-  const std::string_view text = s.line;
-  const auto [lead, size] =
-      LayUnpaddedLine(run, text, s.invisibleCount, SettingsOf(run).lineWidth, s.alignment);
-  const std::size_t kept = size - lead;
-  // Only a line with no blanks in front can be taken for a link or anchor line.
-  const std::size_t framed =
-      lead == 0 && text.starts_with(kLinkPrefix.front()) &&
-              (LooksLikeLinkLine(text.substr(0, kept)) || LooksLikeAnchorLine(text.substr(0, kept)))
-          ? 1
-          : 0;
-  FormattedTextSink& output = run.context.output;
-  char* at = output.LineRoom(size + framed, 0);
-  if (lead > 0) std::memset(at, ' ', lead);
-  std::memcpy(at + lead, text.data(), kept);
-  if (framed != 0) at[size] = ' ';
-  output.EndLine(size + framed);
-}
 
 // A line into the current cell, padded to `width` columns for `align`; the cell keeps the
 // padding as blank counts, for the row line adds its own around the text anyway.
@@ -321,7 +300,9 @@ void FlushLine(FormatterRun& run) {
   CheckPage(run, false);
   const bool visible = HasVisibleText(s.line);
   if (!s.topOfPage || visible) {
-    WriteFormattedLine(run);
+    FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth, s.alignment, false,
+               s.formattedLine);
+    WriteTextLine(run, s.formattedLine);
     ++s.linesWritten;
     // Text has followed the page marker now, so empty lines count again.
     if (visible) s.topOfPage = false;

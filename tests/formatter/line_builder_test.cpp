@@ -208,62 +208,65 @@ TEST_F(LineBuilder, PaddedCellLinePastTheByteLimitKeepsItsText) {
 
 // FlushLine lays its line out in the output's room; it must write what FormatLine (pad off)
 // gives, with the blank after a line the reader would take for a link or anchor line.
-TEST_F(LineBuilder, FlushedLineIsTheFormattedLine) {
+// A flushed line is indented (left alignment) or aligned in LINE_WIDTH, markers and colour
+// codes taking no column; a line the reader would take for a link or anchor line gets a blank
+// after it.
+struct FlushCase {
+  const char* name;
+  std::string text;
+  std::int16_t invisible;
+  std::uint8_t alignment;
+  std::int16_t indentLevel;
+  bool preformatted;
+  bool hanging;
+  std::int16_t lineWidth;
+  std::string written;
+  bool hangingAfter;
+};
+
+TEST_F(LineBuilder, FlushedLineIsIndentedOrAligned) {
   settings.useColors = false;
+  settings.indent = 3;
   context.options.viewerMode = false;
-  const std::string texts[] = {"word",
-                               "two words",
-                               "",
-                               "   ",
-                               "{:AR:1:}",
-                               "{:AN:2:}",
-                               "{:AR:1:} text :}",
-                               "{not a marker:}",
-                               "\x10"
-                               "EQcoloured",
-                               std::string(78, 'x'),
-                               std::string(250, 'y'),
-                               std::string(40, '\x10') + "{:AR:12:}"};
-  std::mt19937 random(3);
-  for (int round = 0; round < 3000; ++round) {
-    const std::string& text = texts[random() % std::size(texts)];
-    const auto alignment = static_cast<std::uint8_t>(random() % 4);
-    const auto indentLevel = static_cast<std::int16_t>(random() % 4);
-    const bool preformatted = random() % 4 == 0;
-    const bool hanging = random() % 2 == 0;
-    const auto invisible = static_cast<std::int16_t>(text.starts_with('\x10') ? 3 : 0);
-    const std::int16_t widths[] = {0, 20, 79, 250};
-    settings.lineWidth = widths[random() % std::size(widths)];
-    settings.indent = static_cast<std::int16_t>(1 + random() % 60);
-    SCOPED_TRACE(::testing::Message()
-                 << "text \"" << text << "\" alignment " << int(alignment) << " indent "
-                 << indentLevel << "x" << settings.indent << " preformatted " << preformatted
-                 << " hanging " << hanging << " LINE_WIDTH " << settings.lineWidth);
-    std::string written[2];
-    for (const bool flushed : {true, false}) {
-      output.text.clear();
-      context.carry.hangingIndent = hanging;
-      FormatterRun run(context);
-      run.state.alignment = alignment;
-      run.state.indentLevel = indentLevel;
-      run.state.preformatted = preformatted;
-      run.state.lastLineBlank = false;
-      if (flushed) {
-        run.state.line = text;
-        run.state.invisibleCount = invisible;
-        FlushLine(run);
-        written[flushed] = output.text;
-      } else {
-        const std::string_view kept =
-            text.find_first_not_of(' ') == std::string::npos ? std::string_view() : text;
-        std::string line;
-        FormatLine(run, kept, invisible, settings.lineWidth, alignment, false, line);
-        if (LooksLikeLinkLine(line) || LooksLikeAnchorLine(line)) line += ' ';
-        written[flushed] = line + "\r\n";
-      }
-      written[flushed] += context.carry.hangingIndent ? " hanging" : "";
-    }
-    ASSERT_EQ(written[true], written[false]);
+  const std::string colour = "\x10" "EQ";
+  const FlushCase cases[] = {
+      {"indented", "word", 0, kAlignmentLeft, 2, false, false, 20, "      word\r\n", false},
+      {"hanging indent, taken", "word", 0, kAlignmentLeft, 2, false, true, 20, "    word\r\n",
+       false},
+      {"preformatted: no indent, hanging kept", "word", 0, kAlignmentLeft, 2, true, true, 20,
+       "word\r\n", true},
+      {"blanks only: an empty line", "   ", 0, kAlignmentLeft, 2, false, true, 20, "\r\n", true},
+      {"centred", "two words", 0, kAlignmentCentre, 2, false, false, 20, "     two words\r\n",
+       false},
+      {"right-aligned, colour takes no column", colour + "coloured", 3, kAlignmentRight, 0, false,
+       false, 20, std::string(12, ' ') + colour + "coloured\r\n", false},
+      {"taken for a link line", "{:AR:1:}", 8, kAlignmentLeft, 0, false, false, 20,
+       "{:AR:1:} \r\n", false},
+      {"taken for an anchor line", "{:AN:2:}", 8, kAlignmentLeft, 0, false, false, 20,
+       "{:AN:2:} \r\n", false},
+      {"indented, no link line", "{:AR:1:}", 8, kAlignmentLeft, 1, false, false, 20,
+       "   {:AR:1:}\r\n", false},
+      {"not a marker", "{not a marker:}", 0, kAlignmentLeft, 0, false, false, 20,
+       "{not a marker:}\r\n", false},
+      {"width 0: as it is", "word", 0, kAlignmentCentre, 2, false, false, 0, "word\r\n", false},
+      {"cut at 255 bytes", std::string(250, 'y'), 0, kAlignmentLeft, 3, false, false, 250,
+       std::string(9, ' ') + std::string(246, 'y') + "\r\n", false},
+  };
+  for (const FlushCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    output.text.clear();
+    settings.lineWidth = c.lineWidth;
+    context.carry.hangingIndent = c.hanging;
+    FormatterRun run(context);
+    run.state.alignment = c.alignment;
+    run.state.indentLevel = c.indentLevel;
+    run.state.preformatted = c.preformatted;
+    run.state.lastLineBlank = false;
+    run.state.line = c.text;
+    run.state.invisibleCount = c.invisible;
+    FlushLine(run);
+    EXPECT_EQ(output.text, c.written);
+    EXPECT_EQ(context.carry.hangingIndent, c.hangingAfter);
   }
 }
 
