@@ -429,28 +429,6 @@ void SplitLine(FormatterRun& run, int width, support::Text& line, std::int16_t& 
   line.append(defaultColour);
 }
 
-namespace {
-
-// SplitLine and FlushLine at once for a line that goes into a cell with nothing invisible up
-// to the column width, as nearly all text in tables does; false for any other line.
-bool WrapIntoCell(FormatterRun& run, int width) {
-  FormatterState& s = run.state;
-  const std::string_view text = s.line;
-  const std::size_t reach = std::min(static_cast<std::size_t>(width), text.size());
-  if (reach == 0 || !AllVisible(text.substr(0, reach))) return false;
-  const std::size_t p = SplitPoint(text, reach);
-  // The invisible bytes all stand in the rest.
-  const std::int16_t restInvisible = p < text.size() ? s.invisibleCount : 0;
-  s.lastLineBlank = false;
-  AddLineToCell(run, *s.tables.currentTable, text.substr(0, p), 0);
-  s.line.erase_front(p);
-  s.invisibleCount = restInvisible;
-  s.lastWasSpace = false;
-  return true;
-}
-
-}  // namespace
-
 void WrapLine(FormatterRun& run) {
   FormatterState& s = run.state;
   const int columnWidth = ColumnWidth(run);
@@ -460,7 +438,6 @@ void WrapLine(FormatterRun& run) {
     FlushLine(run);
     return;
   }
-  if (s.cellMode && columnWidth > 0 && WrapIntoCell(run, columnWidth)) return;
   SplitLine(run, width, s.line, s.invisibleCount, s.wrapRest);
   FlushLine(run);
   s.line = s.wrapRest.text;
