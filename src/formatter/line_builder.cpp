@@ -654,10 +654,7 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text) {
   return i;
 }
 
-namespace {
-
-// Everything but the single characters that AppendText takes on its short path.
-[[gnu::noinline]] void AppendInFull(FormatterRun& run, std::string_view text, AppendMode mode) {
+void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
   FormatterState& s = run.state;
   const config::Settings& settings = SettingsOf(run);
   if (s.captureMode) {
@@ -752,24 +749,6 @@ namespace {
   if (mode == AppendMode::Insert && removedBlanks > 0) {
     AppendText(run, std::string(removedBlanks, ' '), AppendMode::Plain);
   }
-}
-
-}  // namespace
-
-void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
-  FormatterState& s = run.state;
-  // Most text arrives one character at a time: plain ones, and blanks between words.
-  if (text.size() == 1 && mode == AppendMode::Plain && !s.captureMode && !s.markerNext) {
-    if (IsPlainCharacter(text[0])) {
-      AppendCharacter(run, text[0]);
-      return;
-    }
-    if (text[0] == ' ' && !s.preformatted) {
-      AppendBlank(run);
-      return;
-    }
-  }
-  AppendInFull(run, text, mode);
 }
 
 }  // namespace formatter
