@@ -276,6 +276,7 @@ bool DecodingDocumentInput::Open(std::string_view fileName) {
   sourceEnded_ = false;
   const std::string_view setting = settings_.documentCharset;
   if (setting.empty() || setting == kCp437Charset) return true;
+  if (inCp437_ && inCp437_(fileName)) return true;
   texts_.Forget();
   std::string head = ReadSource(setting == kAutoCharset ? kDetectionBytes : kSourceBlock);
   charset_ = setting == kAutoCharset ? DetectCharset(head) : CanonicalCharset(setting);
