@@ -96,8 +96,8 @@ class DecodingDocumentInput : public DocumentInput {
   const std::string& Charset() const { return charset_; }
 
  private:
-  /// Reads up to `size` more bytes of the document; fewer only at its end.
-  std::string ReadSource(std::size_t size);
+  /// Reads up to `size` more bytes of the document into source_; fewer only at its end.
+  std::string_view ReadSource(std::size_t size);
 
   DocumentInput& input_;
   const config::Settings& settings_;
@@ -105,6 +105,7 @@ class DecodingDocumentInput : public DocumentInput {
   std::function<bool(std::string_view)> inCp437_;
   std::optional<DocumentDecoder> decoder_;
   std::string charset_;
+  std::string source_;
   std::string decoded_;
   std::size_t decodedAt_ = 0;
   bool sourceEnded_ = false;
