@@ -156,6 +156,17 @@ int FileServices::CopyStandardInput(std::string_view name) {
   return out->Close();
 }
 
+std::string FileServices::HostSpelling(std::string_view name) const {
+  const std::string host = platform_.files.Resolve(name, true);
+  if (!platform_.files.Stat(host)) return std::string(name);
+  const std::size_t entry = host.rfind('/');
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (IsSeparator(name[i]) || (i == 1 && name[i] == ':')) kept = i + 1;
+  }
+  return std::string(name.substr(0, kept)) + host.substr(entry == std::string::npos ? 0 : entry + 1);
+}
+
 std::string FileServices::HostPath(std::string_view name) const {
   return platform_.files.Resolve(name);
 }

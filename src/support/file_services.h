@@ -192,6 +192,9 @@ class FileServices {
   /// size; 0 or an error number.
   int CopyStandardInput(std::string_view name);
 
+  /// The name with its last part spelled as the host has the file ("A.HTML" for a.html), for
+  /// messages; unchanged when there is no such file.
+  std::string HostSpelling(std::string_view name) const;
   /// Host path of a DOS path (for the rare caller that must compare files).
   std::string HostPath(std::string_view name) const;
 

@@ -26,8 +26,8 @@ expect() {
 run --version
 expect 0 "hxv 1.0\nConfiguration: $(dirname "$HXV")/hxv.ini\n" ""
 run -BATCH -OUTPUT=- a.html sub/b.html
-expect 0 'first\n\n\f\nsecond\n\n' "Formatting A.HTML
-Formatting B.HTML
+expect 0 'first\n\n\f\nsecond\n\n' "Formatting a.html
+Formatting b.html
 Text written to -"
 # A named output keeps its case, lies in the start directory, and the report names its path.
 run -BATCH -OUTPUT=Both.txt a.html sub/b.html
