@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+
 namespace support {
 
 namespace {
@@ -264,6 +265,7 @@ DocumentFile FileServices::OpenDocumentFile(std::string_view name) {
   int error = 0;
   DocumentFile file = platform_.files.OpenRead(platform_.files.Resolve(name, true), &error);
   lastLfnError_ = error;
+  if (file && IsGzipName(name)) return platform::DecompressingInput(std::move(file));
   return file;
 }
 

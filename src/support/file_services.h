@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gzip_input.h"
 #include "platform/platform.h"
 #include "support/short_string.h"
 
@@ -57,6 +58,8 @@ struct Version {
 using DocumentFile = std::unique_ptr<platform::InputFile>;
 
 using platform::ShortNameOf;
+/// Documents named so are read decompressed.
+using platform::IsGzipName;
 /// DOS wildcard match ("*", "?"), case-insensitive; "*.*" matches every name.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 

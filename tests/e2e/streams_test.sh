@@ -46,6 +46,21 @@ expect 0 'piped text\n' "Formatting $(tr a-z A-Z <<<"C:${TEMP//\//\\}")\\\$\$\$I
 Text written to -"
 [ -z "$(ls -A "$TEMP")" ] || fail "left in the temporary directory: $(ls -A "$TEMP")"
 
+# Compressed documents: read decompressed, and a link to "man.html" finds "man.html.gz".
+printf '<p>from the manual</p>' | gzip -c >"$WORK/docs/man.html.gz"
+printf '<p><a href="man.html">the manual</a></p>' >"$WORK/docs/links.html"
+run -BATCH -OUTPUT=- man.html.gz
+expect 0 'from the manual\n\n' "Formatting man.html.gz
+Text written to -"
+start "$WORK/docs" links.html
+wait_for "the manual"
+keys Enter
+wait_for "from the manual"
+screen_text | sed -n 1p | grep -qF "MAN.HTML.GZ" || fail "compressed document not shown"
+keys Escape
+wait_for "[exit 0]"
+stop
+
 # A piped document in the viewer: the keys come from the terminal.
 tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 -c "$WORK/docs" \
   "printf '<p>hi from a pipe' | $(printf '%q' "$HXV") -; echo \"[exit \$?]\"; sleep 600"
