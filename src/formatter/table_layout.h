@@ -1,5 +1,5 @@
 // Tables as fixed-width text: the table, row, cell and HR procedures, the table attribute
-// procedures, the column width computation and the writing of buffered rows with rules.
+// procedures, and when the buffered rows are written.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -54,36 +54,4 @@ void StartRow(FormatterRun& run);
 /// Writes the buffered rows of the current table once the widths are settled: to the
 /// output, or into the enclosing cell for a nested table.
 void FlushTableRows(FormatterRun& run);
-/// Writes the current row of `table` as lines, as many as its tallest cell needs.
-void EmitRowLines(FormatterRun& run, TableRecord& table);
-/// EmitRowLines with every line built field by field, as the lines of a row with joined
-/// cells are; the same lines (the tests hold the two together).
-void EmitRowLinesByField(FormatterRun& run, TableRecord& table);
-/// A piece of cell text as it goes into a row line: `lead` blanks, `text`, then blanks up to
-/// `field` bytes (the text is cut there).
-struct CellPiece {
-  std::string_view text;  ///< into the cell's lines: valid until the cell gets another line
-  std::size_t lead = 0;
-  std::size_t field = 0;
-  std::int16_t invisible = 0;  ///< bytes of `text` that take no column
-};
-/// The next piece of the current cell's text, wrapped and aligned to the column width.
-CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table);
-/// "|" or a blank after the current column.
-char ColumnSeparator(const TableRecord& table);
-/// A rule line over the columns of `table`, or `width` dashes without a table.
-void HorizontalRule(FormatterRun& run, const TableRecord* table, int width);
-
-/// True when every column is fixed; then an unset table width becomes 1 + the sum of
-/// (width + 1). A table without columns is not all fixed.
-bool AllColumnsFixed(TableRecord& table);
-
-/// The sum of (width + 1) over the columns; 1 when that is 0.
-int SumColumnWidths(const TableRecord& table);
-
-/// Settles the column widths from the buffered rows (widest first line), then grows or
-/// shrinks them to LINE_WIDTH - indentWidth - 1 or the table width; a no-op before ten rows
-/// are buffered unless `layoutReady` is set.
-void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, int indentWidth);
-
 }  // namespace formatter

@@ -72,7 +72,6 @@ TableRow* NewRow(TableRecord& table) {
   if (!kept) kept = std::make_unique<TableRow>();
   TableRow& row = *kept;
   row.cells.fill(nullptr);
-  row.afterWidths = table.widthsDone;
   table.rows[table.rowCount - 1] = &row;
   table.currentColumnNo = 0;
   return &row;

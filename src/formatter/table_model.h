@@ -97,6 +97,12 @@ struct CellLine {
   void Unfold();
 };
 
+/// A centred or right-aligned line was padded in front for the column's width at the time;
+/// those blanks are no part of its text once the width changes.
+inline bool PaddedInFront(const CellLine& line) {
+  return line.align == kAlignCentre || line.align == kAlignRight;
+}
+
 struct TableColumn {
   std::optional<CellLine> nameLine;  ///< first text put into the column, trimmed, upper case
   std::int16_t rowSpanLeft = 0;      ///< coming rows still taken by a ROWSPAN from above
@@ -165,24 +171,6 @@ struct TableRow {
 
   std::array<TableCell*, kMaxColumns> cells{};   ///< slot n-1 is column n; null: no cell
   std::array<TableCell, kMaxColumns> cellSpace;  ///< where cell n-1 lives while it is there
-  bool afterWidths = false;  ///< started with the widths settled: its lines are laid out for them
-};
-
-/// What the lines of a row take from its table's columns and frame: the same for row after
-/// row until a width changes, so it is kept with the row's line of blank fields.
-struct RowLayout {
-  std::array<TableColumn*, kMaxColumns> columns{};
-  std::array<std::int16_t, kMaxColumns> widths{};  ///< of the columns as laid out
-  std::array<std::size_t, kMaxColumns> blanks{};   ///< the field of each column
-  std::array<std::size_t, kMaxColumns> offsets{};  ///< of each field in a line of blank fields
-  std::array<char, kMaxColumns> separators{};      ///< after a cell not joined to the next
-  std::size_t blankLine = 0;                       ///< the bytes of a line of blank fields
-  std::size_t blankEnd = 0;                        ///< of that line without its blanks at the end
-  int count = -1;                                  ///< columns laid out; -1: none yet
-  bool frameLeft = false;
-  bool frameRight = false;
-  bool columnRules = false;
-  bool blankRowDone = false;  ///< `TableBuffers::rowBlank` holds this layout's blank line
 };
 
 /// The rows, cells and columns of a table record and its work texts. A finished table hands
@@ -191,9 +179,7 @@ struct TableBuffers {
   /// Made when first used: a table nested in a cell seldom buffers more than a row or two.
   std::array<std::unique_ptr<TableRow>, kMaxBufferedRows> rows;
   std::array<TableColumn, kMaxColumns> columns;
-  std::vector<char> rowLine;  ///< room for the row line being built; blanks past what it uses
-  std::vector<char> rowBlank;  ///< the current row's line of blank fields and separators
-  RowLayout rowLayout;         ///< of the last row written
+  std::string rowLine;        ///< the row line being composed
   std::string wholeLine;      ///< a row line with its indentation
   support::Text pieceText;    ///< the text of the piece being cut
 };

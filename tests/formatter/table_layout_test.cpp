@@ -14,6 +14,9 @@
 #include "formatter/formatted_output.h"
 #include "formatter/formatter_fixture.h"
 #include "formatter/line_builder.h"
+#include "formatter/row_composer.h"
+#include "formatter/table_rules.h"
+#include "formatter/table_widths.h"
 
 namespace formatter {
 namespace {
@@ -526,29 +529,17 @@ struct RuleCase {
   std::vector<int> widths;  ///< empty: an HR of 10 without a table
   int enclosingWidth;       ///< > 0: the table is nested in a cell this wide
   int indentLevel;
-  std::uint8_t alignment = kAlignmentLeft;
-  bool preformatted = false;
-  bool viewer = false;  ///< page checks before the line
+  std::uint8_t alignment;
+  bool preformatted;
+  bool viewer;  ///< page checks before the line
+  const char* output;
+  std::vector<std::string> cellLines;  ///< of the enclosing cell
 };
-
-// What the rule leaves: the output, the line and, for a nested table, the enclosing cell.
-struct RuleResult {
-  std::string output;
-  std::string line;
-  bool lastWasSpace = false;
-  bool topOfPage = false;
-  std::vector<std::string> cellLines;
-  bool operator==(const RuleResult&) const = default;
-};
-
-void PrintTo(const RuleResult& r, std::ostream* out) {
-  *out << '"' << r.output << "\" line \"" << r.line << "\" " << r.cellLines.size() << " lines";
-}
 
 class TableRules : public TableDocumentTest {
  protected:
-  // The rule, through HorizontalRule or as text through AppendText.
-  RuleResult Write(const RuleCase& c, bool asText) {
+  void Check(const RuleCase& c) {
+    SCOPED_TRACE(c.name);
     output.text.clear();
     FormatterRun run(context);
     run.state.indentLevel = static_cast<std::int16_t>(c.indentLevel);
@@ -569,57 +560,61 @@ class TableRules : public TableDocumentTest {
       run.state.cellMode = true;
       run.state.tables.currentTable = enclosing.get();
     }
-    const TableRecord* ruled = c.widths.empty() ? nullptr : table.get();
-    if (!asText) {
-      HorizontalRule(run, ruled, 10);
-    } else {
-      const char end = static_cast<char>(160);
-      std::string rule =
-          ruled == nullptr ? std::string(10, '-') : std::string(1, c.framed ? '+' : end);
-      for (std::size_t i = 0; ruled != nullptr && i < c.widths.size(); ++i) {
-        rule += std::string(static_cast<std::size_t>(c.widths[i]), '-');
-        rule += c.framed || i + 1 < c.widths.size() ? '+' : end;
-      }
-      AppendText(run, rule + '\r', AppendMode::Plain);
-    }
-    RuleResult result{
-        output.text, run.state.line.str(), run.state.lastWasSpace, run.state.topOfPage, {}};
+    HorizontalRule(run, c.widths.empty() ? nullptr : table.get(), 10);
+    EXPECT_EQ(output.text, c.output);
+    std::vector<std::string> cellLines;
     if (enclosing->currentCell != nullptr) {
       for (std::size_t i = 0; i < enclosing->currentCell->lines.size(); ++i) {
-        result.cellLines.push_back(enclosing->currentCell->lines[i].Padded());
+        cellLines.push_back(enclosing->currentCell->lines[i].Padded());
       }
     }
-    return result;
+    EXPECT_EQ(cellLines, c.cellLines);
+    EXPECT_EQ(run.state.line.str(), "");
+    EXPECT_FALSE(run.state.lastWasSpace);
+    EXPECT_FALSE(run.state.topOfPage);
   }
 };
 
-// A rule that fits its line goes in whole; it must leave what its text would.
-TEST_F(TableRules, LeaveWhatTheirTextWould) {
+// A rule is text of its own line: indented, aligned and wrapped like any, into the output or
+// the enclosing cell; where no side frame is drawn its end is a blank.
+TEST_F(TableRules, AreLinesOfTheirOwn) {
   LoadTables("");
+  constexpr std::uint8_t kLeft = kAlignmentLeft;
   const RuleCase cases[] = {
-      {"framed", true, {5, 7}, 0, 0},
-      {"rule ends", false, {5, 7}, 0, 0},
-      {"indented", true, {30, 30}, 0, 3},
-      {"wider than the indented line", true, {38, 38}, 0, 3},
-      {"nested, fits the cell", true, {5, 7}, 20, 0},
-      {"nested, wider than the cell", false, {12, 12}, 20, 0},
-      {"HR", false, {}, 0, 1},
-      {"HR in a cell", false, {}, 6, 0},
-      {"as wide as the line", false, {38, 39}, 0, 0},
-      {"wider than the line", true, {40, 40}, 0, 0},
-      {"a column one wide", false, {1}, 0, 0},
-      {"framed, a column of no width", true, {0}, 0, 0},
-      {"indented, preformatted", true, {5, 7}, 0, 2, kAlignmentLeft, true},
-      {"centred", true, {5, 7}, 0, 0, kAlignmentCentre},
-      {"right-aligned", false, {5, 7}, 0, 0, kAlignmentRight},
-      {"viewer", true, {5, 7}, 0, 0, kAlignmentLeft, false, true},
+      {"framed", true, {5, 7}, 0, 0, kLeft, false, false, "+-----+-------+\r\n", {}},
+      {"rule ends", false, {5, 7}, 0, 0, kLeft, false, false, " -----+------- \r\n", {}},
+      {"indented", true, {30, 30}, 0, 3, kLeft, false, false,
+       "      +------------------------------+------------------------------+\r\n", {}},
+      {"wider than the indented line", true, {38, 38}, 0, 3, kLeft, false, false,
+       "      +--------------------------------------+----------------------------------\r\n"
+       "      ----+\r\n",
+       {}},
+      {"nested, fits the cell", true, {5, 7}, 20, 0, kLeft, false, false, "",
+       {"+-----+-------+     "}},
+      {"nested, wider than the cell", false, {12, 12}, 20, 0, kLeft, false, false, "",
+       {" ------------+----- ", "-------             "}},
+      {"HR", false, {}, 0, 1, kLeft, false, false, "  ----------\r\n", {}},
+      {"HR in a cell", false, {}, 6, 0, kLeft, false, false, "", {"------", "----  "}},
+      {"as wide as the line", false, {38, 39}, 0, 0, kLeft, false, false,
+       " --------------------------------------+--------------------------------------- \r\n",
+       {}},
+      {"wider than the line", true, {40, 40}, 0, 0, kLeft, false, false,
+       "+----------------------------------------+--------------------------------------\r\n"
+       "--+\r\n",
+       {}},
+      {"a column one wide", false, {1}, 0, 0, kLeft, false, false, " - \r\n", {}},
+      {"framed, a column of no width", true, {0}, 0, 0, kLeft, false, false, "++\r\n", {}},
+      {"indented, preformatted", true, {5, 7}, 0, 2, kLeft, true, false, "+-----+-------+\r\n",
+       {}},
+      {"centred", true, {5, 7}, 0, 0, kAlignmentCentre, false, false,
+       "                                +-----+-------+\r\n", {}},
+      {"right-aligned", false, {5, 7}, 0, 0, kAlignmentRight, false, false,
+       "                                                                  -----+------- \r\n",
+       {}},
+      {"viewer", true, {5, 7}, 0, 0, kLeft, false, true,
+       "{:PAGE:%D:} 1\r\n\x10QQ+-----+-------+\r\n", {}},
   };
-  for (const RuleCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const RuleResult direct = Write(c, false);
-    EXPECT_EQ(direct, Write(c, true));
-    EXPECT_TRUE(!direct.output.empty() || !direct.cellLines.empty());
-  }
+  for (const RuleCase& c : cases) Check(c);
 }
 
 }  // namespace
@@ -628,192 +623,126 @@ TEST_F(TableRules, LeaveWhatTheirTextWould) {
 namespace formatter {
 namespace {
 
-// ---- Row lines from the row's blank line and field by field ----
+// ---- Row lines ----
 
-// The same random row, written both ways, with the same state to start from.
-class RowLineWays : public TableDocumentTest {
+// One cell of a row: its lines as the line builder leaves them (padded to the column).
+struct RowCell {
+  std::vector<std::string> lines;  ///< none: an empty cell
+  std::uint8_t align = kAlignNone;
+  bool joinNext = false;
+  bool absent = false;  ///< no cell in the column at all
+};
+
+struct RowCase {
+  const char* name;
+  bool frameLeft;
+  bool frameRight;
+  bool columnRules;
+  std::vector<int> widths;
+  std::vector<RowCell> cells;
+  std::string output;  ///< the row's lines as written
+  int currentColumn;   ///< what the row leaves current
+  int currentCell;     ///< 0: none
+};
+
+RowCell Absent() { return RowCell{{}, kAlignNone, false, true}; }
+
+class RowLines : public TableDocumentTest {
  protected:
-  struct Written {
-    std::string text;   ///< the output, or the enclosing cell's lines
-    std::string state;  ///< what is current and the page state afterwards
-  };
-
-  // Cell texts of the kinds that rows hold: words, blanks, colour codes and link markers
-  // (bytes without columns), rules of one byte, and texts wider than their column.
-  // `plain`: words and blanks only, as most cells hold.
-  static CellLine RandomLine(std::mt19937& random, int width, bool plain) {
-    static const char* const kPieces[] = {"ab",        "word ",    "xyz",    " ",
-                                          "  ",        "-",        "\x10WQ", "\x10QQ",
-                                          "{:AR:12:}", "{:AN:3:}", "{",      "longerword "};
-    constexpr std::size_t kPlainPieces = 5;
-    CellLine line;
-    const int parts = static_cast<int>(random() % 7);
-    if (random() % 8 == 0) {
-      line.text.assign(random() % 30, random() % 2 ? '-' : '=');
-    } else {
-      const std::size_t kinds = plain ? kPlainPieces : std::size(kPieces);
-      for (int i = 0; i < parts; ++i) line.text += kPieces[random() % kinds];
-      // Mostly as wrapped for the column.
-      if (plain && random() % 4 != 0)
-        line.text.resize(std::min<std::size_t>(line.text.size(), width));
-    }
-    for (std::size_t at = 0; at < line.text.size(); ++at) {
-      if (line.text[at] == kColourMarker) line.invisible += 3;
-      if (line.text.compare(at, 5, kLinkPrefix) == 0 ||
-          line.text.compare(at, 5, kAnchorPrefix) == 0) {
-        line.invisible =
-            static_cast<std::int16_t>(line.invisible + line.text.find(':', at + 5) + 2 - at);
-      }
-    }
-    static const std::uint8_t kAligns[] = {kAlignNone, kAlignLeft, kAlignCentre, kAlignRight};
-    line.align = kAligns[random() % 4];
-    const int room = std::max(width + line.invisible - static_cast<int>(line.text.size()), 0);
-    if (random() % 3 != 0 && room > 0) {
-      // Padded for the column, as AddLineToCell pads.
-      line.lead = static_cast<std::int16_t>(line.align == kAlignRight    ? room
-                                            : line.align == kAlignCentre ? room / 2
-                                                                         : 0);
-      line.trail = static_cast<std::int16_t>(room - line.lead);
-    } else if (random() % 4 == 0) {
-      line.lead = static_cast<std::int16_t>(random() % 4);
-    }
-    return line;
-  }
-
-  /// `buffers` (from an earlier row, else new ones) keep that row's fields; `kept` gets this
-  /// row's buffers when given.
-  Written WriteRandomRow(unsigned seed, bool byField, FormatterContext& ctx,
-                         const std::function<std::string()>& take,
-                         std::unique_ptr<TableBuffers> buffers = nullptr,
-                         std::unique_ptr<TableBuffers>* kept = nullptr) {
-    std::mt19937 random(seed);
-    FormatterRun run(ctx);
-    auto table = NewTable(nullptr, settings, "", std::move(buffers));
-    std::unique_ptr<TableRecord> parent;
-    const bool nested = random() % 4 == 0;
-    if (nested) {
-      parent = NewTable(nullptr, settings, "");
-      parent->currentRow = NewRow(*parent);
-      EXPECT_TRUE(SelectColumn(*parent, 1, settings));
-      parent->currentColumn->width = 40;
-      table->parent = parent.get();
-      run.state.tables.currentTable = parent.get();
-      run.state.cellMode = true;
-    }
-    table->frameLeft = random() % 2 == 0;
-    table->frameRight = random() % 2 == 0;
-    table->columnRules = random() % 2 == 0;
-    ctx.options.viewerMode = random() % 2 == 0;
-    settings.screenLines = static_cast<std::int16_t>(2 + random() % 5);
-    run.state.topOfPage = random() % 2 == 0;
-    run.state.lastLineBlank = random() % 2 == 0;
-    run.state.linesWritten = static_cast<std::int32_t>(random() % 4);
-    // A row started after the widths were settled, with lines laid out for them.
-    table->widthsDone = random() % 2 == 0;
-    const bool plain = random() % 2 == 0;
-    // Every seventh row has only blanks in its cells: the blank-line rules decide its lines.
-    const bool blanksOnly = seed % 7 == 0;
+  void Check(const RowCase& c) {
+    SCOPED_TRACE(c.name);
+    output.text.clear();
+    context.options.viewerMode = false;
+    FormatterRun run(context);
+    run.state.lastLineBlank = false;  // text came before the table
+    auto table = NewTable(nullptr, settings, "");
+    table->frameLeft = c.frameLeft;
+    table->frameRight = c.frameRight;
+    table->columnRules = c.columnRules;
     table->currentRow = NewRow(*table);
-    const int count = 1 + static_cast<int>(random() % 6);
-    const bool wide = random() % 6 == 0;
-    for (int j = 1; j <= count; ++j) {
-      EXPECT_TRUE(SelectColumn(*table, j, settings));
-      TableColumn& column = *table->currentColumn;
-      column.width = static_cast<std::int16_t>(wide ? 30 + random() % 40 : random() % 18);
-      const unsigned kind = random() % 8;
-      if (kind == 0) {
-        table->currentRow->cells[j - 1] = nullptr;
+    for (std::size_t i = 0; i < c.cells.size(); ++i) {
+      const int n = static_cast<int>(i) + 1;
+      ASSERT_TRUE(SelectColumn(*table, n, settings));
+      table->currentColumn->width = static_cast<std::int16_t>(c.widths[i]);
+      const RowCell& spec = c.cells[i];
+      if (spec.absent) {
+        table->currentRow->cells[i] = nullptr;
         continue;
       }
-      TableCell& cell = *table->currentCell;
-      cell.align = random() % 3 == 0 ? kAlignCentre : kAlignNone;
-      cell.joinNext = random() % 12 == 0;
-      const int lines = kind == 1 ? 0 : 1 + static_cast<int>(random() % 5);
-      for (int i = 0; i < lines; ++i) {
-        CellLine line = RandomLine(random, column.width, plain);
-        if (blanksOnly) {
-          line.text.assign(line.text.size() % 3, ' ');
-          line.invisible = 0;
+      table->currentCell->align = spec.align;
+      table->currentCell->joinNext = spec.joinNext;
+      for (const std::string& line : spec.lines) {
+        std::int16_t invisible = 0;
+        for (std::size_t at = line.find(kLinkPrefix); at != std::string::npos;
+             at = line.find(kLinkPrefix, at + 1)) {
+          invisible = static_cast<std::int16_t>(invisible + line.find(kMarkerEnd, at) + 2 - at);
         }
-        cell.lines.emplace_back(line.text, line.invisible, line.lead, line.trail, line.align);
+        AddCellText(*table, line, invisible);
       }
     }
-    // A column a title took away leaves a hole.
-    if (count > 2 && random() % 10 == 0) table->columns[random() % count] = nullptr;
     table->currentCell = nullptr;
-    if (byField) {
-      EmitRowLinesByField(run, *table);
-    } else {
-      EmitRowLines(run, *table);
-    }
-    Written written;
-    written.text = take();
-    if (nested) {
-      for (std::size_t i = 0; i < parent->currentCell->lines.size(); ++i) {
-        const CellLine& line = parent->currentCell->lines[i];
-        written.text += line.Padded() + "|" + std::to_string(line.invisible) + "\n";
-      }
-    }
-    const auto slot = [&table](const TableCell* cell) {
+    EmitRowLines(run, *table);
+    EXPECT_EQ(testing::Readable(output.text), c.output);
+    const auto slotOf = [&table](const TableCell* cell) {
       for (int j = 0; j < kMaxColumns; ++j) {
-        if (cell != nullptr && cell == &table->currentRow->cellSpace[j]) return j + 1;
+        if (cell == &table->currentRow->cellSpace[j]) return j + 1;
       }
-      return cell == nullptr ? 0 : -1;
+      return 0;
     };
-    const auto column = [&table](const TableColumn* current) {
-      for (int j = 0; j < kMaxColumns; ++j) {
-        if (current != nullptr && current == &table->buffers->columns[j]) return j + 1;
-      }
-      return current == nullptr ? 0 : -1;
-    };
-    written.state =
-        "column " + std::to_string(column(table->currentColumn)) + " cell " +
-        std::to_string(slot(table->currentCell)) + " no " + std::to_string(table->currentColumnNo) +
-        " lines " + std::to_string(run.state.linesWritten) + " top " +
-        std::to_string(run.state.topOfPage) + " blank " + std::to_string(run.state.lastLineBlank) +
-        " page " + std::to_string(run.state.pageNumber);
-    if (kept != nullptr) *kept = std::move(table->buffers);
-    return written;
+    int column = 0;
+    for (int j = 1; j <= table->columnCount; ++j) {
+      if (table->Column(j) == table->currentColumn) column = j;
+    }
+    EXPECT_EQ(column, c.currentColumn);
+    EXPECT_EQ(slotOf(table->currentCell), c.currentCell);
+    EXPECT_EQ(table->currentColumnNo, static_cast<int>(c.cells.size()));
+    EXPECT_EQ(run.state.line.str(), "");
+    EXPECT_EQ(run.state.invisibleCount, 0);
   }
 };
 
-TEST_F(RowLineWays, WriteTheSameLines) {
+TEST_F(RowLines, HoldEachCellsNextPieceInItsField) {
   LoadTables("");
-  FormattedOutput file;
-  FormatterContext fileContext{settings, tables, messages, store, runtime, utilities,
-                               input,    file,   host,     carry, {}};
-  int rows = 0;
-  for (unsigned seed = 1; seed <= 3000; ++seed) {
-    // Into memory, and into a file through the output's own buffer.
-    const bool toFile = seed % 2 == 0;
-    FormatterContext& ctx = toFile ? fileContext : context;
-    const auto take = [&]() {
-      if (!toFile) return std::exchange(output.text, std::string());
-      EXPECT_EQ(file.Close(), 0);
-      return platform.ReadFile("ROWS.TXT");
-    };
-    const auto write = [&](bool byField) {
-      // The fast way, every third row, in buffers that a row before wrote in: its own
-      // columns again (seed % 2), or another row's, whose fields are kept there.
-      std::unique_ptr<TableBuffers> earlier;
-      if (!byField && seed % 3 == 0) {
-        WriteRandomRow(
-            seed % 2 == 0 ? seed : seed + 7919, false, context,
-            [&]() { return std::exchange(output.text, std::string()); }, nullptr, &earlier);
-      }
-      if (toFile) {
-        EXPECT_EQ(file.Create(files, "ROWS.TXT"), 0);
-      }
-      return WriteRandomRow(seed, byField, ctx, take, std::move(earlier));
-    };
-    const Written fast = write(false);
-    const Written slow = write(true);
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    ASSERT_EQ(fast.text, slow.text);
-    ASSERT_EQ(fast.state, slow.state);
-    rows += !fast.text.empty();
-  }
-  EXPECT_GT(rows, 2000);  // the rows are not all empty
+  const std::string marker = "{:AR:1234567:}";  // 14 bytes, no column
+  const std::string four = marker + marker + marker + marker;
+  const std::string blanks59(59, ' ');
+  const RowCase cases[] = {
+      {"framed, with rules", true, true, true, {4, 6}, {{{"ab  "}}, {{"cdef  "}}},
+       "|ab  |cdef  |\n", 2, 0},
+      {"the tallest cell sets the lines", true, true, true, {3, 3},
+       {{{"a  ", "b  ", "c  "}}, {{"d  "}}}, "|a  |d  |\n|b  |   |\n|c  |   |\n", 1, 0},
+      {"unframed: blanks at the end go", false, false, false, {4, 4},
+       {{{"ab  "}}, {{"c   "}}}, " ab   c\n", 2, 0},
+      {"an empty cell keeps its field and stays current", true, true, true, {3, 3, 3},
+       {{{"a  "}}, {}, {{"c  "}}}, "|a  |   |c  |\n", 2, 2},
+      // The separator after a column without a cell is that of the cell current before it.
+      {"no cell: the rule of the cell before", true, true, true, {3, 3, 3, 3},
+       {{{"a  ", "b  "}, kAlignNone, true}, Absent(), {{"c  "}}, Absent()},
+       "|a       c  |   |\n|b      |   |   |\n", 1, 0},
+      {"a joined cell draws no rule after it", true, true, true, {3, 3},
+       {{{"ab "}, kAlignNone, true}, {{"c  "}}}, "|ab  c  |\n", 2, 0},
+      {"centred and right-aligned", true, true, true, {6, 6},
+       {{{"ab"}, kAlignCentre}, {{"cd"}, kAlignRight}}, "|  ab  |    cd|\n", 2, 0},
+      {"a line wider than its column is cut", true, true, true, {5, 3},
+       {{{"one two three"}}, {{"x  "}}}, "|one  |x  |\n|two  |   |\n|three|   |\n", 1, 0},
+      {"a rule in a cell is cut to the width", true, true, true, {4}, {{{"----------"}}},
+       "|----|\n", 1, 0},
+      {"a blank row line is written once", false, false, false, {3, 3},
+       {{{"   ", "   ", "a  "}}, {{"   "}}}, "\n a\n", 1, 0},
+      // The pass goes on after the early line: what is left of it here is an empty line.
+      {"a row past 200 bytes goes on in a line of its own", true, true, true, {120, 120},
+       {{{"left"}}, {{"right"}}},
+       "|left" + std::string(116, ' ') + "|right" + std::string(115, ' ') + "|\n\n", 2, 0},
+      {"markers take bytes but no columns: past 200 the line goes out", true, true, true,
+       {60, 60, 60}, {{{four + "a"}}, {{four + "b"}}, {{four + "c"}}},
+       "|" + four + "a" + blanks59 + "|" + four + "b" + blanks59 + "|\n" + four + "c" + blanks59 +
+           "|\n",
+       3, 0},
+      {"markers take bytes but no columns: no line passes 255 bytes", true, true, true, {60, 60},
+       {{{four + "a"}}, {{four + four + "b"}}},
+       "|" + four + "a" + blanks59 + "|\n" + four + four + "b" + blanks59 + "|\n", 2, 0},
+  };
+  for (const RowCase& c : cases) Check(c);
 }
 
 }  // namespace
