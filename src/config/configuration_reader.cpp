@@ -172,6 +172,13 @@ class Reader {
       settings_.tableRuleColumn = FrameValue(value).value_or(settings_.tableRuleColumn);
     } else if (key == "TABLE_RULE_ROW") {
       settings_.tableRuleRow = FrameValue(value).value_or(settings_.tableRuleRow);
+    } else if (key == "LINK_HIGHLIGHT") {
+      settings_.linkHighlight = on;
+    } else if (key == "LINK_CASE") {
+      if (value == "KEEP") settings_.linkCase = LinkCase::Keep;
+      if (value == "UPPER") settings_.linkCase = LinkCase::Upper;
+    } else if (key == "MOUSE") {
+      settings_.mouse = on;
     } else if (key == "DOCUMENT_CHARSET") {
       settings_.documentCharset = value;
     } else if (key == "OUTPUT_CHARSET") {

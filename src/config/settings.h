@@ -9,6 +9,8 @@ enum class AdobeMode : std::uint8_t { Off = 0, On = 1, Auto = 2 };
 enum class TableMode : std::uint8_t { Standard = 0, Alternate = 1 };
 /// Values of TABLE_FRAME, TABLE_RULE_COLUMN and TABLE_RULE_ROW.
 enum class FrameMode : std::uint8_t { Never = 0, Html = 1, EmptyLine = 2, Always = 3 };
+/// Values of LINK_CASE: link targets as the document wrote them, or upper-cased.
+enum class LinkCase : std::uint8_t { Upper = 0, Keep = 1 };
 /// Values of OUTPUT_CHARSET and OUTPUT_LINE_END.
 enum class OutputCharset : std::uint8_t { Cp437 = 0, Utf8 = 1 };
 enum class LineEnd : std::uint8_t { CrLf = 0, Lf = 1 };
@@ -33,6 +35,9 @@ struct Settings {
   FrameMode tableFrame = FrameMode::Never;          ///< TABLE_FRAME
   FrameMode tableRuleColumn = FrameMode::Never;     ///< TABLE_RULE_COLUMN
   FrameMode tableRuleRow = FrameMode::Never;        ///< TABLE_RULE_ROW
+  bool linkHighlight = false;                       ///< LINK_HIGHLIGHT: selection and hit reversed
+  LinkCase linkCase = LinkCase::Upper;              ///< LINK_CASE
+  bool mouse = false;                               ///< MOUSE: wheel pages, clicks select and follow
   std::int16_t indent = 2;                          ///< INDENT
   std::int16_t tabSize = 8;                         ///< TAB_SIZE; 0 is stored as 1
   std::int16_t lineWidth = 80;                      ///< LINE_WIDTH; stored within 1..255

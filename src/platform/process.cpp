@@ -162,6 +162,8 @@ ProcessInfo ReadProcessInfo(std::string_view executableHostPath, int argc, const
   if (const char* value = std::getenv("TEMP")) temp = value;
   const char* tmpdir = std::getenv("TMPDIR");
   info.temp = ChooseTemp(temp, tmpdir != nullptr ? tmpdir : "", info.privateTempHost);
+  const char* noColor = std::getenv("NO_COLOR");
+  info.noColor = noColor != nullptr && *noColor != '\0';
   return info;
 }
 

@@ -36,6 +36,7 @@ struct ProcessInfo {
   std::vector<CommandArgument> arguments;
   std::string temp;             ///< the TEMP value the program sees, empty if none
   std::string privateTempHost;  ///< host path of the private temporary directory, if chosen
+  bool noColor = false;         ///< the environment's NO_COLOR is set and not empty
   std::string standardInputHost = "/dev/stdin";  ///< host path that reads standard input
 };
 

@@ -131,6 +131,12 @@ std::uint8_t ScreenModel::Attribute(int column, int row) const {
   return At(column, row).attribute;
 }
 
+void ScreenModel::SetAttributeAt(int column, int row, std::uint8_t attribute) {
+  if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
+  CellAt(column, row).attribute = attribute;
+  ++version_;
+}
+
 const Cell& ScreenModel::At(int column, int row) const {
   return cells_[(row - 1) * kScreenColumns + column - 1];
 }

@@ -13,6 +13,9 @@ inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
 /// Light grey on black, the attribute of a DOS screen at start.
 inline constexpr std::uint8_t kDefaultNormalAttribute = 0x07;
+/// Bit 7 of an attribute (blink on a DOS screen, never set by the colour operations): the
+/// cell is shown in reverse video of the colours below it.
+inline constexpr std::uint8_t kReverseVideo = 0x80;
 
 struct Cell {
   unsigned char character = ' ';
@@ -64,6 +67,8 @@ class ScreenModel {
   std::vector<std::string> NonBlankRows() const;
   /// Attribute at screen column and row (1-based); 0 outside the screen.
   std::uint8_t Attribute(int column, int row) const;
+  /// Changes one cell's attribute, character and cursor kept; ignored outside the screen.
+  void SetAttributeAt(int column, int row, std::uint8_t attribute);
   const Cell& At(int column, int row) const;  ///< 1-based, must be on the screen
   /// Absolute 1-based cursor position, clamped to the screen (for a presenter).
   int CursorColumn() const;

@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kKeyStepMs = 10;
 constexpr int kEscapeDelayMs = 25;
+constexpr wint_t kCtrlC = 3;
 // The platform cannot read the configured messages, so this request is a fixed text.
 constexpr std::string_view kEnlargeWindowText = "Please enlarge the window to 80 x 25, it is ";
 constexpr int kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -178,21 +179,7 @@ class TerminalConsole : public ConsoleDevice {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
-    if (has_colors()) {
-      start_color();
-      use_default_colors();
-      brightColours_ = COLORS >= 16;
-      for (int foreground = 0; foreground < 16; ++foreground) {
-        for (int background = 0; background < 8; ++background) {
-          const int pair = PairOf(foreground, background);
-          if (pair <= 0 || pair >= COLOR_PAIRS) continue;
-          const int cursesForeground =
-              kDosToCurses[foreground & 7] + (brightColours_ && foreground >= 8 ? 8 : 0);
-          init_pair(static_cast<short>(pair), static_cast<short>(cursesForeground),
-                    static_cast<short>(kDosToCurses[background]));
-        }
-      }
-    }
+    StartColours();
     LoadExtendedKeys();
     started_ = true;
     drawnVersion_ = ~screen_.Version();
@@ -212,11 +199,51 @@ class TerminalConsole : public ConsoleDevice {
     started_ = false;
   }
 
+  /// A pair for every foreground and background. Black backgrounds are the terminal's own
+  /// where it has one, so that light and dark themes both read well.
+  void StartColours() {
+    if (!has_colors()) return;
+    start_color();
+    const bool defaultBackground = use_default_colors() == OK;
+    brightColours_ = COLORS >= 16;
+    for (int foreground = 0; foreground < 16; ++foreground) {
+      for (int background = 0; background < 8; ++background) {
+        const int pair = PairOf(foreground, background);
+        if (pair <= 0 || pair >= COLOR_PAIRS) continue;
+        const int cursesForeground =
+            kDosToCurses[foreground & 7] + (brightColours_ && foreground >= 8 ? 8 : 0);
+        const int cursesBackground =
+            background == 0 && defaultBackground ? -1 : kDosToCurses[background];
+        init_pair(static_cast<short>(pair), static_cast<short>(cursesForeground),
+                  static_cast<short>(cursesBackground));
+      }
+    }
+  }
+
+  /// The normal attribute in the terminal's default colours, others by their pair; bit 7 as
+  /// reverse video of the colours below it.
+  void CellLook(std::uint8_t attribute, attr_t& attributes, short& pair) const {
+    attributes = (attribute & kReverseVideo) != 0 ? A_REVERSE : A_NORMAL;
+    pair = 0;
+    const std::uint8_t colours = attribute & static_cast<std::uint8_t>(~kReverseVideo);
+    if (colours == screen_.Normal() || !has_colors()) return;
+    const int foreground = colours & 0x0F;
+    const int number = PairOf(foreground, (colours >> 4) & 0x07);
+    if (number < COLOR_PAIRS) pair = static_cast<short>(number);
+    if (foreground >= 8 && !brightColours_) attributes |= A_BOLD;
+  }
+
   int PairOf(int foreground, int background) const {
     return 1 + (brightColours_ ? foreground : (foreground & 7)) * 8 + background;
   }
 
   bool TooSmall() const { return COLS < kScreenColumns || LINES < kScreenRows; }
+
+  /// Esc, Q and Ctrl-C at the enlarge request: the program ends as a closed window does,
+  /// every level unwinding as from Esc.
+  static bool LeavesTheProgram(wint_t character) {
+    return character == kEscape || character == 'q' || character == 'Q' || character == kCtrlC;
+  }
 
   /// One line in place of a screen that does not fit; the last column stays free, so the
   /// cursor after the text never wraps.
@@ -243,12 +270,7 @@ class TerminalConsole : public ConsoleDevice {
         wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), 0};
         attr_t attributes = A_NORMAL;
         short pair = 0;
-        if (cell.attribute != screen_.Normal() && has_colors()) {
-          const int foreground = cell.attribute & 0x0F;
-          const int number = PairOf(foreground, (cell.attribute >> 4) & 0x07);
-          if (number < COLOR_PAIRS) pair = static_cast<short>(number);
-          if (foreground >= 8 && !brightColours_) attributes |= A_BOLD;
-        }
+        CellLook(cell.attribute, attributes, pair);
         cchar_t shown;
         setcchar(&shown, glyph, attributes, pair, nullptr);
         mvadd_wch(row - 1, column - 1, &shown);
@@ -396,8 +418,12 @@ class TerminalConsole : public ConsoleDevice {
         if (character == kEscape && DropUnknownSequence()) return;
         codes = DosKeyCodesOfCharacter(static_cast<char32_t>(character));
       }
-      // Keys typed at a screen that cannot be seen are dropped; the program waits.
-      if (TooSmall()) return;
+      // Keys typed at a screen that cannot be seen are dropped; the program waits, unless
+      // the key is one that leaves it.
+      if (TooSmall()) {
+        if (kind == OK && LeavesTheProgram(character)) closeRequest_.Request();
+        return;
+      }
       queue_.insert(queue_.end(), codes.begin(), codes.end());
       return;
     }

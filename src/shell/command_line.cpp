@@ -303,6 +303,9 @@ bool MatchOption(Program& program, std::string_view token, std::string_view id,
 }
 
 void ParseCommandLine(Program& program) {
+  // NO_COLOR asks for what -MONO does, as if it came first: a later option or a further
+  // configuration file still decides.
+  if (program.platform.process.noColor) program.settings.useColors = false;
   for (const platform::CommandArgument& argument : program.platform.process.arguments) {
     if (argument.text.empty()) continue;
     const std::string token = support::UpperCase(argument.text);

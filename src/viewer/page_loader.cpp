@@ -387,6 +387,8 @@ bool PlaceMarkers(ViewerContext& context, const collections::DocumentRecord& doc
   if (record.markerColumn == 0) last.placed.push_back(found);
   record.markerLine = static_cast<std::uint8_t>(lineCounter);
   record.markerColumn = column;
+  // Anchors are moved by the link markers removed after them; links stand where they are.
+  if (kind == LinkKind::Link) record.textColumn = ScreenCoordinate(VisibleColumns(line, b) + 1);
   if (last.line != lineCounter) {
     last.line = lineCounter;
     last.onLine.clear();

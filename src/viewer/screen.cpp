@@ -20,7 +20,85 @@ constexpr int kDocumentTitleWidth = 70;
 constexpr int kPageFigureWidth = 9;
 constexpr int kLargestCoordinate = std::numeric_limits<std::uint8_t>::max();
 
+std::uint8_t ColoursAt(const platform::ScreenModel& screen, int column, int row) {
+  return screen.Attribute(column, row) & static_cast<std::uint8_t>(~platform::kReverseVideo);
+}
+
+bool BlankAt(const platform::ScreenModel& screen, int column, int row) {
+  return screen.At(column, row).character == ' ';
+}
+
 }  // namespace
+
+std::vector<TextSpan> LinkSpans(ViewerContext& context, const PageRecord& page, LinkIndex link) {
+  const LinkTable& links = context.globals.links;
+  const LinkRecord& record = links.At(link);
+  std::vector<TextSpan> spans;
+  if (record.linkKind != LinkKind::Link || record.textColumn == 0 || record.textColumn > kColumns ||
+      record.markerLine < 1 || record.markerLine > kPageLines) {
+    return spans;
+  }
+  // The first character of another link ends this one, even in the same colours.
+  auto startsOtherLink = [&](int line, int column) {
+    for (LinkIndex i = page.links; i != kNoLink; i = links.At(i).nextLink) {
+      const LinkRecord& other = links.At(i);
+      if (i != link && other.linkKind == LinkKind::Link && other.markerLine == line &&
+          other.textColumn == column) {
+        return true;
+      }
+    }
+    return false;
+  };
+  const platform::ScreenModel& screen = context.console.Screen();
+  int line = record.markerLine;
+  int column = record.textColumn;
+  const std::uint8_t colours = ColoursAt(screen, column, kTextTop + line - 1);
+  const bool coloured = colours != screen.Normal();
+  for (;;) {
+    const int row = kTextTop + line - 1;
+    auto inLink = [&](int c) {
+      return coloured ? ColoursAt(screen, c, row) == colours : !BlankAt(screen, c, row);
+    };
+    int last = column;
+    while (last < kColumns && inLink(last + 1) && !startsOtherLink(line, last + 1)) ++last;
+    spans.push_back({static_cast<std::uint8_t>(line), static_cast<std::uint8_t>(column),
+                     static_cast<std::uint8_t>(last)});
+    if (!coloured || line >= kPageLines) break;
+    // A link that ends its row's text goes on where the next row's text begins, if that
+    // stands in the link's colours: the line was wrapped inside the link.
+    int after = last + 1;
+    while (after <= kColumns && BlankAt(screen, after, row)) ++after;
+    if (after <= kColumns) break;
+    int start = 1;
+    while (start <= kColumns && BlankAt(screen, start, row + 1)) ++start;
+    if (start > kColumns || ColoursAt(screen, start, row + 1) != colours ||
+        startsOtherLink(line + 1, start)) {
+      break;
+    }
+    ++line;
+    column = start;
+  }
+  return spans;
+}
+
+void ShowReversed(support::Console& console, const TextSpan& span) {
+  platform::ScreenModel& screen = console.Screen();
+  const int row = kTextTop + span.line - 1;
+  for (int column = span.first; column <= span.last && column <= kColumns; ++column) {
+    screen.SetAttributeAt(column, row, screen.Attribute(column, row) | platform::kReverseVideo);
+  }
+}
+
+void ShowHighlights(ViewerContext& context, const ViewerState& state) {
+  if (!context.settings.linkHighlight) return;
+  const PageRecord page = CurrentPage(*state.viewedDocument);
+  if (!state.cursorMode && page.selected != kNoLink) {
+    for (const TextSpan& span : LinkSpans(context, page, page.selected)) {
+      ShowReversed(context.console, span);
+    }
+  }
+  if (state.searchHit.line != 0) ShowReversed(context.console, state.searchHit);
+}
 
 int VisibleColumns(std::string_view line, std::size_t index) {
   const std::string_view before = line.substr(0, index);
@@ -75,12 +153,13 @@ void ShowMessage(ViewerContext& context, std::string_view id, std::string_view p
                  std::string_view p2, std::string_view p3) {
   support::Console& console = context.console;
   ViewerGlobals& globals = context.globals;
+  // The key is waited for before line 24 is taken, so the cursor stays where it was put.
+  if (!id.empty() && globals.messagePending) ReadKey(globals.keys, console, context.files);
   UseMessageLine(console);
   if (id.empty()) {
     globals.messagePending = false;
     console.ClearWindow();
   } else {
-    if (globals.messagePending) ReadKey(globals.keys, console, context.files);
     std::string text;
     if (id == kLiteralMessage) {
       text = std::string(p1) + " " + std::string(p2) + " " + std::string(p3);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "viewer/viewer_state.h"
 
@@ -31,6 +32,17 @@ void ShowKeyHelp(ViewerContext& context, std::string_view id);
 void ShowPage(ViewerContext& context, const ViewerState& state);
 /// One line at the cursor: code 16 and two letters set the colours, "Q" the normal attribute.
 void WriteColouredLine(support::Console& console, std::string_view line);
+
+/// The screen cells of a placed link's text, drawn as the page shows them: from its first
+/// character on while the cells keep its colours, over wrapped rows too; a link in the
+/// normal attribute, whose end the colours do not tell, to the end of its first word. Empty
+/// for an anchor or an unplaced record.
+std::vector<TextSpan> LinkSpans(ViewerContext& context, const PageRecord& page, LinkIndex link);
+/// Shows the cells in reverse video of their own colours.
+void ShowReversed(support::Console& console, const TextSpan& span);
+/// With LINK_HIGHLIGHT, after ShowPage: the selected link (not while the cursor is free) and
+/// the search hit in reverse video.
+void ShowHighlights(ViewerContext& context, const ViewerState& state);
 
 /// Columns the text before index takes on screen: colour markers (code 16 and two letters)
 /// take none.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/screen.h"
 #include "support/text_utils.h"
 #include "viewer/dialogs.h"
 #include "viewer/page_loader.h"
@@ -53,13 +54,19 @@ bool ReportHits(ViewerContext& context, ViewerState& state) {
       state.cursorY = ScreenCoordinate(slot);
       state.cursorX = ScreenCoordinate(VisibleColumns(line, at) + 1);
       state.pageNo = page.thisPage;
+      // The text searched for holds no colour marker, so each of its bytes takes a column.
+      state.searchHit = {state.cursorY, state.cursorX,
+                         ScreenCoordinate(state.cursorX + static_cast<int>(searchText.size()) - 1)};
       // The page may not be the one on screen: header and window are drawn afresh.
       ShowHeader(context, state);
       context.console.ClearWindow();
       ShowPage(context, state);
+      ShowHighlights(context, state);
     }
     const std::string shown = support::TrimLeft(support::TrimRight(WithoutColours(line)));
     ShowMessage(context, "S86", std::to_string(slot + 2), support::Cut(shown, kHitTextLength));
+    // While the next hit's message waits for its key, the cursor stays on the first hit.
+    context.console.GotoXY(std::min<int>(state.cursorX, platform::kScreenColumns), state.cursorY);
   }
   return hit;
 }

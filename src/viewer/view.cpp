@@ -68,6 +68,7 @@ class Level {
         context_.console.Show();
         ReadKey(keys_, context_.console, context_.files);
       }
+      state_.searchHit = {};
       ShowMessage(context_, "");
       if (!keys_.closeRequested && globals_.cursorRoaming && keys_.lastScanCode != 0) {
         const char digit = KeypadDigit(keys_.lastScanCode);
@@ -104,6 +105,7 @@ class Level {
       }
     }
     ShowPage(context_, state_);
+    ShowHighlights(context_, state_);
     page = CurrentPage(Document());
     if (!state_.cursorMode && page.selected != kNoLink) {
       const LinkRecord& record = globals_.links.At(page.selected);
@@ -111,7 +113,9 @@ class Level {
         state_.cursorX = 1;
         state_.cursorY = static_cast<std::uint8_t>(ScreenLines() + 1);
       } else {
-        state_.cursorX = record.markerColumn;
+        // Highlighted, the cursor stands on the link's first character rather than before it.
+        const bool onText = context_.settings.linkHighlight && record.linkKind == LinkKind::Link;
+        state_.cursorX = onText ? record.textColumn : record.markerColumn;
         state_.cursorY = record.markerLine;
         const std::string_view id = LinkTypeMessage(record.linkType);
         if (!id.empty()) ShowMessage(context_, id);

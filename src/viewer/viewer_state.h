@@ -68,6 +68,7 @@ struct LinkRecord {
   std::int32_t linkNumber = 0;
   std::uint8_t markerLine = 0;    ///< page line 1-21; 0 until placed
   std::uint8_t markerColumn = 0;  ///< screen column; 0 while unplaced
+  std::uint8_t textColumn = 0;    ///< a link's first character on screen; 0 while unplaced
   LinkKind linkKind = LinkKind::Anchor;
   LinkType linkType = LinkType::Anchor;
 };
@@ -128,6 +129,13 @@ class CacheReader {
   std::optional<std::string> ahead_;
 };
 
+/// Cells of one text-window row: the page line and the first and last screen column.
+struct TextSpan {
+  std::uint8_t line = 0;  ///< 0: none
+  std::uint8_t first = 0;
+  std::uint8_t last = 0;
+};
+
 /// One active viewer level.
 struct ViewerState {
   collections::DocumentRecord* viewedDocument = nullptr;
@@ -142,6 +150,7 @@ struct ViewerState {
   bool marking = false;
   std::uint8_t markX = 1, markY = 1;
   std::uint8_t cursorX = 1, cursorY = 1;  ///< 1..LINE_WIDTH + 1, 1..SCREEN_LINES + 1
+  TextSpan searchHit;  ///< the hit of the last search, shown until the next key
 };
 
 /// The run's link records; index 0 is the "none" slot and never handed out.

@@ -124,6 +124,7 @@ TEST_F(ShippedConfiguration, ReadsWithoutFatalStopAndSetsTheSettings) {
   EXPECT_TRUE(settings.generateToc);
   EXPECT_EQ(settings.tableFrame, config::FrameMode::Html);
   EXPECT_EQ(settings.lineWidth, 79);
+  EXPECT_TRUE(settings.linkHighlight);
   // Left unset so that the platform's temporary directory is used; without TEMP the reader
   // falls back to the program directory.
   EXPECT_EQ(settings.temporaryDirectory.str(), programDirectory);

@@ -136,6 +136,26 @@ TEST_F(CommandLine, OptionTable) {
   }
 }
 
+TEST_F(CommandLine, NoColorWorksAsMonoGivenFirst) {
+  struct Case {
+    bool noColor;
+    const char* tail;
+    bool colours;
+  };
+  const Case cases[] = {
+      {false, "DOC.HTM", true},
+      {true, "DOC.HTM", false},
+      {true, "-CONFIG=COLOURS.INI DOC.HTM", true},  // a file named later still decides
+  };
+  fake.WriteFile("COLOURS.INI", "[HXV-SETUP]\r\nUSE_COLORS=ON\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.noColor ? "NO_COLOR " : "") + c.tail);
+    fake.process.noColor = c.noColor;
+    ASSERT_EQ(StartUp(c.tail), 0);
+    EXPECT_EQ(program->settings.useColors, c.colours);
+  }
+}
+
 TEST_F(CommandLine, AnyNumberOfArgumentsOfAnyLength) {
   // Far past the 255 characters that DOS joined the arguments into.
   std::string tail = "-b";

@@ -552,5 +552,93 @@ TEST_F(ViewTest, MessageShownWhileAnotherIsPendingWaitsForAKey) {
   EXPECT_FALSE(globals.messagePending);
 }
 
+// HIGHLIGHT.HTM: page 1 holds a coloured link, two links side by side, a link wrapped to the
+// next row and an uncoloured link at the start of a row; page 2 one more link.
+class HighlightTest : public ViewerFixture {
+ protected:
+  HighlightTest() {
+    document = &AddDocument("HIGHLIGHT.HTM", ReadFixture("highlight.thm"));
+    AddMessage(tables.languages[0], "S80", "Search");
+    AddMessage(tables.languages[0], "S86", "Line %S1: %S2");
+    AddMessage(tables.languages[0], "S87", "Not found: %S1");
+  }
+  void Run() { viewer::View(context, document); }
+  collections::DocumentRecord* document = nullptr;
+};
+
+TEST_F(HighlightTest, SelectedLinkIsReversedOnEveryRowItSpansWithTheCursorOnItsStart) {
+  struct Shown {
+    int row;
+    const char* reversed;  // the row with only its reversed cells
+    int markerColumn;      // where the cursor stands without LINK_HIGHLIGHT
+    int textColumn;        // and with it: the link's first character
+  };
+  const Shown shown[] = {
+      {3, "                 a link", 17, 18},
+      {4, "              first", 14, 15},  // its neighbour in the same colours is not
+      {4, "                    second", 20, 21},
+      {5, "          link that goes", 10, 11},  // wrapped: row 6 too, see below
+      {7, "plain", 1, 1},  // no colours to tell its end: its first word
+      {3, "          page two link", 10, 11},  // page 2
+  };
+  std::vector<Snapshot> without;
+  for (const bool highlight : {false, true}) {
+    SCOPED_TRACE(highlight ? "LINK_HIGHLIGHT=ON" : "absent");
+    screen.snapshots.clear();
+    globals.keys = {};
+    globals.viewerDepth = 0;
+    fake.closeRequest.requested = false;
+    document = &AddDocument("HIGHLIGHT.HTM", ReadFixture("highlight.thm"));
+    settings.linkHighlight = highlight;
+    Keys("\t\t\t\t\t\x1b");
+    Run();
+    for (std::size_t i = 0; i < std::size(shown); ++i) {
+      SCOPED_TRACE(i);
+      const Snapshot& shot = Shot(i);
+      for (int row = 1; row <= platform::kScreenRows; ++row) {
+        std::string expected = highlight && row == shown[i].row ? shown[i].reversed : "";
+        if (highlight && i == 3 && row == 6) expected = "  on here";
+        EXPECT_EQ(shot.Reversed(row), expected) << "row " << row;
+      }
+      EXPECT_EQ(shot.cursorRow, shown[i].row);
+      EXPECT_EQ(shot.cursorColumn, highlight ? shown[i].textColumn : shown[i].markerColumn);
+      if (!highlight) {
+        without.push_back(shot);
+        continue;
+      }
+      // Reverse video of the link's own colours; the text itself is the same.
+      const int column = shown[i].textColumn;
+      EXPECT_EQ(shot.attributes[shown[i].row][column - 1] & ~platform::kReverseVideo,
+                without[i].attributes[shown[i].row][column - 1]);
+      EXPECT_EQ(shot.rows, without[i].rows);
+    }
+  }
+  EXPECT_EQ(Shot(0).attributes[3][17], 0x09 | platform::kReverseVideo);  // light blue, reversed
+}
+
+TEST_F(HighlightTest, SearchHitIsReversedUntilTheNextKey) {
+  settings.linkHighlight = true;
+  Extended(viewer::functionKey::kF2);
+  Keys("link\r");
+  Keys("ab");  // rows 5 and 7 hold the text too: their messages each wait for a key
+  Keys("=x\x1b");
+  Run();
+  const std::size_t waiting = 6;  // the message of the second hit waits
+  EXPECT_EQ(Shot(waiting).Line(24), "Line 3: Plain words then a l");
+  EXPECT_EQ(Shot(waiting).Reversed(3), "                   link");
+  EXPECT_EQ(Shot(waiting).cursorColumn, 20);
+  EXPECT_EQ(Shot(waiting).cursorRow, 3);
+  const Snapshot& shown = Shot(8);  // the page after the last message
+  EXPECT_EQ(shown.Line(24), "Line 7: plain link here");
+  for (int row = 1; row <= platform::kScreenRows; ++row) {
+    EXPECT_EQ(shown.Reversed(row), row == 3 ? "                   link" : "") << row;
+  }
+  EXPECT_EQ(shown.cursorColumn, 20);
+  EXPECT_EQ(shown.cursorRow, 3);
+  // "=" keeps the free cursor: the next drawing shows neither the hit nor a link reversed.
+  EXPECT_EQ(Shot(9).Line(24), "Page command");
+  for (int row = 1; row <= platform::kScreenRows; ++row) EXPECT_EQ(Shot(9).Reversed(row), "");
+}
+
 }  // namespace
 }  // namespace viewer_test

@@ -25,7 +25,8 @@ class ViewerFixture : public ::testing::Test, public ViewerRig {
  protected:
   /// The screen as the i-th key was read.
   const Snapshot& Shot(std::size_t i) const {
-    static const Snapshot none{std::vector<std::string>(26), 0, 0};
+    static const Snapshot none{std::vector<std::string>(26), 0, 0,
+                               std::vector<std::vector<std::uint8_t>>(26)};
     if (i >= screen.snapshots.size()) {
       ADD_FAILURE() << "only " << screen.snapshots.size() << " keys were read";
       return none;

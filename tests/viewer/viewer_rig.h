@@ -24,8 +24,19 @@ struct Snapshot {
   std::vector<std::string> rows;  ///< rows[1] to rows[25]
   int cursorColumn = 0;
   int cursorRow = 0;
+  /// attributes[row][column - 1] for rows 1 to 25.
+  std::vector<std::vector<std::uint8_t>> attributes = {};
   std::string Line(int row) const {
     std::string text = rows[row];
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+  /// The row with every cell not in reverse video blanked, trailing blanks removed.
+  std::string Reversed(int row) const {
+    std::string text = rows[row];
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if ((attributes[row][i] & platform::kReverseVideo) == 0) text[i] = ' ';
+    }
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
   }
@@ -46,7 +57,13 @@ class ScriptConsole : public doubles::MemoryConsole {
     if (!scanFollows_) {
       Snapshot shot;
       shot.rows.resize(platform::kScreenRows + 1);
-      for (int row = 1; row <= platform::kScreenRows; ++row) shot.rows[row] = screen.RowText(row);
+      shot.attributes.resize(platform::kScreenRows + 1);
+      for (int row = 1; row <= platform::kScreenRows; ++row) {
+        shot.rows[row] = screen.RowText(row);
+        for (int column = 1; column <= platform::kScreenColumns; ++column) {
+          shot.attributes[row].push_back(screen.Attribute(column, row));
+        }
+      }
       shot.cursorColumn = screen.CursorColumn();
       shot.cursorRow = screen.CursorRow();
       snapshots.push_back(std::move(shot));

@@ -1,0 +1,76 @@
+# What the terminal shows of the selection: the selected link and the search hit in reverse
+# video with the cursor on them, the terminal's own background, NO_COLOR, and the ways out of
+# the request for a larger window.
+source "$(dirname "$0")/lib.sh" "$@"
+
+cat > "$WORK/links.htm" <<'EOF'
+<html><head><title>Links</title></head><body>
+<p>Plain text then <a href="first.htm">the first link</a> and more.</p>
+<p>A <a href="second.htm">second link that is long enough to wrap over the end of the line
+onto the next row of the screen</a> done.</p>
+<p>The needle is here.</p>
+</body></html>
+EOF
+
+# start_env ENV COLUMNS ROWS ARGS...: hxv in $WORK with one more environment variable (or "-").
+start_env() {
+  local env=$1 columns=$2 rows=$3; shift 3
+  local args="" set=()
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  [ "$env" != - ] && set=(-e "$env")
+  tmux -L "$SOCKET" -f /dev/null new-session -d "${set[@]}" -x "$columns" -y "$rows" -c "$WORK" \
+    "$(printf '%q' "$HXV")$args; echo \"[exit \$?]\"; sleep 600"
+}
+escaped() { tmux -L "$SOCKET" capture-pane -p -e -t 0; }
+cursor() { tmux -L "$SOCKET" display -p -t 0 '#{cursor_x},#{cursor_y}'; }
+# reversed ROW: the text that row shows in reverse video (the capture starts reverse video
+# once, however many rows it spans).
+reversed() {
+  escaped | sed 's/\x1b\[7m/\x01/g; s/\x1b\[0m/\x02/g; s/\x1b\[[0-9;]*m//g' |
+    awk -v row="$1" '{ out = ""; for (i = 1; i <= length($0); i++) { c = substr($0, i, 1);
+      if (c == "\001") on = 1; else if (c == "\002") on = 0; else if (on) out = out c }
+      if (NR == row) print out }'
+}
+
+start_env - 80 25 links.htm
+wait_for "F1 Help"
+[ "$(reversed 3)" = "the first link" ] || fail "first link not reversed: $(reversed 3)"
+[ "$(cursor)" = "16,2" ] || fail "cursor not on the link's first character: $(cursor)"
+# Normal text in the terminal's default colours, coloured text on its default background.
+escaped | grep -q '40m' && fail "black background forced: $(escaped | grep -m1 '40m' | cat -v)"
+keys Tab
+[ "$(reversed 3)" = "" ] || fail "first link still reversed after Tab"
+[ "$(reversed 5)" = "second link that is long enough to wrap over the end of the line onto" ] \
+  || fail "second link, first row: $(reversed 5)"
+[ "$(reversed 6)" = "the next row of the screen" ] || fail "second link, second row: $(reversed 6)"
+[ "$(cursor)" = "2,4" ] || fail "cursor not on the second link: $(cursor)"
+keys F2
+wait_for "Search for:"
+tmux -L "$SOCKET" send-keys -t 0 -l needle
+keys Enter
+wait_for "needle is here"
+[ "$(reversed 8)" = "needle" ] || fail "search hit not reversed: $(reversed 8)"
+[ "$(cursor)" = "4,7" ] || fail "cursor not on the hit: $(cursor)"
+keys Escape
+wait_for "[exit 0]"
+stop
+
+# NO_COLOR: no colours at all, the selection still shown.
+start_env NO_COLOR=1 80 25 links.htm
+wait_for "F1 Help"
+escaped | grep -qE '\[(3|9)[0-7]m' && fail "a colour with NO_COLOR: $(escaped | cat -v | grep -m1 -E '\[(3|9)[0-7]m')"
+[ "$(reversed 3)" = "the" ] || fail "uncoloured link not marked by its first word: $(reversed 3)"
+keys Escape
+wait_for "[exit 0]"
+stop
+
+# Esc, q and Ctrl-C end the program from the request for a larger window.
+for entry in "Escape 0" "q 0" "C-c"; do
+  set -- $entry
+  start_env - 70 20 links.htm
+  wait_for "Please enlarge the window to 80 x 25, it is 70 x 20."
+  keys "$1"
+  wait_for "[exit ${2:-}"
+  stop
+done
+echo PASS
