@@ -233,6 +233,35 @@ TEST_F(ProgramBatch, ThreeDocumentsAreSeparatedByTwoFormFeedLines) {
       << ScreenText();
 }
 
+// A mask stands for the documents it matches, in name order; the text goes to HXV.out where
+// the command was given, and no index page is made.
+TEST_F(ProgramBatch, MaskConvertsItsDocumentsInNameOrder) {
+  WriteIni();
+  fake.WriteFile("b.htm", "beta");
+  fake.WriteFile("a.htm", "alpha");
+  fake.WriteFile("note.txt", "not matched");
+  fake.WriteFile("SUB/c.htm", "gamma");
+  struct Case {
+    const char* tail;
+    int exitCode;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"-BATCH *.htm", 0, "alpha\r\n\f\r\nbeta\r\n"},
+      {"-BATCH SUB\\*.htm", 0, "gamma\r\n"},
+      {"-BATCH *.xyz", 1, ""},  // nothing matches: nothing to convert
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    std::filesystem::remove(fake.Root() + "/HXV.out");
+    fake.files.ChangeDirectory(fake.Root());
+    EXPECT_EQ(RunProgram(c.tail), c.exitCode);
+    EXPECT_EQ(fake.ReadFile("HXV.out"), c.output);
+    EXPECT_FALSE(std::filesystem::exists(fake.Root() + "/$$$LFL$$.HTM"));
+    EXPECT_FALSE(std::filesystem::exists(fake.Root() + "/SUB/HXV.out"));
+  }
+}
+
 TEST_F(ProgramBatch, EachDocumentIsReadFromItsOwnDirectory) {
   WriteIni();
   fake.WriteFile("ONE/A.HTM", "first");
