@@ -1,6 +1,8 @@
 #include "shell/program.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
+#include <fstream>
 #include <csignal>
 #include <unistd.h>
 
@@ -161,6 +163,33 @@ TEST_F(ProgramStartUp, MissingEndOfDocumentMessageIsFatal) {
   WriteIni({}, "X30");
   EXPECT_EQ(StartUp(""), 1);
   EXPECT_EQ(Rows()[3], "Message not found: X30");
+}
+
+// A fault in the shipped configuration is readable: in its settings, which come before any
+// message, from the built-in texts; after the German section, in English all the same.
+TEST_F(ProgramStartUp, ConfigurationErrorsShowTheirTextInTheFirstLanguage) {
+  std::ifstream in(std::string(HXV_SOURCE_DIR) + "/data/hxv.ini", std::ios::binary);
+  std::ostringstream shipped;
+  shipped << in.rdbuf();
+  const std::string text = shipped.str();
+  struct Case {
+    const char* name;
+    std::string ini;
+    std::string shown;
+  };
+  std::string badSetting = text;
+  badSetting.replace(badSetting.find("LINE_WIDTH=79"), 13, "LINE_WIDTH=-5");
+  const Case cases[] = {
+      {"setting", badSetting, "[HXV-SETUP]: unknown key or wrong value: LINE_WIDTH=-5"},
+      {"after German", text + "\r\n[ELEMENT]\r\nELEMENT=X\r\nPROCEDURE=NOPE\r\n",
+       "[ELEMENT]: unknown key or wrong value: PROCEDURE=NOPE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.WriteFile("PROG/HXV.INI", c.ini);
+    EXPECT_EQ(StartUp("DOC.HTM"), 1);
+    EXPECT_EQ(Rows()[3], c.shown);
+  }
 }
 
 TEST_F(ProgramStartUp, StandardOutputOptionTakesEffectAfterTheCommandLine) {
