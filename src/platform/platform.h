@@ -55,7 +55,7 @@ class LinuxPlatform {
   SystemClock clock_;
   CountryInfo country_;
   LinuxHostFiles files_;
-  SimulatedXms xms_;
+  TemporaryFileXms xms_;
   std::string executable_;  ///< host path, read once
   ProcessInfo process_;
   Platform platform_;
