@@ -9,16 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "doubles/fake_platform.h"
+
 namespace {
 
 class EndToEnd : public ::testing::Test {
  protected:
   EndToEnd() {
-    std::random_device device;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    do {
-      directory_ = base / ("hxv-e2e-" + std::to_string(device()));
-    } while (!std::filesystem::create_directory(directory_));
+    directory_ = doubles::FreshTestDirectory();
   }
   ~EndToEnd() override {
     std::error_code ignored;
@@ -79,6 +77,17 @@ TEST_F(EndToEnd, LegacyCharacterSetsConvertToUtf8) {
   EXPECT_NE(output.find("\"Caf\xC3\xA9\" - k\xC3\xB6nnen ..."), std::string::npos) << output;
   // Box drawing and the degree sign have code-page-437 forms; Cyrillic letters do not.
   EXPECT_NE(output.find("\xE2\x94\x80\xE2\x95\x90 ?? \xC2\xB0"), std::string::npos) << output;
+}
+
+// The report is all that standard output gets: no banner follows it at the end.
+TEST_F(EndToEnd, LinkCheckReportsOnStandardOutputAlone) {
+  Write("a.htm", "<p><a href=\"b.htm\">b</a> <a href=\"gone.htm\">gone</a>\n");
+  Write("b.htm", "<p>\n<a href=\"a.htm#x\">a</a>\n");
+  EXPECT_EQ(Run("-check a.htm b.htm"), 1);
+  EXPECT_EQ(Read("out.txt"),
+            "a.htm:1: link to GONE.HTM: no such document\n"
+            "b.htm:2: link to A.HTM#X: no such anchor\n"
+            "2 documents, 3 links, 2 broken\n");
 }
 
 TEST_F(EndToEnd, WithoutArgumentsTheManualIsShown) {
