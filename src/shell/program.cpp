@@ -195,8 +195,8 @@ void Program::RemoveTemporaryFiles() {
                        settings.temporaryDirectory);
     }
   }
-  // Only the pages this run made: in a shared temporary directory the design's names may be
-  // another run's.
+  // Only the pages this run made: in a shared temporary directory the fixed page names may
+  // be another run's.
   for (const std::string& page : documents.temporaryPages) files.DeleteFile(page, false, "");
   documents.temporaryPages.clear();
   documents.Clear();
