@@ -177,8 +177,8 @@ std::string FileServices::HostSpelling(std::string_view name) const {
   return std::string(name.substr(0, kept)) + host.substr(entry == std::string::npos ? 0 : entry + 1);
 }
 
-std::string FileServices::HostPath(std::string_view name) const {
-  return platform_.files.Resolve(name);
+std::string FileServices::HostPath(std::string_view name, bool shortNames) const {
+  return platform_.files.Resolve(name, shortNames);
 }
 
 std::string FileServices::FullName(std::string_view name) const {

@@ -212,8 +212,9 @@ class FileServices {
   /// The name with its last part spelled as the host has the file ("A.HTML" for a.html), for
   /// messages; unchanged when there is no such file.
   std::string HostSpelling(std::string_view name) const;
-  /// Host path of a DOS path (for the rare caller that must compare files).
-  std::string HostPath(std::string_view name) const;
+  /// Host path of a DOS path (for the rare caller that must compare files); shortNames: a
+  /// part may be an 8.3 form, as the program opens a file by it.
+  std::string HostPath(std::string_view name, bool shortNames = false) const;
   /// The full DOS path of a name, as a message shows it: "C:\home\ann\HXV.out".
   std::string FullName(std::string_view name) const;
 

@@ -41,6 +41,7 @@ class MemoryConsole : public platform::ConsoleDevice {
     return true;
   }
   bool StandardOutputIsTerminal() const override { return standardOutputIsTerminal; }
+  bool Utf8Terminal() const override { return utf8Terminal; }
   bool TakeKeysFromTerminal() override {
     keysFromTerminal = hasTerminal;
     return hasTerminal;
@@ -61,6 +62,7 @@ class MemoryConsole : public platform::ConsoleDevice {
   bool finished = false;
   std::string standardError;
   bool standardOutputIsTerminal = true;  ///< as a person at a terminal runs the program
+  bool utf8Terminal = true;              ///< false: a terminal outside a UTF-8 locale
   bool hasTerminal = true;               ///< a controlling terminal for TakeKeysFromTerminal
   bool keysFromTerminal = false;         ///< TakeKeysFromTerminal was called and succeeded
 
