@@ -177,8 +177,9 @@ class LinkChecker {
         report_.WriteLine(ShownName(checked_[i]), ": " + program_.GetMessage("CK5"));
       }
     }
-    report_.WriteLine(program_.GetMessage("CK6", std::to_string(checked_.size()), std::to_string(linkCount_),
-                              std::to_string(brokenCount_)));
+    report_.WriteLine(program_.GetMessage("CK6", std::to_string(checked_.size()),
+                                          std::to_string(linkCount_),
+                                          std::to_string(brokenCount_)));
     files_.ChangeDirectory(program_.shell.startDirectory);
     return brokenCount_ == 0 ? 0 : kBrokenLinksExitCode;
   }
@@ -270,10 +271,10 @@ class LinkChecker {
       const std::string_view reason = BrokenReason(index, resolved, target);
       if (reason.empty()) continue;
       ++brokenCount_;
-      findings.push_back({ShownName(document),
-                          ":" + std::to_string(link.line) + ": " +
-                              program_.GetMessage("CK1", "", link.target,
-                                                  program_.GetMessage(reason))});
+      findings.push_back(
+          {ShownName(document),
+           ":" + std::to_string(link.line) + ": " +
+               program_.GetMessage("CK1", "", link.target, program_.GetMessage(reason))});
     }
   }
 
@@ -310,10 +311,12 @@ class LinkChecker {
     return "";
   }
 
-  // The document's host path as the user would type it: relative to the start directory when it
-  // lies below it.
+  // The document's host path as the user would type it: relative to the start directory
+  // when it lies below it.
   std::string ShownName(const CheckedDocument& document) {
-    if (startHostPath_.empty()) startHostPath_ = files_.HostPath(program_.shell.startDirectory, true);
+    if (startHostPath_.empty()) {
+      startHostPath_ = files_.HostPath(program_.shell.startDirectory, true);
+    }
     std::string start = startHostPath_;
     if (!start.ends_with('/')) start += '/';
     if (document.hostPath.starts_with(start)) return document.hostPath.substr(start.size());

@@ -209,8 +209,8 @@ class FileServices {
   /// (CreateTemporaryText of name; made receives its name); 0 or an error number.
   int CopyStandardInput(std::string_view name, std::string& made);
 
-  /// The name with its last part spelled as the host has the file ("A.HTML" for a.html), for
-  /// messages; unchanged when there is no such file.
+  /// The name with its last part spelled as the host has the file ("A.HTML" for a.html, in
+  /// code page 437 or else the 8.3 form), for messages; unchanged when there is no such file.
   std::string HostSpelling(std::string_view name) const;
   /// Host path of a DOS path (for the rare caller that must compare files); shortNames: a
   /// part may be an 8.3 form, as the program opens a file by it.

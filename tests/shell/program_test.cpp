@@ -270,6 +270,7 @@ TEST_F(ProgramBatch, MaskConvertsItsDocumentsInNameOrder) {
   fake.WriteFile("a.htm", "alpha");
   fake.WriteFile("note.txt", "not matched");
   fake.WriteFile("SUB/c.htm", "gamma");
+  fake.WriteFile("UTF/caf\u00e9.htm", "delta");
   struct Case {
     const char* tail;
     int exitCode;
@@ -278,7 +279,8 @@ TEST_F(ProgramBatch, MaskConvertsItsDocumentsInNameOrder) {
   const Case cases[] = {
       {"-BATCH *.htm", 0, "alpha\r\n\f\r\nbeta\r\n"},
       {"-BATCH SUB\\*.htm", 0, "gamma\r\n"},
-      {"-BATCH *.xyz", 1, ""},  // nothing matches: nothing to convert
+      {"-BATCH UTF\\*.htm", 0, "delta\r\n"},  // a host name in UTF-8
+      {"-BATCH *.xyz", 1, ""},                // nothing matches: nothing to convert
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
