@@ -253,7 +253,9 @@ void Program::BatchConversion() {
       collections::ChangeToDirectory(files, shell.startDirectory);
       outputName = commandLine.outputName;
     }
-    if (const int error = output.Create(files, outputName); error != 0) {
+    const auto kind = commandLine.outputName.empty() ? formatter::FormattedOutput::Kind::Replace
+                                                     : formatter::FormattedOutput::Kind::Named;
+    if (const int error = output.Create(files, outputName, kind); error != 0) {
       FatalStop(GetMessage("P12", outputName, std::to_string(error)));
     }
     written = files.HostPath(outputName);
