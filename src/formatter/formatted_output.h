@@ -30,8 +30,8 @@ class FormattedOutput : public FormattedTextSink {
   };
   /// Creates the file; 0, or the error number when it cannot be created.
   int Create(support::FileServices& files, std::string_view name, Kind kind = Kind::Replace) {
-    writer_ = kind == Kind::New ? files.CreateNewText(name)
-                                : files.CreateText(name, kind == Kind::Named);
+    writer_ =
+        kind == Kind::New ? files.CreateNewText(name) : files.CreateText(name, kind == Kind::Named);
     failed_ = false;
     encoding_.reset();
     if (!writer_.IsOpen()) {

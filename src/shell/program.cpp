@@ -276,7 +276,8 @@ void Program::BatchConversion() {
   }
   if (const int error = output.Close(); error != 0) {
     // The file goes as parameter 2, which is not cut to 40 characters.
-    FatalStop(GetMessage("P13", "", outputPath, support::FailureReason(output.SystemError(), error)));
+    FatalStop(
+        GetMessage("P13", "", outputPath, support::FailureReason(output.SystemError(), error)));
   }
 
   ReportMessage(ReportKind::Result, WholeNameMessage("P15", written));

@@ -1,12 +1,10 @@
 #include "support/file_services.h"
 
-#include "platform/host_names.h"
-
-#include "support/text_utils.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "platform/host_names.h"
+#include "support/text_utils.h"
 
 namespace support {
 
