@@ -121,11 +121,7 @@ class FormattedOutput : public FormattedTextSink {
   void Flush() {
     const std::size_t used = Used();
     std::string_view text(buffer_.data(), used);
-    if (used > 0 && encoding_) {
-      encoded_.clear();
-      encoding_->Encode(text, encoded_);
-      text = encoded_;
-    }
+    if (used > 0 && encoding_) text = encoding_->Encode(text, encoded_);
     // After a failure nothing more is written: the run ends with its report at Close.
     if (used > 0 && !failed_ && !writer_.Write(text)) failed_ = true;
     if (used > 0) OpenWindow();

@@ -49,7 +49,8 @@ class FormatterReports : public formatter::FormatterHost {
 struct FormatterSetup {
   FormatterSetup(Program& program, formatter::FormattedOutput& output)
       : fileInput(program.files),
-        input(fileInput, program.settings, program.tables, program.store),
+        input(fileInput, program.settings, program.tables, program.store,
+              collections::IsProgramPage),
         host(program),
         context{program.settings,
                 program.tables,
