@@ -53,7 +53,8 @@ class FormatterReports : public formatter::FormatterHost {
 struct FormatterSetup {
   FormatterSetup(Program& program, formatter::FormattedOutput& output)
       : fileInput(program.files),
-        input(fileInput, program.settings, program.tables, program.store),
+        input(fileInput, program.settings, program.tables, program.store,
+              collections::IsProgramPage),
         host(program),
         context{program.settings,
                 program.tables,
@@ -282,7 +283,9 @@ void Program::BatchConversion() {
       collections::ChangeToDirectory(files, shell.startDirectory);
       outputName = commandLine.outputName;
     }
-    if (const int error = output.Create(files, outputName); error != 0) {
+    const auto kind = commandLine.outputName.empty() ? formatter::FormattedOutput::Kind::Replace
+                                                     : formatter::FormattedOutput::Kind::Named;
+    if (const int error = output.Create(files, outputName, kind); error != 0) {
       FatalStop(GetMessage("P12", outputName, std::to_string(error)));
     }
     written = files.HostPath(outputName);
@@ -303,7 +306,8 @@ void Program::BatchConversion() {
   }
   if (const int error = output.Close(); error != 0) {
     // The file goes as parameter 2, which is not cut to 40 characters.
-    FatalStop(GetMessage("P13", "", outputPath, support::FailureReason(output.SystemError(), error)));
+    FatalStop(
+        GetMessage("P13", "", outputPath, support::FailureReason(output.SystemError(), error)));
   }
 
   ReportMessage(ReportKind::Result, WholeNameMessage("P15", written));

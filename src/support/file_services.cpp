@@ -1,12 +1,10 @@
 #include "support/file_services.h"
 
-#include "platform/host_names.h"
-
-#include "support/text_utils.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "platform/host_names.h"
+#include "support/text_utils.h"
 
 namespace support {
 
@@ -308,9 +306,9 @@ TextFileReader FileServices::OpenTextRead(std::string_view name) {
       platform_.files.OpenRead(platform_.files.Resolve(name, true), &lastIoError_));
 }
 
-TextFileWriter FileServices::CreateText(std::string_view name) {
+TextFileWriter FileServices::CreateText(std::string_view name, bool named) {
   return TextFileWriter(
-      platform_.files.OpenWrite(platform_.files.Resolve(name), false, &lastIoError_));
+      platform_.files.OpenWrite(platform_.files.Resolve(name), false, &lastIoError_, named));
 }
 
 TextFileWriter FileServices::CreateNewText(std::string_view name) {

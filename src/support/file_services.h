@@ -179,7 +179,8 @@ class FileServices {
 
   /// Text files on DOS paths. lastIoError() gives the error number of the last failed open.
   TextFileReader OpenTextRead(std::string_view name);
-  TextFileWriter CreateText(std::string_view name);
+  /// named: the user named the file, so a link to it is followed whoever owns the link.
+  TextFileWriter CreateText(std::string_view name, bool named = false);
   /// A temporary file of this run alone: never an existing file or link. lastIoError() is
   /// platform::dos_error::kFileExists when the name is taken.
   TextFileWriter CreateNewText(std::string_view name);

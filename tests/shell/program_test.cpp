@@ -440,6 +440,9 @@ TEST_F(ProgramBatch, OutputFollowsOnlyTheUsersOwnLinks) {
   EXPECT_EQ(RunProgram("-BATCH A.HTM"), 1);
   EXPECT_EQ(Rows()[3].rfind("Cannot create HXV.out, error 5", 0), 0u) << Rows()[3];
   EXPECT_EQ(fake.ReadFile("victim.txt"), "keep me");
+  // Named by the user, the file is reached through any link, as a shell would.
+  EXPECT_EQ(RunProgram("-BATCH -OUTPUT=HXV.out A.HTM"), 0);
+  EXPECT_EQ(fake.ReadFile("victim.txt"), "alpha\r\n");
 }
 
 // A close signal ends a run in the middle of its work as a shell reports a signal's end (the
