@@ -288,7 +288,8 @@ void Program::BatchConversion() {
     if (const int error = output.Create(files, outputName, kind); error != 0) {
       FatalStop(GetMessage("P12", outputName, std::to_string(error)));
     }
-    written = files.HostPath(outputName);
+    // The report is code-page-437 text, as the program sees host names.
+    written = platform::DosTextOfHost(files.HostPath(outputName));
   }
   // Named as it is now: the documents below change the current directory.
   const std::string outputPath = files.FullName(outputName);

@@ -528,6 +528,11 @@ TEST_F(ProgramStreams, OutputNamedKeepsItsCaseAndIsTakenFromTheStartDirectory) {
   EXPECT_EQ(fake.ReadFile("Notes.txt"), "alpha\r\n");
   EXPECT_NE(ScreenText().find("Written: " + fake.Root() + "/Notes.txt\n"), std::string::npos)
       << ScreenText();
+  // A UTF-8 host name is told in code page 437, as the program reads and the screen holds it.
+  EXPECT_EQ(RunProgram("-b -OUTPUT=R\x82sum\x82.txt SUB\\A.HTM"), 0);
+  EXPECT_EQ(fake.ReadFile("R\u00e9sum\u00e9.txt"), "alpha\r\n");
+  EXPECT_NE(ScreenText().find("Written: " + fake.Root() + "/R\x82sum\x82.txt\n"), std::string::npos)
+      << ScreenText();
   // A path is taken as given, and an output that cannot be made is P12 as before.
   EXPECT_EQ(RunProgram("-b -OUTPUT=SUB/Out.TXT SUB\\A.HTM"), 0);
   EXPECT_EQ(fake.ReadFile("SUB/Out.TXT"), "alpha\r\n");
