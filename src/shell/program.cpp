@@ -327,7 +327,8 @@ void Program::ReadConfiguration(std::string_view name) {
   config::ConfigContext context{
       settings, tables, store, files, *this, shell.programName.str(), shell.programDirectory.str()};
   const std::string read = config::ReadConfiguration(context, name);
-  shell.configurationFiles.push_back(files.HostPath(read));
+  // Shown on the screen and the console, which hold code page 437.
+  shell.configurationFiles.push_back(platform::DosTextOfHost(files.HostPath(read)));
 }
 
 collections::DocumentRecord* Program::OpenDocument(std::string_view target,

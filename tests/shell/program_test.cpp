@@ -172,6 +172,11 @@ TEST_F(ProgramStartUp, PersonalConfigurationIsReadOverTheMainOne) {
   EXPECT_EQ(program->shell.configurationFiles,
             (std::vector<std::string>{fake.Root() + "/PROG/HXV.INI",
                                       fake.Root() + "/home/.config/hxv/hxv.ini"}));
+  // A UTF-8 host path is named in code page 437, as the screen shows it.
+  fake.process.configHome = fake.Root() + "/h\u00f6me";
+  fake.WriteFile("h\u00f6me/hxv/hxv.ini", "[HXV-SETUP]\r\n");
+  ASSERT_EQ(StartUp(""), 0);
+  EXPECT_EQ(program->shell.configurationFiles.back(), fake.Root() + "/h\x94me/hxv/hxv.ini");
 }
 
 TEST_F(ProgramStartUp, BookmarksGoToTheStateDirectoryWhenTheProgramsCannotTakeThem) {
