@@ -157,22 +157,19 @@ DocumentDecoder::DocumentDecoder(std::string_view charset, CodePointTexts& texts
     kind_ = name == kCp437Charset ? Kind::Unchanged : Kind::Utf8;
     return;
   }
-  converter_ = platform::CharsetConverter::Open(name);
+  // The fallback, which every undeclared legacy document takes, needs no module of the C
+  // library; an unknown name falls back to it.
+  if (name != kFallbackCharset) converter_ = platform::CharsetConverter::Open(name);
   if (converter_ == nullptr) {
-    name = kFallbackCharset;
-    converter_ = platform::CharsetConverter::Open(name);
-  }
-  if (!IsWideOrStateful(name) && ProbeSingleByte()) {
-    kind_ = Kind::SingleByte;
-    converter_.reset();
-    return;
-  }
-  if (converter_ == nullptr) {
-    // Without the C library's tables the fallback is still known.
     for (int byte = 0; byte < 256; ++byte) {
       singleByte_[byte] = Windows1252(static_cast<unsigned char>(byte));
     }
     kind_ = Kind::SingleByte;
+    return;
+  }
+  if (!IsWideOrStateful(name) && ProbeSingleByte()) {
+    kind_ = Kind::SingleByte;
+    converter_.reset();
     return;
   }
   kind_ = Kind::Stream;
