@@ -39,7 +39,7 @@ void FormatToCache(formatter::FormatterContext& context, formatter::FormattedOut
     for (int attempt = 0; attempt < kCacheNameAttempts && error == platform::dos_error::kFileExists;
          ++attempt) {
       cacheName = list.TakeCacheFileName(context.settings.temporaryDirectory);
-      error = output.Create(files, cacheName, true);
+      error = output.Create(files, cacheName, formatter::FormattedOutput::Kind::New);
     }
     if (error != 0) CannotMake(context, cacheName, error);
     document.cacheFileName = store.StoreString(cacheName);

@@ -1,7 +1,6 @@
 #include "collections/format_to_cache.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,7 +71,8 @@ TEST_F(FormatToCacheTest, PassesOverCacheNamesThatExist) {
   platform.WriteFile("TMP/$$$00000.THM", "another run's text");
   platform.WriteFile("victim.txt", "keep me");
   const std::string tmp = platform.Root() + "/TMP/";
-  ASSERT_EQ(::symlink((platform.Root() + "/victim.txt").c_str(), (tmp + "$$$00001.THM").c_str()), 0);
+  ASSERT_EQ(::symlink((platform.Root() + "/victim.txt").c_str(), (tmp + "$$$00001.THM").c_str()),
+            0);
   ASSERT_EQ(::symlink((platform.Root() + "/none.txt").c_str(), (tmp + "$$$00002.THM").c_str()), 0);
   DocumentRecord& document = AddDocument("A.HTM", "<HTML>own text");
   FormatToCache(cacheContext, cacheOutput, files, list, document);
@@ -108,13 +108,11 @@ TEST_F(FormatToCacheTest, FailedWriteOrCloseStopsWithTheReason) {
     EXPECT_THROW(FormatToCache(cacheContext, cacheOutput, files, list, document),
                  support::ProgramExit);
     const std::string name = store.FetchString(document.cacheFileName);
-    EXPECT_EQ(runtime.fatalText,
-              "Cannot write " + files.FullName(name) + ": " + c.reason);
+    EXPECT_EQ(runtime.fatalText, "Cannot write " + files.FullName(name) + ": " + c.reason);
   }
   platform.files.failOpenWrites = 1;
   DocumentRecord& unmade = AddDocument("B.HTM", "<HTML>b");
-  EXPECT_THROW(FormatToCache(cacheContext, cacheOutput, files, list, unmade),
-               support::ProgramExit);
+  EXPECT_THROW(FormatToCache(cacheContext, cacheOutput, files, list, unmade), support::ProgramExit);
   EXPECT_FALSE(config::IsSet(unmade.cacheFileName));
 }
 
