@@ -7,6 +7,7 @@
 #include "formatter/formatted_text.h"
 #include "formatter/formatter_services.h"
 #include "formatter/line_builder.h"
+#include "formatter/lookups.h"
 #include "formatter/table_layout.h"
 #include "formatter/text_helpers.h"
 #include "formatter/text_scan.h"
@@ -101,59 +102,18 @@ void ValueTooLong(FormatterRun& run, std::string_view id) {
   run.context.runtime.FatalStop(Message(run, id, shown));
 }
 
-// Emit of an entity's text; most are a character or a few.
-void EmitEntityText(FormatterRun& run, std::string_view text) {
-  const FormatterState& s = run.state;
-  if (s.collectingHeading || s.capsMode) {
-    Emit(run, text);
-  } else {
-    AppendFixedText(run, text, AppendMode::Plain);
-  }
-}
-
+// EmitText of what the reference in entityName gives; ResolveEntity depends on nothing but
+// the name and the entity table, so a name met before gives the text it gave then.
 void ResolveAndEmit(FormatterRun& run) {
   FormatterState& s = run.state;
-  const std::string_view name = s.entityName;
-  // A reference met lately is found by its packed name, with the text one of the two maps
-  // below gave for it.
-  LookupCache::RecentEntity* recent = nullptr;
-  PackedName packed;
-  if (name.size() >= 2 && name.size() <= PackedName::kPackedNameLimit) {
-    std::array<char, PackedName::kPackedNameLimit> bytes{};
-    std::copy(name.begin(), name.end(), bytes.begin());
-    packed = PackZeroPadded(bytes.data(), name.size());
-    recent = &RecentEntitySlot(s.lookups, packed);
-    if (recent->name == packed && recent->text != nullptr) {
-      s.entityName.clear();
-      EmitEntityText(run, *recent->text);
-      return;
-    }
-  }
-  // A name met before needs no copies; a first letter makes it no character code.
-  if (name.size() >= 2 && support::IsLetter(name[0])) {
-    if (const std::string* text = KnownEntityText(run, name)) {
-      if (recent != nullptr) *recent = {packed, text};
-      s.entityName.clear();
-      EmitEntityText(run, *text);
-      return;
-    }
-  }
-  // A character reference gives the same text each time: its code is looked up by value,
-  // and a document declares entities by name only.
-  if (name.size() >= 2 && name[0] == '#') {
-    if (const std::string* text = KnownCharacterReference(run, name)) {
-      if (recent != nullptr) *recent = {packed, text};
-      s.entityName.clear();
-      EmitEntityText(run, *text);
-      return;
-    }
-    const std::string written(name);
-    const std::string text = ResolveEntity(run);
-    RememberCharacterReference(run, written, text);
-    Emit(run, text);
+  if (const std::string* text = RememberedEntity(run, s.entityName)) {
+    s.entityName.clear();
+    Emit(run, *text);
     return;
   }
+  const std::string written(s.entityName);
   const std::string text = ResolveEntity(run);
+  RememberEntity(run, written, text);
   Emit(run, text);
 }
 

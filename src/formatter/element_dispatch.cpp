@@ -11,6 +11,7 @@
 #include "formatter/line_builder.h"
 #include "formatter/links.h"
 #include "formatter/lists.h"
+#include "formatter/lookups.h"
 #include "formatter/table_layout.h"
 #include "formatter/text_helpers.h"
 #include "formatter/toc.h"
@@ -251,9 +252,8 @@ void DispatchElement(FormatterRun& run) {
   s.isEndTag = size > 0 && upper[0] == '/';
   const std::size_t skip = s.isEndTag ? 1 : 0;
   const std::string_view name(upper.data() + skip, size - skip);
-  LookupCache::Element& lookup = LookupElement(run, name, PackName(name));
+  const ElementLookup& lookup = FindElement(run, name);
   s.elementName = name;
-  s.lookups.currentElement = &lookup;
   s.currentElement = lookup.record;
   if (traceOn && lookup.found) Trace(run, "", kTraceStar);
   s.currentAttribute = nullptr;
@@ -337,7 +337,8 @@ void MatchAttribute(FormatterRun& run) {
   s.attributeName.make_upper();
   Trace(run, s.attributeName, kTraceWord);
   if (s.currentElement == nullptr || IsDefaultElement(run, s.currentElement)) return;
-  const config::ElementAttributeDef* record = LookupCurrentAttribute(run);
+  const config::ElementAttributeDef* record =
+      FindAttribute(run, *s.currentElement, s.elementName, s.attributeName);
   if (record == nullptr) return;
   s.currentAttribute = record;
   s.valueWanted = true;
@@ -364,7 +365,7 @@ void EmitAttributeString(FormatterRun& run, std::string_view value) {
   FormatterState& s = run.state;
   Trace(run, value, kTraceValue);
   if (s.currentAttribute == nullptr) return;
-  const LookupCache::AttributeStrings& strings = StringOf(run, *s.currentAttribute);
+  const AttributeStrings& strings = FindAttributeStrings(run, *s.currentAttribute);
   if (strings.configured.empty()) return;  // most attributes of tables show nothing
   if (value.empty()) {
     // Nothing to put in: the string as shown, without a copy.

@@ -5,6 +5,7 @@
 #include "formatter/document_charset.h"
 #include "formatter/document_reader.h"
 #include "formatter/formatter_services.h"
+#include "formatter/lookups.h"
 #include "formatter/text_helpers.h"
 
 namespace formatter {
@@ -54,7 +55,7 @@ std::string ResolveEntity(FormatterRun& run) {
   if (code != 0 && DecodesDocuments(run.context.settings)) return CharacterReferenceText(run, code);
   // Codes above 255 keep their full value: only the table can name them.
   if (code >= 32 && code <= 128) return std::string(1, static_cast<char>(code));
-  if (std::optional<std::string> text = LookupEntity(run, code, name)) return *text;
+  if (std::optional<std::string> text = FindEntity(run, code, name)) return *text;
   if (name.empty()) name = std::to_string(code);
   return "&" + name + " ";
 }

@@ -9,6 +9,7 @@
 #include "formatter/formatted_text.h"
 #include "formatter/formatter_services.h"
 #include "formatter/line_builder.h"
+#include "formatter/lookups.h"
 #include "formatter/text_helpers.h"
 #include "support/utilities.h"
 
@@ -90,7 +91,7 @@ void RestoreTag(FormatterRun& run, const DispatchedTag& tag) {
   s.valueWanted = tag.valueWanted;
   support::Utilities& utilities = run.context.utilities;
   support::TraceLine(utilities, run.context.runtime, s.elementName, kTraceSet);
-  if (LookupElement(run, s.elementName).found) {
+  if (FindElement(run, s.elementName).found) {
     support::TraceLine(utilities, run.context.runtime, "", kTraceStar);
   }
 }
