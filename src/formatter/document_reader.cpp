@@ -547,6 +547,7 @@ std::size_t ReadBlock(FormatterRun& run) {
   }
   s.block.fill(' ');
   const std::size_t got = run.context.input.Read(s.block);
+  run.context.runtime.HonourCloseRequest();  // before a block cut short is taken for the end
   if (got < s.block.size()) s.endOfInput = true;
   s.blockOffset = s.inputBytes;
   s.inputBytes += got;
