@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <array>
 
+#include "config/messages.h"
 #include "formatter/element_dispatch.h"
+#include "formatter/entities.h"
 #include "formatter/formatted_text.h"
 #include "formatter/formatter_services.h"
 #include "formatter/line_builder.h"
 #include "formatter/lookups.h"
 #include "formatter/table_layout.h"
+#include "formatter/tag_strings.h"
 #include "formatter/text_helpers.h"
 #include "formatter/text_scan.h"
+#include "formatter/toc.h"
 #include "support/runtime.h"
 #include "support/utilities.h"
 
@@ -475,13 +479,6 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
 
 void ScanCharacter(FormatterRun& run, char c) { ScanStep(run, std::string_view(&c, 1)); }
 
-void WritePendingTagText(FormatterRun& run) {
-  FormatterState& s = run.state;
-  if (s.pendingTagText.empty()) return;
-  AppendText(run, s.pendingTagText, AppendMode::Insert);  // the line builder never changes it
-  s.pendingTagText.clear();
-}
-
 void EndOfTag(FormatterRun& run) {
   FormatterState& s = run.state;
   if (!s.pendingTagText.empty()) WritePendingTagText(run);
@@ -592,6 +589,38 @@ std::int32_t FormatDocument(FormatterContext& context, std::string_view fileName
   CloseOpenTables(run);
   if (!s.line.empty()) FlushLine(run);
   return s.pageNumber;
+}
+
+std::int32_t FormatWithTableOfContents(FormatterContext& context, support::FileServices& files,
+                                       std::string_view fileName, bool& conversion) {
+  FileTocPage page(files);
+  // The page object lives in this call only; the context must not keep it past a fatal stop.
+  struct PageBinding {
+    FormatterContext& context;
+    TocPageFile* before;
+    ~PageBinding() { context.tocPage = before; }
+  } binding{context, context.tocPage};
+  context.tocPage = &page;
+  std::int32_t pageCount = FormatDocument(context, fileName, 0, conversion);
+  page.Close();  // a document without an end of its HTML element leaves it open
+  config::Settings& settings = context.settings;
+  // A page that could not be created has nothing to format.
+  if (!settings.generateToc || !page.Made()) return pageCount;
+  if (page.CloseError() != 0) {
+    context.runtime.FatalStop(
+        context.messages.GetMessage("P13", "", files.FullName(page.MadeName()),
+                                    support::FailureReason(page.SystemError(), page.CloseError())));
+  }
+  struct TocSwitch {
+    config::Settings& settings;
+    ~TocSwitch() { settings.generateToc = true; }
+  } tocSwitch{settings};
+  settings.generateToc = false;
+  // The page holds heading text as the document's run left it, converted already.
+  bool pageConversion = false;
+  pageCount = FormatDocument(context, page.MadeName(), pageCount, pageConversion);
+  page.Delete();
+  return pageCount;
 }
 
 }  // namespace formatter

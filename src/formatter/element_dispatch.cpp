@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "config/markup_tables.h"
-#include "formatter/document_reader.h"
+#include "formatter/entities.h"
 #include "formatter/formatter_services.h"
 #include "formatter/line_builder.h"
 #include "formatter/links.h"
 #include "formatter/lists.h"
 #include "formatter/lookups.h"
 #include "formatter/table_layout.h"
+#include "formatter/tag_strings.h"
 #include "formatter/text_helpers.h"
 #include "formatter/toc.h"
 #include "support/utilities.h"
@@ -21,6 +22,14 @@ namespace formatter {
 namespace {
 
 using config::ProcedureId;
+
+// What the heading procedures generate goes through the dispatch of document tags.
+class DocumentDispatch final : public TagDispatch {
+ public:
+  void Element(FormatterRun& run) const override { DispatchElement(run); }
+  void Attribute(FormatterRun& run) const override { MatchAttribute(run); }
+};
+const DocumentDispatch kDocumentDispatch{};
 
 constexpr std::size_t kTitleShown = 50;  // longer titles are shown cut, with "..."
 constexpr std::size_t kTitleKept = 230;  // and written in full, up to this, into the text
@@ -88,8 +97,6 @@ bool EndTitle(FormatterRun& run) {
 }
 
 }  // namespace
-
-std::string Unquote(std::string_view text) { return std::string(UnquotedView(text)); }
 
 namespace {
 
@@ -161,7 +168,8 @@ namespace {
       SupIndent(run);
       break;
     default:
-      if (const int level = HeadingLevel(procedure); level > 0) StartTocEntry(run, level);
+      if (const int level = HeadingLevel(procedure); level > 0)
+        StartTocEntry(run, level, kDocumentDispatch);
       break;
   }
 }
@@ -193,7 +201,7 @@ namespace {
     case ProcedureId::HTML:
       BreakLine(run, AppendMode::Plain);
       s.preformatted = true;
-      FinishTocPage(run);
+      FinishTocPage(run, kDocumentDispatch);
       break;
     case ProcedureId::PRE:
       BreakLine(run, AppendMode::Plain);
@@ -305,22 +313,6 @@ void ApplyAttributeValue(FormatterRun& run) {
   }
   s.attributeValue.clear();
   s.attributeName.clear();
-}
-
-void EmitAttributeString(FormatterRun& run, std::string_view value) {
-  FormatterState& s = run.state;
-  Trace(run, value, kTraceValue);
-  if (s.currentAttribute == nullptr) return;
-  const AttributeStrings& strings = FindAttributeStrings(run, *s.currentAttribute);
-  if (strings.configured.empty()) return;  // most attributes of tables show nothing
-  if (value.empty()) {
-    // Nothing to put in: the string as shown, without a copy.
-    if (!strings.shown.empty()) AppendText(run, strings.shown, AppendMode::Plain);
-    return;
-  }
-  const std::string text =
-      ReplacePlaceholder(strings.shown, value, run.context.settings.matchString);
-  if (!text.empty()) AppendText(run, text, AppendMode::Plain);
 }
 
 // The procedures never change the value while they read it.

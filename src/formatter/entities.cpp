@@ -1,9 +1,9 @@
-// Entity references and the entity declarations of documents.
+#include "formatter/entities.h"
+
 #include <algorithm>
 #include <cstdint>
 
 #include "formatter/document_charset.h"
-#include "formatter/document_reader.h"
 #include "formatter/formatter_services.h"
 #include "formatter/lookups.h"
 #include "formatter/text_helpers.h"

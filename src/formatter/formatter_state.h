@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "config/settings.h"
-#include "formatter/lookups.h"
 #include "formatter/table_model.h"
 #include "support/short_string.h"
 
@@ -91,6 +91,21 @@ struct ColourEntry {
 struct SplitRest {
   std::string text;
   std::int16_t invisible = 0;
+};
+
+/// The caches of one run's lookups (lookups.h); FormatterState owns them.
+class Lookups {
+ public:
+  Lookups();
+  ~Lookups();
+  Lookups(const Lookups&) = delete;
+  Lookups& operator=(const Lookups&) = delete;
+
+  struct Caches;
+  Caches& caches() { return *caches_; }
+
+ private:
+  std::unique_ptr<Caches> caches_;
 };
 
 /// Everything one FormatDocument call owns; FormatterState{} is the state at its start

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "formatter/document_reader.h"
 #include "formatter/formatted_text.h"
+#include "formatter/formatter_host.h"
 #include "formatter/text_helpers.h"
 #include "formatter/text_scan.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "formatter/document_reader.h"
-#include "formatter/element_dispatch.h"
 #include "formatter/formatted_text.h"
+#include "formatter/formatter_host.h"
 #include "formatter/line_builder.h"
+#include "formatter/tag_strings.h"
 #include "formatter/text_helpers.h"
 #include "support/utilities.h"
 

@@ -4,11 +4,11 @@
 // functions are private to lookups.cpp.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "formatter/formatter_state.h"
 #include "support/short_string.h"
 
 namespace config {
@@ -17,8 +17,6 @@ struct ElementAttributeDef;
 }  // namespace config
 
 namespace formatter {
-
-struct FormatterRun;
 
 /// A tag name's element record and its strings as a tag takes them.
 struct ElementLookup {
@@ -35,21 +33,6 @@ struct ElementLookup {
 struct AttributeStrings {
   std::string configured;
   std::string shown;
-};
-
-/// The caches of one run; FormatterState owns them.
-class Lookups {
- public:
-  Lookups();
-  ~Lookups();
-  Lookups(const Lookups&) = delete;
-  Lookups& operator=(const Lookups&) = delete;
-
-  struct Caches;
-  Caches& caches() { return *caches_; }
-
- private:
-  std::unique_ptr<Caches> caches_;
 };
 
 /// The element of a tag name (upper case, without "/"); valid until the next call.

@@ -5,13 +5,12 @@
 
 #include "config/messages.h"
 #include "config/settings.h"
-#include "formatter/document_reader.h"
-#include "formatter/element_dispatch.h"
 #include "formatter/formatted_text.h"
 #include "formatter/formatter_services.h"
 #include "formatter/line_builder.h"
 #include "formatter/links.h"
 #include "formatter/lookups.h"
+#include "formatter/tag_strings.h"
 #include "formatter/text_helpers.h"
 #include "support/utilities.h"
 
@@ -133,7 +132,7 @@ void WriteTocLine(FormatterRun& run, std::string_view text) {
   if (run.state.tocFileOpen && PageOf(run) != nullptr) PageOf(run)->WriteLine(text);
 }
 
-void WriteTocLink(FormatterRun& run, TocLinkForm form) {
+void WriteTocLink(FormatterRun& run, TocLinkForm form, const TagDispatch& dispatch) {
   FormatterState& s = run.state;
   const DispatchedTag tag = SaveTag(s);
   s.elementName = "A";
@@ -142,8 +141,8 @@ void WriteTocLink(FormatterRun& run, TocLinkForm form) {
   if (form == TocLinkForm::Header) {
     AppendText(run, "\r\r", AppendMode::Plain);
     s.attributeName = "HREF";
-    DispatchElement(run);
-    MatchAttribute(run);
+    dispatch.Element(run);
+    dispatch.Attribute(run);
     label = Message(run, "X20");
   } else {
     // The heading's own line ends come before its "+": after it they would be dropped, and
@@ -153,17 +152,17 @@ void WriteTocLink(FormatterRun& run, TocLinkForm form) {
                AppendMode::Plain);
     AppendText(run, " ", AppendMode::Plain);
     s.attributeName = "NAME";
-    DispatchElement(run);
-    MatchAttribute(run);
+    dispatch.Element(run);
+    dispatch.Attribute(run);
     s.attributeName = "HREF";
     s.attributeValue = "#" + s.headingAnchor.str();
-    MatchAttribute(run);
+    dispatch.Attribute(run);
     label = kEntryLabel;
   }
   EndGeneratedTag(run);
   AppendText(run, label, AppendMode::Plain);
   s.elementName = "/A";
-  DispatchElement(run);
+  dispatch.Element(run);
   if (form == TocLinkForm::Header) {
     s.topOfPage = false;
     AppendText(run, "\r\r", AppendMode::Plain);
@@ -185,7 +184,7 @@ void WriteHeadingAnchor(FormatterRun& run) {
   s.topOfPage = true;
 }
 
-void StartTocEntry(FormatterRun& run, int level) {
+void StartTocEntry(FormatterRun& run, int level, const TagDispatch& dispatch) {
   FormatterState& s = run.state;
   const config::Settings& settings = run.context.settings;
   // Not at the end of the HTML element (level 0): the page starts with a form feed of its
@@ -201,7 +200,7 @@ void StartTocEntry(FormatterRun& run, int level) {
   if (s.tocDepth == 0 && !anchorOnly) {
     CreatePage(run);
     s.headingAnchor = kHeaderAnchor;
-    WriteTocLink(run, TocLinkForm::Header);
+    WriteTocLink(run, TocLinkForm::Header, dispatch);
   }
   if (level < s.tocDepth) {
     while (s.tocDepth > level) {
@@ -228,7 +227,7 @@ void StartTocEntry(FormatterRun& run, int level) {
   if (anchorOnly) {
     WriteHeadingAnchor(run);
   } else {
-    WriteTocLink(run, TocLinkForm::Entry);
+    WriteTocLink(run, TocLinkForm::Entry, dispatch);
   }
 }
 
@@ -247,45 +246,13 @@ void EndTocEntry(FormatterRun& run) {
   s.collectingHeading = false;
 }
 
-void FinishTocPage(FormatterRun& run) {
+void FinishTocPage(FormatterRun& run, const TagDispatch& dispatch) {
   FormatterState& s = run.state;
   if (!run.context.settings.generateToc || s.tocDepth <= 0) return;
-  StartTocEntry(run, 0);
+  StartTocEntry(run, 0, dispatch);
   WriteTocLine(run, kPageEnd);
   ClosePage(run);
   s.tocDepth = 1;
-}
-
-std::int32_t FormatWithTableOfContents(FormatterContext& context, support::FileServices& files,
-                                       std::string_view fileName, bool& conversion) {
-  FileTocPage page(files);
-  // The page object lives in this call only; the context must not keep it past a fatal stop.
-  struct PageBinding {
-    FormatterContext& context;
-    TocPageFile* before;
-    ~PageBinding() { context.tocPage = before; }
-  } binding{context, context.tocPage};
-  context.tocPage = &page;
-  std::int32_t pageCount = FormatDocument(context, fileName, 0, conversion);
-  page.Close();  // a document without an end of its HTML element leaves it open
-  config::Settings& settings = context.settings;
-  // A page that could not be created has nothing to format.
-  if (!settings.generateToc || !page.Made()) return pageCount;
-  if (page.CloseError() != 0) {
-    context.runtime.FatalStop(context.messages.GetMessage(
-        "P13", "", files.FullName(page.MadeName()),
-        support::FailureReason(page.SystemError(), page.CloseError())));
-  }
-  struct TocSwitch {
-    config::Settings& settings;
-    ~TocSwitch() { settings.generateToc = true; }
-  } tocSwitch{settings};
-  settings.generateToc = false;
-  // The page holds heading text as the document's run left it, converted already.
-  bool pageConversion = false;
-  pageCount = FormatDocument(context, page.MadeName(), pageCount, pageConversion);
-  page.Delete();
-  return pageCount;
 }
 
 }  // namespace formatter
