@@ -108,14 +108,9 @@ class Lookups {
   std::unique_ptr<Caches> caches_;
 };
 
-/// Everything one FormatDocument call owns; FormatterState{} is the state at its start
-/// (the caller then sets fileName, conversion and pageNumber).
-struct FormatterState {
-  FormatterState() = default;
-  FormatterState(const FormatterState&) = delete;
-  FormatterState& operator=(const FormatterState&) = delete;
-
-  // Scanner (document reader).
+/// The scanner's part of a run: the document it reads, its state, the tag it collects and
+/// dispatches, and the lookups behind the dispatch.
+struct ScannerState {
   support::Text fileName;
   bool* conversion = nullptr;  ///< the document's adobeConversion flag; A_HREF may set it
   ScanState scanState = ScanState::Text;
@@ -123,16 +118,36 @@ struct FormatterState {
   support::Name attributeName;   ///< in a declaration: the entity name
   support::Text attributeValue;  ///< with its opening (and, once complete, closing) quote
   support::Name entityName;      ///< also the text collected by ENTITY
+  bool inDeclaration = false;    ///< inside "<!ENTITY ..."
+  bool valueWanted = false;
 
-  // Element dispatch.
+  // The tag being dispatched.
   support::Name elementString;   ///< configured start or end string of the tag
   support::Name pendingTagText;  ///< the part after "%S", written when the tag ends
   const config::ElementDef* currentElement = nullptr;             ///< not owned
   const config::ElementAttributeDef* currentAttribute = nullptr;  ///< not owned
   bool isEndTag = false;
-  bool inDeclaration = false;  ///< inside "<!ENTITY ..."
-  bool valueWanted = false;
   OutMode outMode = OutMode::Normal;
+
+  Lookups lookups;
+
+  // Input.
+  bool inputOpen = false;
+  bool endOfInput = false;
+  std::uint64_t inputBytes = 0;   ///< bytes of the document read so far
+  std::uint64_t blockOffset = 0;  ///< where `block` starts in the document
+  std::uint64_t tagOffset = 0;    ///< where the "<" of the last tag begun stands
+  std::array<char, kBlockSize> block{};
+};
+
+/// Everything one FormatDocument call owns; FormatterState{} is the state at its start
+/// (the caller then sets fileName, conversion and pageNumber).
+struct FormatterState {
+  FormatterState() = default;
+  FormatterState(const FormatterState&) = delete;
+  FormatterState& operator=(const FormatterState&) = delete;
+
+  ScannerState scan;
 
   // Line builder.
   support::Text line;
@@ -175,16 +190,6 @@ struct FormatterState {
 
   // Tables.
   TableContext tables;
-
-  Lookups lookups;
-
-  // Input.
-  bool inputOpen = false;
-  bool endOfInput = false;
-  std::uint64_t inputBytes = 0;   ///< bytes of the document read so far
-  std::uint64_t blockOffset = 0;  ///< where `block` starts in the document
-  std::uint64_t tagOffset = 0;    ///< where the "<" of the last tag begun stands
-  std::array<char, kBlockSize> block{};
 };
 
 /// Values that outlive one run: the shared document title and two one-shot flags.

@@ -61,7 +61,7 @@ Lookups::~Lookups() = default;
 
 namespace {
 
-Lookups::Caches& CachesOf(FormatterRun& run) { return run.state.lookups.caches(); }
+Lookups::Caches& CachesOf(FormatterRun& run) { return run.state.scan.lookups.caches(); }
 
 ElementLookup SearchElement(FormatterRun& run, std::string_view name) {
   ElementLookup element;

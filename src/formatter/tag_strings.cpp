@@ -19,8 +19,8 @@ void EmitAttributeString(FormatterRun& run, std::string_view value) {
   if (run.context.utilities.traceOn) {
     support::TraceLine(run.context.utilities, run.context.runtime, value, kTraceValue);
   }
-  if (s.currentAttribute == nullptr) return;
-  const AttributeStrings& strings = FindAttributeStrings(run, *s.currentAttribute);
+  if (s.scan.currentAttribute == nullptr) return;
+  const AttributeStrings& strings = FindAttributeStrings(run, *s.scan.currentAttribute);
   if (strings.configured.empty()) return;  // most attributes of tables show nothing
   if (value.empty()) {
     // Nothing to put in: the string as shown, without a copy.
@@ -34,9 +34,9 @@ void EmitAttributeString(FormatterRun& run, std::string_view value) {
 
 void WritePendingTagText(FormatterRun& run) {
   FormatterState& s = run.state;
-  if (s.pendingTagText.empty()) return;
-  AppendText(run, s.pendingTagText, AppendMode::Insert);  // the line builder never changes it
-  s.pendingTagText.clear();
+  if (s.scan.pendingTagText.empty()) return;
+  AppendText(run, s.scan.pendingTagText, AppendMode::Insert);  // the line builder never changes it
+  s.scan.pendingTagText.clear();
 }
 
 }  // namespace formatter

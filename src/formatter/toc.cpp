@@ -75,24 +75,25 @@ struct DispatchedTag {
 };
 
 DispatchedTag SaveTag(const FormatterState& s) {
-  return {s.elementName,    s.attributeName,    s.attributeValue, s.elementString, s.pendingTagText,
-          s.currentElement, s.currentAttribute, s.isEndTag,       s.valueWanted};
+  return {s.scan.elementName,      s.scan.attributeName,  s.scan.attributeValue,
+          s.scan.elementString,    s.scan.pendingTagText, s.scan.currentElement,
+          s.scan.currentAttribute, s.scan.isEndTag,       s.scan.valueWanted};
 }
 
 void RestoreTag(FormatterRun& run, const DispatchedTag& tag) {
   FormatterState& s = run.state;
-  s.elementName = tag.elementName;
-  s.attributeName = tag.attributeName;
-  s.attributeValue = tag.attributeValue;
-  s.elementString = tag.elementString;
-  s.pendingTagText = tag.pendingTagText;
-  s.currentElement = tag.currentElement;
-  s.currentAttribute = tag.currentAttribute;
-  s.isEndTag = tag.isEndTag;
-  s.valueWanted = tag.valueWanted;
+  s.scan.elementName = tag.elementName;
+  s.scan.attributeName = tag.attributeName;
+  s.scan.attributeValue = tag.attributeValue;
+  s.scan.elementString = tag.elementString;
+  s.scan.pendingTagText = tag.pendingTagText;
+  s.scan.currentElement = tag.currentElement;
+  s.scan.currentAttribute = tag.currentAttribute;
+  s.scan.isEndTag = tag.isEndTag;
+  s.scan.valueWanted = tag.valueWanted;
   support::Utilities& utilities = run.context.utilities;
-  support::TraceLine(utilities, run.context.runtime, s.elementName, kTraceSet);
-  if (FindElement(run, s.elementName).found) {
+  support::TraceLine(utilities, run.context.runtime, s.scan.elementName, kTraceSet);
+  if (FindElement(run, s.scan.elementName).found) {
     support::TraceLine(utilities, run.context.runtime, "", kTraceStar);
   }
 }
@@ -135,12 +136,12 @@ void WriteTocLine(FormatterRun& run, std::string_view text) {
 void WriteTocLink(FormatterRun& run, TocLinkForm form, const TagDispatch& dispatch) {
   FormatterState& s = run.state;
   const DispatchedTag tag = SaveTag(s);
-  s.elementName = "A";
-  s.attributeValue = s.headingAnchor;
+  s.scan.elementName = "A";
+  s.scan.attributeValue = s.headingAnchor;
   std::string label;
   if (form == TocLinkForm::Header) {
     AppendText(run, "\r\r", AppendMode::Plain);
-    s.attributeName = "HREF";
+    s.scan.attributeName = "HREF";
     dispatch.Element(run);
     dispatch.Attribute(run);
     label = Message(run, "X20");
@@ -151,17 +152,17 @@ void WriteTocLink(FormatterRun& run, TocLinkForm form, const TagDispatch& dispat
     AppendText(run, std::string_view(start).substr(0, start.find_first_not_of('\r')),
                AppendMode::Plain);
     AppendText(run, " ", AppendMode::Plain);
-    s.attributeName = "NAME";
+    s.scan.attributeName = "NAME";
     dispatch.Element(run);
     dispatch.Attribute(run);
-    s.attributeName = "HREF";
-    s.attributeValue = "#" + s.headingAnchor.str();
+    s.scan.attributeName = "HREF";
+    s.scan.attributeValue = "#" + s.headingAnchor.str();
     dispatch.Attribute(run);
     label = kEntryLabel;
   }
   EndGeneratedTag(run);
   AppendText(run, label, AppendMode::Plain);
-  s.elementName = "/A";
+  s.scan.elementName = "/A";
   dispatch.Element(run);
   if (form == TocLinkForm::Header) {
     s.topOfPage = false;
@@ -177,7 +178,7 @@ void WriteTocLink(FormatterRun& run, TocLinkForm form, const TagDispatch& dispat
 void WriteHeadingAnchor(FormatterRun& run) {
   FormatterState& s = run.state;
   // As for the entry's link: the heading's own line ends first, and none after the anchor.
-  const std::string_view start = s.elementString;
+  const std::string_view start = s.scan.elementString;
   AppendText(run, start.substr(0, std::min(start.find_first_not_of('\r'), start.size())),
              AppendMode::Plain);
   AName(run, s.headingAnchor);

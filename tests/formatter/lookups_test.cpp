@@ -58,16 +58,17 @@ TEST_F(FormatterLookups, ElementsAndAttributesAnswerAsTheTables) {
   for (int round = 0; round < 3000; ++round) {
     const std::string& tag = names[random() % names.size()];
     SCOPED_TRACE(::testing::Message() << "round " << round << " tag " << tag);
-    s.elementName = tag;
+    s.scan.elementName = tag;
     DispatchElement(run);
-    ASSERT_EQ(s.currentElement, tables.FindElement(store, s.elementName, false));
-    ASSERT_EQ(FindElement(run, s.elementName).record, s.currentElement);
-    if (s.currentElement == nullptr || IsDefaultElement(run, s.currentElement)) continue;
+    ASSERT_EQ(s.scan.currentElement, tables.FindElement(store, s.scan.elementName, false));
+    ASSERT_EQ(FindElement(run, s.scan.elementName).record, s.scan.currentElement);
+    if (s.scan.currentElement == nullptr || IsDefaultElement(run, s.scan.currentElement)) continue;
     for (std::size_t n = random() % 4; n > 0; --n) {
       const std::string attribute = support::UpperCase(attributes[random() % attributes.size()]);
       SCOPED_TRACE(attribute);
-      ASSERT_EQ(FindAttribute(run, *s.currentElement, s.elementName, attribute),
-                tables.FindElementAttribute(store, s.currentElement, s.elementName, attribute));
+      ASSERT_EQ(
+          FindAttribute(run, *s.scan.currentElement, s.scan.elementName, attribute),
+          tables.FindElementAttribute(store, s.scan.currentElement, s.scan.elementName, attribute));
     }
   }
 }
