@@ -36,7 +36,7 @@ void AHref(FormatterRun& run, std::string_view value) {
   const std::string target = Unquote(UpperCase(value));
   FormatterState& s = run.state;
   const config::Settings& settings = run.context.settings;
-  if (settings.adobeConversion == config::AdobeMode::Auto && s.linkCount == 0 &&
+  if (settings.adobeConversion == config::AdobeMode::Auto && s.contents.linkCount == 0 &&
       target == settings.adobeAutoMatch.str() && s.scan.conversion != nullptr) {
     *s.scan.conversion = true;
   }
@@ -44,9 +44,9 @@ void AHref(FormatterRun& run, std::string_view value) {
     AppendText(run, ":", AppendMode::SpaceAfter);
     return;
   }
-  ++s.linkCount;
+  ++s.contents.linkCount;
   const char separator = run.context.utilities.dateSeparator;
-  WriteMarker(run, LinkLine(target, separator, s.linkCount), LinkMarker(s.linkCount));
+  WriteMarker(run, LinkLine(target, separator, s.contents.linkCount), LinkMarker(s.contents.linkCount));
 }
 
 void AName(FormatterRun& run, std::string_view value) {
@@ -57,9 +57,9 @@ void AName(FormatterRun& run, std::string_view value) {
   }
   const std::string name = Unquote(UpperCase(value));
   FormatterState& s = run.state;
-  ++s.anchorCount;
+  ++s.contents.anchorCount;
   const char separator = run.context.utilities.dateSeparator;
-  WriteMarker(run, AnchorLine(name, separator, s.anchorCount), AnchorMarker(s.anchorCount));
+  WriteMarker(run, AnchorLine(name, separator, s.contents.anchorCount), AnchorMarker(s.contents.anchorCount));
 }
 
 }  // namespace formatter

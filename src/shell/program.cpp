@@ -49,7 +49,8 @@ class FormatterReports : public formatter::FormatterHost {
 struct FormatterSetup {
   FormatterSetup(Program& program, formatter::FormattedOutput& output)
       : fileInput(program.files),
-        input(fileInput, program.settings, program.tables, program.store),
+        input(fileInput, program.settings, program.tables, program.store,
+              collections::IsProgramPage),
         host(program),
         context{program.settings,
                 program.tables,
@@ -253,7 +254,9 @@ void Program::BatchConversion() {
       collections::ChangeToDirectory(files, shell.startDirectory);
       outputName = commandLine.outputName;
     }
-    if (const int error = output.Create(files, outputName); error != 0) {
+    const auto kind = commandLine.outputName.empty() ? formatter::FormattedOutput::Kind::Replace
+                                                     : formatter::FormattedOutput::Kind::Named;
+    if (const int error = output.Create(files, outputName, kind); error != 0) {
       FatalStop(GetMessage("P12", outputName, std::to_string(error)));
     }
     written = files.HostPath(outputName);
@@ -267,13 +270,15 @@ void Program::BatchConversion() {
        document = document->next) {
     // Each document is read from its own directory: the list only left the last one current.
     collections::ChangeToDirectory(files, store.FetchString(document->directory));
-    formatter::FormatDocument(setup.context, store.FetchString(document->fileName), 0,
-                              document->adobeConversion);
+    // Named as the host spells it, so that its reports show the name as the user knows it.
+    formatter::FormatDocument(setup.context, files.HostSpelling(store.FetchString(document->fileName)),
+                              0, document->adobeConversion);
     if (document->next != nullptr) output.WriteLine(std::string(1, formatter::kFormFeed));
   }
   if (const int error = output.Close(); error != 0) {
     // The file goes as parameter 2, which is not cut to 40 characters.
-    FatalStop(GetMessage("P13", "", outputPath, support::FailureReason(output.SystemError(), error)));
+    FatalStop(
+        GetMessage("P13", "", outputPath, support::FailureReason(output.SystemError(), error)));
   }
 
   ReportMessage(ReportKind::Result, WholeNameMessage("P15", written));

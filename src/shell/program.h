@@ -71,8 +71,8 @@ struct CommandLineState {
   bool saveIndexPage = false;     ///< option CL0: the index page is saved as INDEX.HTML
   bool tableDiagnostics = false;  ///< option XT (XE is the utilities' traceOn)
   std::string outputName;         ///< option CLE as typed: the batch output; "-" for stdout
-  bool standardInputRead = false; ///< a document "-" was copied from standard input
-  std::string standardInputCopy;  ///< the copy's full name, a temporary file of this run
+  bool standardInputRead = false;  ///< a document "-" was copied from standard input
+  std::string standardInputCopy;   ///< the copy's full name, a temporary file of this run
 };
 
 /// `LogFile`: opened on first use only.

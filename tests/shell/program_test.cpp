@@ -317,7 +317,7 @@ TEST_F(ProgramBatch, OutputNamedAsADocumentStopsWithP10) {
   fake.WriteFile("A.HTM", "alpha");
   fake.WriteFile("HXV.out", "an earlier run's text");
   EXPECT_EQ(RunProgram("-BATCH A.HTM HXV.out"), 1);
-  EXPECT_NE(ScreenText().find("Cannot open HXV.OUT"), std::string::npos) << ScreenText();
+  EXPECT_NE(ScreenText().find("Cannot open HXV.out"), std::string::npos) << ScreenText();
   EXPECT_EQ(fake.ReadFile("HXV.out"), "alpha\r\n\f\r\n");
 }
 
@@ -357,6 +357,9 @@ TEST_F(ProgramBatch, OutputFollowsOnlyTheUsersOwnLinks) {
   EXPECT_EQ(RunProgram("-BATCH A.HTM"), 1);
   EXPECT_EQ(Rows()[3].rfind("Cannot create HXV.out, error 5", 0), 0u) << Rows()[3];
   EXPECT_EQ(fake.ReadFile("victim.txt"), "keep me");
+  // Named by the user, the file is reached through any link, as a shell would.
+  EXPECT_EQ(RunProgram("-BATCH -OUTPUT=HXV.out A.HTM"), 0);
+  EXPECT_EQ(fake.ReadFile("victim.txt"), "alpha\r\n");
 }
 
 // A close signal ends a run in the middle of its work as a shell reports a signal's end (the
