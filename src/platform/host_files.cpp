@@ -470,6 +470,23 @@ bool LinuxHostFiles::RootHasEntry(std::string_view name) const {
   return ::lstat(Join("/", name).c_str(), &info) == 0;
 }
 
+bool LinuxHostFiles::DirectoryWritable(const std::string& hostDirectory) const {
+  struct stat info {};
+  return ::stat(hostDirectory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         ::access(hostDirectory.c_str(), W_OK | X_OK) == 0;
+}
+
+bool LinuxHostFiles::MakeDirectories(const std::string& hostDirectory) const {
+  ForgetListings();
+  for (std::size_t slash = hostDirectory.find('/', 1);; slash = hostDirectory.find('/', slash + 1)) {
+    const std::string part = hostDirectory.substr(0, slash);
+    if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat info {};
+  return ::stat(hostDirectory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool LinuxHostFiles::Remove(const std::string& hostPath) const {
   ForgetListings();
   struct stat info {};

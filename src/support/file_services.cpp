@@ -164,6 +164,14 @@ int FileServices::CopyStandardInput(std::string_view name, std::string& made) {
   return out.Close();
 }
 
+bool FileServices::DirectoryWritable(std::string_view directory) {
+  return platform_.files.DirectoryWritable(platform_.files.Resolve(directory));
+}
+
+bool FileServices::MakeDirectories(std::string_view directory) {
+  return platform_.files.MakeDirectories(platform_.files.Resolve(directory));
+}
+
 std::string FileServices::HostSpelling(std::string_view name) const {
   const std::string host = platform_.files.Resolve(name, true);
   if (!platform_.files.Stat(host)) return std::string(name);

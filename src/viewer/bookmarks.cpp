@@ -128,6 +128,7 @@ int Bookmark(ViewerContext& context, collections::DocumentRecord& document, int 
     text.emplace_back();
   }
   // A file that cannot be replaced keeps its old entries; the save is simply lost.
+  if (!context.bookmarkDirectory.empty()) context.files.MakeDirectories(context.bookmarkDirectory);
   context.files.ReplaceTextLines(context.bookmarkFile, text);
   return 1;
 }
