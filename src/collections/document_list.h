@@ -68,6 +68,9 @@ class DocumentList {
   std::string TakeCacheFileName(std::string_view temporaryDirectory);
 
   std::int16_t cacheCounter = 0;  ///< cache file names made in this run
+  /// The directory index page this run made in the temporary directory (full name), for the
+  /// clean-up; a page built again replaces it.
+  std::vector<std::string> temporaryPages;
 
  private:
   std::vector<std::unique_ptr<DocumentRecord>> records_;

@@ -13,6 +13,8 @@ namespace collections {
 namespace {
 
 constexpr std::string_view kNoTitle = "? ? ?";
+// Names other runs hold in a shared temporary directory are passed over, this many at most.
+constexpr int kCacheNameAttempts = 1000;
 
 void CannotMake(formatter::FormatterContext& context, std::string_view name, int error) {
   context.runtime.FatalStop(context.messages.GetMessage("P12", name, std::to_string(error)));
@@ -23,20 +25,34 @@ void CannotMake(formatter::FormatterContext& context, std::string_view name, int
 void FormatToCache(formatter::FormatterContext& context, formatter::FormattedOutput& output,
                    support::FileServices& files, DocumentList& list, DocumentRecord& document) {
   store::StringStore& store = context.store;
-  if (!config::IsSet(document.cacheFileName)) {
-    document.cacheFileName =
-        store.StoreString(list.TakeCacheFileName(context.settings.temporaryDirectory));
-  }
-  const std::string cacheName = store.FetchString(document.cacheFileName);
-  if (const int error = output.Create(files, cacheName); error != 0) {
-    CannotMake(context, cacheName, error);
+  std::string cacheName;
+  if (config::IsSet(document.cacheFileName)) {
+    cacheName = store.FetchString(document.cacheFileName);
+    if (const int error = output.Create(files, cacheName); error != 0) {
+      CannotMake(context, cacheName, error);
+    }
+  } else {
+    // Made exclusively: a name that exists belongs to another run sharing the directory (or
+    // is a planted link), so the counter moves on. The name is kept only once the file is
+    // this run's, so that the clean-up never deletes another run's file.
+    int error = platform::dos_error::kFileExists;
+    for (int attempt = 0; attempt < kCacheNameAttempts && error == platform::dos_error::kFileExists;
+         ++attempt) {
+      cacheName = list.TakeCacheFileName(context.settings.temporaryDirectory);
+      error = output.Create(files, cacheName, true);
+    }
+    if (error != 0) CannotMake(context, cacheName, error);
+    document.cacheFileName = store.StoreString(cacheName);
   }
   context.carry.title = kNoTitle;
   // The document is opened by its name alone: OpenDocument made its directory current.
   document.pageCount = formatter::FormatWithTableOfContents(
       context, files, store.FetchString(document.fileName), document.adobeConversion);
   document.title = store.StoreString(context.carry.title);
-  if (const int error = output.Close(); error != 0) CannotMake(context, cacheName, error);
+  if (const int error = output.Close(); error != 0) {
+    context.runtime.FatalStop(context.messages.GetMessage(
+        "P13", "", files.FullName(cacheName), support::FailureReason(output.SystemError(), error)));
+  }
 }
 
 }  // namespace collections

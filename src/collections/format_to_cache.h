@@ -11,7 +11,8 @@ namespace collections {
 /// Makes the document's cache file (name from the list's cacheCounter when it has none),
 /// formats the document into it through `output` (the sink of `context`) and fills
 /// cacheFileName, title and pageCount. The title starts as "? ? ?". Stops with P12 when the
-/// file cannot be created or written.
+/// file cannot be created, with P13 (the file and the system's reason) when it cannot be
+/// written.
 void FormatToCache(formatter::FormatterContext& context, formatter::FormattedOutput& output,
                    support::FileServices& files, DocumentList& list, DocumentRecord& document);
 

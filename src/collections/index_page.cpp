@@ -71,12 +71,26 @@ void ScanDocument(IndexPageContext& context, const std::vector<std::string>& wor
   listed = scanner.Listed();
 }
 
-void WritePage(IndexPageContext& context, const std::string& pageName,
+// A page in the temporary directory is this run's alone: another run's (or a planted link)
+// is passed over for a name of its own, and pageName becomes the name made.
+void WritePage(IndexPageContext& context, std::string& pageName, bool temporary,
                const std::vector<IndexEntry>& entries, std::string_view mask,
                const std::string& linkDirectory) {
   config::Messages& messages = context.messages;
   const std::string_view pattern = context.settings.matchString;
-  PageFile page{context.files.CreateText(pageName)};
+  PageFile page;
+  if (temporary) {
+    // A page this run made before is replaced: the new one may take its name again.
+    for (const std::string& earlier : context.documents.temporaryPages) {
+      context.files.DeleteFile(earlier, false, "");
+    }
+    context.documents.temporaryPages.clear();
+    const std::string wanted = pageName;
+    page.writer = context.files.CreateTemporaryText(wanted, pageName);
+    if (page.writer.IsOpen()) context.documents.temporaryPages.push_back(pageName);
+  } else {
+    page.writer = context.files.CreateText(pageName);
+  }
   if (!page.writer.IsOpen()) {
     messages.FatalMessage("P12", pageName, std::to_string(context.files.lastIoError()));
   }
@@ -95,7 +109,10 @@ void WritePage(IndexPageContext& context, const std::string& pageName,
               "\">" + entry.title.str() + "</A>" + std::string(kParagraph));
   }
   page.Line("</BODY></HTML>");
-  if (const int error = page.writer.Close(); error != 0) throw support::ProgramExit{error};
+  if (const int error = page.writer.Close(); error != 0) {
+    messages.FatalMessage("P13", "", context.files.FullName(pageName),
+                          support::FailureReason(page.writer.SystemError(), error));
+  }
 }
 
 }  // namespace
@@ -230,7 +247,7 @@ DocumentRecord* BuildIndexPage(IndexPageContext& context, IndexPageOptions optio
   std::vector<IndexEntry> entries;
   for (files.FindFirst(mask, kIndexSearchMask); files.Found().found; files.FindNext()) {
     const support::FoundFile& file = files.Found();
-    if (support::UpperCase(file.longName) == kIndexPageSearchName) continue;
+    if (support::WildcardMatch(kIndexPageNames, file.longName)) continue;
     IndexEntry entry{file.size, file.modified, file.longName, {}};
     bool listed = false;
     ScanDocument(context, words, maskDirectory + file.longName.str(), entry, listed);
@@ -241,12 +258,12 @@ DocumentRecord* BuildIndexPage(IndexPageContext& context, IndexPageOptions optio
   }
   if (entries.empty()) return nullptr;
 
-  const std::string pageName = options.saveIndexPage ? std::string(kSavedIndexPage)
-                                                     : context.settings.temporaryDirectory.str() +
-                                                           std::string(kIndexPageFile);
+  std::string pageName = options.saveIndexPage ? std::string(kSavedIndexPage)
+                                               : context.settings.temporaryDirectory.str() +
+                                                     std::string(kIndexPageFile);
   std::string linkDirectory = LinkDirectory(context.startDirectory, maskDirectory);
   if (linkDirectory.empty() || linkDirectory.back() != '\\') linkDirectory.push_back('\\');
-  WritePage(context, pageName, entries, mask, linkDirectory);
+  WritePage(context, pageName, !options.saveIndexPage, entries, mask, linkDirectory);
   return OpenDocument(context.documents, context.documentServices, pageName, "");
 }
 

@@ -21,6 +21,8 @@ namespace collections {
 /// The page's name in the temporary directory, and as an upper-cased search result.
 inline constexpr std::string_view kIndexPageFile = "\\$$$LFL$$.HTM";
 inline constexpr std::string_view kIndexPageSearchName = "$$$LFL$$.HTM";
+/// The page's name and the names of its own that runs sharing TEMP give it ("$$$LFL01.HTM").
+inline constexpr std::string_view kIndexPageNames = "$$$LFL??.HTM";
 /// The page's name in the current directory with option CL0.
 inline constexpr std::string_view kSavedIndexPage = "INDEX.HTML";
 inline constexpr std::string_view kDefaultIndexMask = "*.htm";

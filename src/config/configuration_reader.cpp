@@ -65,7 +65,10 @@ class Reader {
     std::string opened;
     support::TextFileReader file = Open(name, opened);
     std::string_view line;
-    while (file.ReadLine(line)) Line(line);
+    while (file.ReadLine(line)) {
+      context_.runtime.HonourCloseRequest();
+      Line(line);
+    }
     file.Close();
     FinishRead();
     return opened;

@@ -157,21 +157,8 @@ void ResolveAndEmit(FormatterRun& run) {
   Emit(run, text);
 }
 
-// EndOfTag, inlined where most tags end.
-[[gnu::always_inline]] inline void FinishTag(FormatterRun& run) {
-  FormatterState& s = run.state;
-  if (!s.pendingTagText.empty()) WritePendingTagText(run);
-  s.elementName.clear();
-  s.attributeName.clear();
-  s.attributeValue.clear();
-  s.inDeclaration = false;
-  s.scanState = ScanState::Text;
-  if (run.context.utilities.traceOn) {
-    support::TraceLine(run.context.utilities, run.context.runtime, "", kTraceLog);
-  }
-}
-
-// The rows shared by states 7, 14, 15, 16 and 19 for ">" and "<".
+// The ">" and "<" rows of ElementName, AttributeName, AfterAttributeName, BeforeValue,
+// UnquotedValue and the declaration states: the tag ends, and "<" opens the next one.
 void EndTagAt(FormatterRun& run, char c) {
   EndOfTag(run);
   if (c == '<') run.state.scanState = ScanState::AfterLess;
@@ -206,8 +193,9 @@ void QuotedValue(FormatterRun& run, char c, char quote) {
 
 bool IsSeparator(char c) { return c == kLineFeed || c == ' ' || c == '/'; }
 
-// Bytes that end a run which a tag state only collects or skips ('\r' included: the scanner
-// drops it, so a run stops there and the byte is taken on its own).
+// The stop table of a state: the bytes that have a row of their own there. The bytes before
+// the next stop all take the state's row for other characters, so a state takes them as one
+// run. A carriage return stops every run: the scanner drops it before any row.
 constexpr std::array<bool, 256> StopsAt(std::string_view stops) {
   std::array<bool, 256> table{};
   table[static_cast<unsigned char>('\r')] = true;
@@ -218,8 +206,12 @@ constexpr std::array<bool, 256> kNameStops = StopsAt("\n /<>");
 constexpr std::array<bool, 256> kAttributeStops = StopsAt("\n /<>=");
 constexpr std::array<bool, 256> kDoubleQuoteStops = StopsAt("\"\n");
 constexpr std::array<bool, 256> kSingleQuoteStops = StopsAt("'\n");
+constexpr std::array<bool, 256> kKeywordStops = StopsAt("\n <>");
+constexpr std::array<bool, 256> kMarkedSectionStops = StopsAt("[/<>");
+constexpr std::array<bool, 256> kCDataStops = StopsAt("]");
 constexpr std::array<bool, 256> kCommentStops = StopsAt("-");
 constexpr std::array<bool, 256> kTagEndStops = StopsAt(">");
+constexpr std::array<bool, 256> kInstructionStops = StopsAt("<>");
 constexpr std::array<bool, 256> kEntityStops = StopsAt("\n <;");
 
 std::size_t RunLength(std::string_view bytes, const std::array<bool, 256>& stops) {
@@ -228,109 +220,55 @@ std::size_t RunLength(std::string_view bytes, const std::array<bool, 256>& stops
   return end;
 }
 
-// Bytes of a quoted value before its closing quote, a line feed or a carriage return, taken at
-// once: dropped when no value is wanted, else collected while within the limit. 0 when the
-// first byte needs QuotedValue (and always while the value goes straight into the text).
-std::size_t QuotedRun(FormatterState& s, std::string_view bytes,
-                      const std::array<bool, 256>& stops) {
-  if (s.outMode == OutMode::DirectData) return 0;
-  const std::size_t n = RunLength(bytes, stops);
-  if (n == 0 || !s.valueWanted) return n;
-  if (s.attributeValue.size() + n > kQuotedValueLimit + 1) return 0;
-  s.attributeValue.append(bytes.substr(0, n));
+// The row for other characters of a state that skips them, for all the bytes up to the next
+// stop at once (at least the byte at the front).
+std::size_t SkipRun(std::string_view bytes, const std::array<bool, 256>& stops) {
+  return std::max<std::size_t>(RunLength(bytes, stops), 1);
+}
+
+// Where a byte of the block stands in the document; a byte scanned on its own counts as the
+// block's first.
+std::uint64_t DocumentOffset(const FormatterState& s, const char* at) {
+  const auto byte = reinterpret_cast<std::uintptr_t>(at);
+  const auto start = reinterpret_cast<std::uintptr_t>(s.block.data());
+  return s.blockOffset + (byte >= start && byte - start < s.block.size() ? byte - start : 0);
+}
+
+// Whether Text hands its bytes to the line builder as they stand: nothing collects them
+// (ENTITY, a heading, the title), changes them (conversion, CAPS) or makes them a marker.
+bool TextGoesStraight(const FormatterState& s) {
+  return s.outMode != OutMode::CollectEntity && !(s.conversion != nullptr && *s.conversion) &&
+         !s.collectingHeading && !s.capsMode && !s.captureMode && !s.markerNext;
+}
+
+// Text's run while its bytes go straight into the line: text characters, and outside
+// preformatted text also the blanks and line ends between words, up to the next byte with a
+// row of its own, in one call of the line builder. 0 when the byte in front needs its row.
+std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
+  const FormatterState& s = run.state;
+  if (!TextGoesStraight(s)) return 0;
+  if (!s.preformatted) return AppendWords(run, bytes);
+  const std::size_t n = StraightTextRun(bytes);
+  if (n > 0) {
+    run.context.carry.headingJustEnded = false;
+    AppendPlainCharacters(run, bytes.substr(0, n));
+  }
   return n;
 }
 
-// The quoted value of ScanPlainAttribute: the steps of states 16 and 17 or 18 up to the
-// closing quote, as QuotedRun and QuotedValue take them. 0 for a value with a line end, one
-// past its limit or not closed in these bytes, and in a declaration.
-std::size_t ScanQuotedAttribute(FormatterRun& run, std::string_view name, std::string_view rest) {
-  FormatterState& s = run.state;
-  const char quote = rest.front();
-  const std::size_t size =
-      RunLength(rest.substr(1), quote == kDoubleQuote ? kDoubleQuoteStops : kSingleQuoteStops);
-  if (s.inDeclaration || size + 1 >= rest.size() || rest[size + 1] != quote ||
-      size >= kQuotedValueLimit) {
-    return 0;
-  }
-  MatchAttributeName(run, name);
-  if (s.outMode == OutMode::DirectData) {
-    // QuotedRun leaves such a value to QuotedValue byte by byte; at its end nothing of it
-    // stays for the next attribute.
-    for (std::size_t i = 1; i <= size; ++i) AppendText(run, rest.substr(i, 1), AppendMode::Plain);
-    AppendText(run, "\r", AppendMode::Plain);
-    s.outMode = OutMode::Normal;
-    s.attributeValue.clear();
-  } else {
-    // A value not wanted is dropped there, as its bytes would be here.
-    ApplyAttributeValue(run, rest.substr(0, size + 2));
-  }
-  s.attributeName.clear();
-  s.scanState = ScanState::AttributeName;
-  return name.size() + 1 + size + 2;
-}
-
-// An attribute with a value, name=value then a separator, ">" or "<", or name="value": the
-// steps of states 14, 16 and 19 (or 17 and 18) taken at once, with the same calls in the
-// same order. 0 when the bytes hold anything else (a carriage return, a value near its
-// limit, the block's end).
-std::size_t ScanPlainAttribute(FormatterRun& run, std::string_view bytes) {
-  FormatterState& s = run.state;
-  const std::size_t equals = RunLength(bytes, kAttributeStops);
-  if (equals == 0 || equals + 1 >= bytes.size() || bytes[equals] != '=' ||
-      (bytes[0] == '-' && s.attributeName.empty())) {
-    return 0;
-  }
-  const std::string_view rest = bytes.substr(equals + 1);
-  const char first = rest.front();
-  if (first == kDoubleQuote || first == kSingleQuote) {
-    return ScanQuotedAttribute(run, bytes.substr(0, equals), rest);
-  }
-  const std::size_t size = RunLength(rest, kNameStops);
-  if (size == 0 || size >= rest.size() || size > kUnquotedValueLimit + 1) return 0;
-  const char end = rest[size];
-  if (!IsSeparator(end) && end != '>' && end != '<') return 0;
-  MatchAttributeName(run, bytes.substr(0, equals));
-  ApplyAttributeValue(run, rest.substr(0, size));
-  if (IsSeparator(end)) {
-    s.scanState = ScanState::AttributeName;
-  } else {
-    EndTagAt(run, end);
-  }
-  return equals + 1 + size + 1;
-}
-
-// A reference met lately, "&" and a short name ended by ";", a blank or a line feed: the
-// steps of states 0 and 9 taken at once, with the text ResolveAndEmit finds for the name in
-// the recent slots. 0 for any other reference, and while ENTITY collects its text.
-std::size_t ScanKnownEntity(FormatterRun& run, std::string_view bytes) {
-  FormatterState& s = run.state;
-  const std::string_view rest = bytes.substr(1);
-  const std::size_t size = RunLength(rest, kEntityStops);
-  if (size < 2 || size > PackedName::kPackedNameLimit || size >= rest.size() ||
-      !s.entityName.empty() || !PackableInBlock(s, rest.data())) {
-    return 0;
-  }
-  const char end = rest[size];
-  if (end != ';' && end != ' ' && end != kLineFeed) return 0;
-  const PackedName name = PackInBlock(rest.data(), size);
-  const LookupCache::RecentEntity& recent = RecentEntitySlot(s.lookups, name);
-  if (recent.name != name || recent.text == nullptr) return 0;
-  EmitEntityText(run, *recent.text);
-  return 1 + size + 1;
-}
-
-// One step of the scanner; inlined into the scanning loop, where most steps inside tags are.
-[[gnu::always_inline]] inline std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
+// One step of the scanner: the byte at the front of `bytes` through its state's row, or the
+// run of bytes up to the state's next stop; gives the number of bytes taken (at least 1).
+std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
   const char c = bytes.front();
   if (c == '\r') return 1;
   FormatterState& s = run.state;
   switch (s.scanState) {
     case ScanState::Text:
+      if (const std::size_t n = TextRun(run, bytes); n > 0) return n;
       if (c == '&') {
-        if (const std::size_t n = ScanKnownEntity(run, bytes); n > 0) return n;
         s.scanState = ScanState::EntityReference;
       } else if (c == '<') {
+        s.tagOffset = DocumentOffset(s, bytes.data());
         s.scanState = ScanState::AfterLess;
       } else if (c == kLineFeed) {
         Emit(run, s.preformatted ? "\r" : " ");
@@ -365,8 +303,6 @@ std::size_t ScanKnownEntity(FormatterRun& run, std::string_view bytes) {
       } else if (c == kLineFeed || c == ' ' || c == ';') {
         ResolveAndEmit(run);
         s.scanState = ScanState::Text;
-      } else {
-        s.entityName.push_back(c);
       }
       break;
 
@@ -379,8 +315,7 @@ std::size_t ScanKnownEntity(FormatterRun& run, std::string_view bytes) {
       } else if (c == '-') {
         s.scanState = ScanState::CommentDash;
       } else {
-        s.elementName.clear();
-        s.elementName.push_back(c);
+        s.elementName = std::string_view(&c, 1);
         s.scanState = ScanState::ElementName;
       }
       break;
@@ -396,13 +331,11 @@ std::size_t ScanKnownEntity(FormatterRun& run, std::string_view bytes) {
       } else if (c == '>' || c == '<') {
         DispatchElement(run);
         EndTagAt(run, c);
-      } else {
-        s.elementName.push_back(c);
       }
       break;
 
     case ScanState::AttributeName:
-      if (const std::size_t n = ScanPlainAttribute(run, bytes); n > 0) return n;
+      // A "-" that starts the name has a row of its own.
       if (const std::size_t n = RunLength(bytes, kAttributeStops);
           n > 0 && !(c == '-' && s.attributeName.empty())) {
         s.attributeName.append(bytes.substr(0, n));
@@ -423,10 +356,8 @@ std::size_t ScanKnownEntity(FormatterRun& run, std::string_view bytes) {
       } else if (c == '>' || c == '<') {
         MatchAttribute(run);
         EndTagAt(run, c);
-      } else if (c == '-' && s.attributeName.empty()) {
+      } else if (c == '-') {
         s.scanState = ScanState::CommentDash;
-      } else {
-        s.attributeName.push_back(c);
       }
       break;
 
@@ -461,18 +392,23 @@ std::size_t ScanKnownEntity(FormatterRun& run, std::string_view bytes) {
       break;
 
     case ScanState::DoubleQuotedValue:
-      if (const std::size_t n = QuotedRun(s, bytes, kDoubleQuoteStops); n > 0) return n;
-      QuotedValue(run, c, kDoubleQuote);
+    case ScanState::SingleQuotedValue: {
+      const bool isDouble = s.scanState == ScanState::DoubleQuotedValue;
+      // A value that goes straight into the text takes its bytes one by one; a run stays
+      // within the value's limit, so that the byte past it meets its row.
+      if (s.outMode != OutMode::DirectData) {
+        const std::size_t n = RunLength(bytes, isDouble ? kDoubleQuoteStops : kSingleQuoteStops);
+        if (n > 0 && !s.valueWanted) return n;
+        if (n > 0 && s.attributeValue.size() + n <= kQuotedValueLimit + 1) {
+          s.attributeValue.append(bytes.substr(0, n));
+          return n;
+        }
+      }
+      QuotedValue(run, c, isDouble ? kDoubleQuote : kSingleQuote);
       break;
-
-    case ScanState::SingleQuotedValue:
-      if (const std::size_t n = QuotedRun(s, bytes, kSingleQuoteStops); n > 0) return n;
-      QuotedValue(run, c, kSingleQuote);
-      break;
+    }
 
     case ScanState::UnquotedValue:
-      // Taken at once only while the value stays within its limit; the byte that passes it
-      // stops the run here.
       if (const std::size_t n = RunLength(bytes, kNameStops);
           n > 0 && s.attributeValue.size() + n <= kUnquotedValueLimit + 1) {
         s.attributeValue.append(bytes.substr(0, n));
@@ -500,6 +436,10 @@ std::size_t ScanKnownEntity(FormatterRun& run, std::string_view bytes) {
       break;
 
     case ScanState::DeclarationKeyword:
+      if (const std::size_t n = RunLength(bytes, kKeywordStops); n > 0) {
+        s.elementName.append(bytes.substr(0, n));
+        return n;
+      }
       if (c == kLineFeed || c == ' ') {
         if (UpperCase(s.elementName) == "ENTITY") {
           s.inDeclaration = true;
@@ -509,34 +449,35 @@ std::size_t ScanKnownEntity(FormatterRun& run, std::string_view bytes) {
         }
       } else if (c == '>' || c == '<') {
         EndTagAt(run, c);
-      } else {
-        s.elementName.push_back(c);
       }
       break;
 
     case ScanState::MarkedSectionKeyword:
+      if (const std::size_t n = RunLength(bytes, kMarkedSectionStops); n > 0) {
+        s.elementName.append(bytes.substr(0, n));
+        return n;
+      }
       if (c == '[') {
         s.scanState =
             UpperCase(s.elementName) == "CDATA" ? ScanState::CDataContent : ScanState::SkipToTagEnd;
-      } else if (c == '/') {
       } else if (c == '>' || c == '<') {
         EndTagAt(run, c);
-      } else {
-        s.elementName.push_back(c);
       }
       break;
 
     case ScanState::CDataContent:
-      if (c == ']') s.scanState = ScanState::SkipToTagEnd;
+      if (c != ']') return SkipRun(bytes, kCDataStops);
+      s.scanState = ScanState::SkipToTagEnd;
       break;
 
     case ScanState::SkipToTagEnd:
-      if (c != '>') return std::max<std::size_t>(RunLength(bytes, kTagEndStops), 1);
+      if (c != '>') return SkipRun(bytes, kTagEndStops);
       EndOfTag(run);
       break;
 
     case ScanState::ProcessingInstruction:
-      if (c == '>' || c == '<') EndTagAt(run, c);
+      if (c != '>' && c != '<') return SkipRun(bytes, kInstructionStops);
+      EndTagAt(run, c);
       break;
 
     case ScanState::CommentDash:
@@ -548,7 +489,7 @@ std::size_t ScanKnownEntity(FormatterRun& run, std::string_view bytes) {
       break;
 
     case ScanState::CommentText:
-      if (c != '-') return std::max<std::size_t>(RunLength(bytes, kCommentStops), 1);
+      if (c != '-') return SkipRun(bytes, kCommentStops);
       s.scanState = ScanState::CommentTextDash;
       break;
 
@@ -574,8 +515,6 @@ std::size_t ScanKnownEntity(FormatterRun& run, std::string_view bytes) {
 
 void ScanCharacter(FormatterRun& run, char c) { ScanStep(run, std::string_view(&c, 1)); }
 
-std::size_t ScanAt(FormatterRun& run, std::string_view bytes) { return ScanStep(run, bytes); }
-
 void WritePendingTagText(FormatterRun& run) {
   FormatterState& s = run.state;
   if (s.pendingTagText.empty()) return;
@@ -583,7 +522,18 @@ void WritePendingTagText(FormatterRun& run) {
   s.pendingTagText.clear();
 }
 
-void EndOfTag(FormatterRun& run) { FinishTag(run); }
+void EndOfTag(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (!s.pendingTagText.empty()) WritePendingTagText(run);
+  s.elementName.clear();
+  s.attributeName.clear();
+  s.attributeValue.clear();
+  s.inDeclaration = false;
+  s.scanState = ScanState::Text;
+  if (run.context.utilities.traceOn) {
+    support::TraceLine(run.context.utilities, run.context.runtime, "", kTraceLog);
+  }
+}
 
 namespace {
 
@@ -637,103 +587,16 @@ std::size_t ReadBlock(FormatterRun& run) {
   }
   s.block.fill(' ');
   const std::size_t got = run.context.input.Read(s.block);
+  run.context.runtime.HonourCloseRequest();  // before a block cut short is taken for the end
   if (got < s.block.size()) s.endOfInput = true;
   s.blockOffset = s.inputBytes;
   s.inputBytes += got;
   return got;
 }
 
-// Whether ScanCharacter would pass text bytes to the line builder as they are.
-bool TextGoesStraight(const FormatterState& s) {
-  return s.scanState == ScanState::Text && s.outMode != OutMode::CollectEntity &&
-         !(s.conversion != nullptr && *s.conversion) && !s.collectingHeading && !s.capsMode &&
-         !s.captureMode && !s.markerNext;
-}
-
-// A tag that starts with a letter or "/": the steps of "<" and the name taken at once, and
-// the byte after the name too when it is ">" or a separator (the rows of state 7 that
-// dispatch). 0 when the block ends first or the tag starts otherwise.
-std::size_t ScanPlainTag(FormatterRun& run, std::string_view bytes) {
-  if (bytes.size() < 3) return 0;
-  const char first = bytes[1];
-  const bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
-  if (!letter && first != '/') return 0;
-  FormatterState& s = run.state;
-  const std::size_t end = 2 + RunLength(bytes.substr(2), kNameStops);
-  const std::string_view name = bytes.substr(1, end - 1);
-  if (end < bytes.size() && bytes[end] == '>') {
-    DispatchTagName(run, name);
-    FinishTag(run);
-    return end + 1;
-  }
-  if (end < bytes.size() && IsSeparator(bytes[end])) {
-    DispatchTagName(run, name);
-    s.scanState = ScanState::AttributeName;
-    return end + 1;
-  }
-  s.elementName = name;
-  s.scanState = ScanState::ElementName;
-  return end;
-}
-
-// ScanCharacter for each byte of the block, except that a run of text bytes the text state
-// would append one by one is appended in one go, and so are blanks between words. Only the
-// scanner and the element procedures it calls change what TextGoesStraight tests.
+// ScanCharacter for each byte of the block, a state's run at a time.
 void ScanBlock(FormatterRun& run, std::string_view block) {
-  FormatterState& s = run.state;
-  bool straight = TextGoesStraight(s);
-  bool blanksStraight = straight && !s.preformatted;
-  bool known = true;  // whether straight and blanksStraight hold for the state as it is
-  std::size_t i = 0;
-  while (i < block.size()) {
-    const char c = block[i];
-    // A tag goes the same way whatever goes straight: a tag right after a tag (or after
-    // anything but text) needs no new look at the state.
-    const bool tagNext = c == '<' && s.scanState == ScanState::Text;
-    if (!known && !tagNext) {
-      straight = TextGoesStraight(s);
-      blanksStraight = straight && !s.preformatted;
-      known = true;
-    }
-    if (!tagNext && blanksStraight && (IsStraightText(c) || c == ' ' || c == kLineFeed)) {
-      i += AppendWords(run, block.substr(i));
-      continue;
-    }
-    if (!tagNext && straight && IsStraightText(c)) {
-      const std::size_t end = i + StraightTextRun(block.substr(i));
-      run.context.carry.headingJustEnded = false;
-      AppendPlainCharacters(run, block.substr(i, end - i));
-      i = end;
-      continue;
-    }
-    if (c == ' ' && s.preformatted && s.scanState == ScanState::Text && !s.captureMode &&
-        !s.markerNext) {
-      // Each blank would become a hard blank on its own; a run of them goes in at once (the
-      // blank padding of a document's last block after "</HTML>" is one).
-      static constexpr std::array<char, 256> kHardBlanks = [] {
-        std::array<char, 256> blanks{};
-        blanks.fill(kHardBlank);
-        return blanks;
-      }();
-      const std::size_t end = std::min(block.find_first_not_of(' ', i), block.size());
-      for (std::size_t at = i; at < end; at += kHardBlanks.size()) {
-        const std::size_t n = std::min(kHardBlanks.size(), end - at);
-        AppendText(run, std::string_view(kHardBlanks.data(), n), AppendMode::Plain);
-      }
-      i = end;
-      continue;
-    }
-    if (tagNext) s.tagOffset = s.blockOffset + static_cast<std::size_t>(&block[i] - s.block.data());
-    const std::size_t plainTag = tagNext ? ScanPlainTag(run, block.substr(i)) : 0;
-    i += plainTag;
-    // One step unless a plain tag was taken; inside a tag no text goes straight, so its
-    // states follow one another directly.
-    for (bool step = plainTag == 0; i < block.size() && (step || s.scanState != ScanState::Text);
-         step = false) {
-      i += ScanStep(run, block.substr(i));
-    }
-    known = false;
-  }
+  for (std::size_t i = 0; i < block.size();) i += ScanStep(run, block.substr(i));
 }
 
 }  // namespace

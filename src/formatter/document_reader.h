@@ -46,10 +46,7 @@ std::int32_t FormatDocument(FormatterContext& context, std::string_view fileName
 
 /// One byte through the scanner; the run's entry point for tests of single states.
 void ScanCharacter(FormatterRun& run, char c);
-/// ScanCharacter for the first byte of `bytes`, or for as many bytes as the state would only
-/// collect or skip one by one; gives the number of bytes taken (at least 1).
-std::size_t ScanAt(FormatterRun& run, std::string_view bytes);
-/// Finishes the current tag: pending tag text, names cleared, state 0, trace line.
+/// Finishes the current tag: pending tag text, names cleared, back to Text, trace line.
 void EndOfTag(FormatterRun& run);
 /// Appends what the tag's start string left after "%S" (Insert mode) and empties it.
 void WritePendingTagText(FormatterRun& run);

@@ -90,8 +90,6 @@ bool EndTitle(FormatterRun& run) {
 
 std::string Unquote(std::string_view text) { return std::string(UnquotedView(text)); }
 
-void DispatchElement(FormatterRun& run) { DispatchTagName(run, run.state.elementName); }
-
 namespace {
 
 // The switches of RunStartProcedure and RunEndProcedure, run in place by the dispatch of every
@@ -236,62 +234,25 @@ namespace {
   AppendFixedText(run, s.elementString, s.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
 }
 
-// The element lookup of any tag name: long ones, names outside the block, names not met
-// lately, and every name while the trace is on (which it writes). The name, upper-cased
-// and without "/", goes into `upper` and `name`.
-[[gnu::noinline]] LookupCache::Element& LookUpTagName(
-    FormatterRun& run, std::string_view tagName, bool traceOn,
-    std::array<char, support::Name::kLimit + PackedName::kPackedNameLimit>& upper,
-    std::string_view& name, bool& isEndTag) {
-  FormatterState& s = run.state;
-  // Zeroed, so that the first bytes after a "/" are the packed name as they stand.
-  const std::size_t size = std::min(tagName.size(), support::Name::kLimit);
-  if (size <= PackedName::kPackedNameLimit) {
-    UpperCaseZeroPadded(tagName.data(), size, PackableInBlock(s, tagName.data()), upper.data());
-    std::memset(upper.data() + PackedName::kPackedNameLimit, 0, PackedName::kPackedNameLimit);
-  } else {
-    upper.fill(0);
-    for (std::size_t i = 0; i < size; ++i) {
-      const char c = tagName[i];
-      upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-  }
-  if (traceOn) Trace(run, std::string_view(upper.data(), size), kTraceSet);
-  isEndTag = size > 0 && upper[0] == '/';
-  const std::size_t skip = isEndTag ? 1 : 0;
-  name = std::string_view(upper.data() + skip, size - skip);
-  const PackedName packed = name.size() <= PackedName::kPackedNameLimit
-                                ? PackZeroPadded(name.data(), name.size())
-                                : PackedName{};
-  LookupCache::Element* recent = packed.packed() ? RecentElement(s.lookups, packed) : nullptr;
-  return recent != nullptr ? *recent : LookupElement(run, name, packed);
-}
-
 }  // namespace
 
-void DispatchTagName(FormatterRun& run, std::string_view tagName) {
+void DispatchElement(FormatterRun& run) {
   FormatterState& s = run.state;
   const bool traceOn = run.context.utilities.traceOn;  // read once: nothing here sets it
-  std::array<char, support::Name::kLimit + PackedName::kPackedNameLimit> upper;
-  // The usual tag, a short name in the block met lately, is found in the recent slots at
-  // once, its name upper-cased and packed as LookUpTagName does it.
-  const bool endTag = !tagName.empty() && tagName.front() == '/';
-  std::string_view name = tagName.substr(endTag ? 1 : 0);
-  LookupCache::Element* found = nullptr;
-  if (!traceOn && name.size() <= PackedName::kPackedNameLimit && PackableInBlock(s, name.data())) {
-    UpperCaseZeroPadded(name.data(), name.size(), true, upper.data());
-    name = std::string_view(upper.data(), name.size());
-    found = RecentElement(s.lookups, PackZeroPadded(upper.data(), name.size()));
-    s.isEndTag = endTag;
+  // Names are looked up upper-cased, and an end tag's "/" is no part of its name.
+  std::array<char, support::Name::kLimit> upper;
+  const std::string_view tagName = s.elementName;
+  const std::size_t size = std::min(tagName.size(), upper.size());
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = tagName[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  if (found != nullptr) {
-    // The upper-cased name is the first bytes of a zero-padded block.
-    s.elementName.AssignBlock(upper.data(), name.size());
-  } else {
-    found = &LookUpTagName(run, tagName, traceOn, upper, name, s.isEndTag);
-    s.elementName = name;
-  }
-  LookupCache::Element& lookup = *found;
+  if (traceOn) Trace(run, std::string_view(upper.data(), size), kTraceSet);
+  s.isEndTag = size > 0 && upper[0] == '/';
+  const std::size_t skip = s.isEndTag ? 1 : 0;
+  const std::string_view name(upper.data() + skip, size - skip);
+  LookupCache::Element& lookup = LookupElement(run, name, PackName(name));
+  s.elementName = name;
   s.lookups.currentElement = &lookup;
   s.currentElement = lookup.record;
   if (traceOn && lookup.found) Trace(run, "", kTraceStar);
@@ -384,36 +345,6 @@ void MatchAttribute(FormatterRun& run) {
   Trace(run, "", kTraceStar);
 }
 
-void MatchAttributeName(FormatterRun& run, std::string_view name) {
-  FormatterState& s = run.state;
-  const LookupCache::Element* element = s.lookups.currentElement;
-  // The usual attribute, a short name met on this element before, is found by its packed
-  // upper-case name in the element's list, as LookupCurrentAttribute finds it there; the
-  // rest (and the trace) take the general path.
-  // The element's isDefault tells what IsDefaultElement would of its record.
-  const LookupCache::KnownAttribute* known = nullptr;
-  if (s.attributeName.empty() && !name.empty() && name.size() <= PackedName::kPackedNameLimit &&
-      element != nullptr && element->record == s.currentElement && s.currentElement != nullptr &&
-      !element->isDefault && !s.inDeclaration && !run.context.utilities.traceOn) {
-    std::array<char, PackedName::kPackedNameLimit> upper;
-    UpperCaseZeroPadded(name.data(), name.size(), PackableInBlock(s, name.data()), upper.data());
-    known = FindKnownAttribute(*element, PackZeroPadded(upper.data(), name.size()));
-  }
-  if (known == nullptr) {
-    s.attributeName.append(name);
-    MatchAttribute(run);
-    return;
-  }
-  s.valueWanted = false;
-  if (known->record == nullptr) return;
-  s.currentAttribute = known->record;
-  s.valueWanted = true;
-  // Without a value RunAttributeProcedure runs OUT_DATA alone.
-  if (!s.attributeValue.empty() || Id(ProcedureOf(*known->record)) == ProcedureId::OUT_DATA) {
-    RunAttributeProcedure(run);
-  }
-}
-
 void ApplyAttributeValue(FormatterRun& run) {
   FormatterState& s = run.state;
   if (s.valueWanted) {
@@ -424,24 +355,6 @@ void ApplyAttributeValue(FormatterRun& run) {
       }
       RunAttributeProcedure(run);
     }
-  }
-  s.attributeValue.clear();
-  s.attributeName.clear();
-}
-
-void ApplyAttributeValue(FormatterRun& run, std::string_view value) {
-  FormatterState& s = run.state;
-  // The procedures read the value they are given, never attributeValue itself, and
-  // ApplyAttributeValue empties that anyway; only a value with references needs the copy.
-  // Values are short: a plain search beats a call to memchr.
-  if (s.inDeclaration || std::find(value.begin(), value.end(), '&') != value.end()) {
-    s.attributeValue = value;
-    ApplyAttributeValue(run);
-    return;
-  }
-  if (s.valueWanted) {
-    s.valueWanted = false;
-    RunAttributeProcedure(run, value);
   }
   s.attributeValue.clear();
   s.attributeName.clear();

@@ -9,11 +9,9 @@
 
 namespace formatter {
 
-/// The element name in `elementName` is complete (an end tag begins with "/").
+/// The element name in `elementName` is complete (an end tag begins with "/"); leaves it
+/// upper-cased, without the "/".
 void DispatchElement(FormatterRun& run);
-/// DispatchElement for a tag name as it stands in the document (it may start with "/", and
-/// is cut to the limit of `elementName`); leaves the name in `elementName`.
-void DispatchTagName(FormatterRun& run, std::string_view tagName);
 /// Writes `elementString`; the part after "%S" waits in `pendingTagText` for the tag's end.
 void EmitElementString(FormatterRun& run);
 /// AppendText for the short fixed texts of element strings, list marks and entities; see
@@ -24,14 +22,8 @@ void AppendFixedText(FormatterRun& run, std::string_view text, AppendMode mode);
 bool IsFixedText(std::string_view text);
 /// The attribute name in `attributeName` is complete.
 void MatchAttribute(FormatterRun& run);
-/// MatchAttribute with `name` appended to `attributeName` first; `attributeName` may keep
-/// only what it held, as ApplyAttributeValue empties it before anything reads it.
-void MatchAttributeName(FormatterRun& run, std::string_view name);
 /// The attribute value in `attributeValue` is complete (quotes included, if any).
 void ApplyAttributeValue(FormatterRun& run);
-/// ApplyAttributeValue for a complete value held elsewhere (quotes included, if any), such
-/// as in the document's bytes; `attributeValue` is empty afterwards, as there.
-void ApplyAttributeValue(FormatterRun& run, std::string_view value);
 void RunStartProcedure(FormatterRun& run, int procedure);
 /// True when the end string has been dealt with (TITLE).
 bool RunEndProcedure(FormatterRun& run, int procedure);

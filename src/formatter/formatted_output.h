@@ -22,9 +22,10 @@ class FormattedOutput : public FormattedTextSink {
   FormattedOutput(const FormattedOutput&) = delete;
   FormattedOutput& operator=(const FormattedOutput&) = delete;
 
-  /// Creates (or truncates) the file; 0, or the error number when it cannot be created.
-  int Create(support::FileServices& files, std::string_view name) {
-    writer_ = files.CreateText(name);
+  /// Creates (or truncates) the file; 0, or the error number when it cannot be created. With
+  /// exclusive, only a file that does not exist yet is made (kFileExists when it does).
+  int Create(support::FileServices& files, std::string_view name, bool exclusive = false) {
+    writer_ = exclusive ? files.CreateNewText(name) : files.CreateText(name);
     failed_ = false;
     encoding_.reset();
     if (!writer_.IsOpen()) {
@@ -76,6 +77,8 @@ class FormattedOutput : public FormattedTextSink {
     const int error = writer_.Close();
     return error != 0 ? error : (failed_ ? kWriteFault : 0);
   }
+  /// The system's error number behind the failure that Close reported; 0 when none is known.
+  int SystemError() const { return writer_.SystemError(); }
 
  protected:
   /// The room is the buffer itself: a line built there is not copied again. The window is the
@@ -117,7 +120,8 @@ class FormattedOutput : public FormattedTextSink {
       encoding_->Encode(text, encoded_);
       text = encoded_;
     }
-    if (used > 0 && !writer_.Write(text)) failed_ = true;
+    // After a failure nothing more is written: the run ends with its report at Close.
+    if (used > 0 && !failed_ && !writer_.Write(text)) failed_ = true;
     if (used > 0) OpenWindow();
   }
   static int ErrorOf(int error) { return error != 0 ? error : kWriteFault; }

@@ -42,7 +42,7 @@ inline constexpr int kColourStackSize = 10;
 inline constexpr std::size_t kQuotedValueLimit = 250;    ///< H22 past this
 inline constexpr std::size_t kUnquotedValueLimit = 200;  ///< H23 past this
 
-/// Scanner states; the numbers are those of the state table.
+/// Scanner states; scanState holds their numbers (0..20).
 enum class ScanState : std::uint8_t {
   Text = 0,
   CommentDash = 1,  ///< one "-" seen

@@ -5,6 +5,7 @@
 
 #include "formatter/formatted_text.h"
 #include "formatter/line_builder.h"
+#include "support/runtime.h"
 #include "support/text_utils.h"
 
 namespace formatter {
@@ -311,6 +312,7 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
   RowLine line(table.buffers->rowLine);
   std::int16_t invisible = 0;
   while (pass.remaining > 0 || pass.column != 1) {
+    run.context.runtime.HonourCloseRequest();  // a cell of many lines takes long
     if (ComposeRowLine(run, table, layout, pass, line, invisible)) {
       // A framed row ends in its frame.
       WriteRowLine(run, table, WithoutTrailingBlanks(line.text()), invisible);

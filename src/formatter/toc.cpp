@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "config/messages.h"
 #include "config/settings.h"
 #include "formatter/document_reader.h"
 #include "formatter/element_dispatch.h"
@@ -102,8 +103,11 @@ void EndGeneratedTag(FormatterRun& run) { WritePendingTagText(run); }
 }  // namespace
 
 bool FileTocPage::Create(std::string_view name) {
-  writer_ = files_.CreateText(name);
-  if (writer_.IsOpen()) made_ = true;
+  Delete();  // an earlier page of this run is replaced
+  std::string made;
+  writer_ = files_.CreateTemporaryText(name, made);
+  if (writer_.IsOpen()) madeName_ = made;
+  closeError_ = 0;
   return writer_.IsOpen();
 }
 
@@ -112,7 +116,15 @@ void FileTocPage::WriteLine(std::string_view line) {
 }
 
 void FileTocPage::Close() {
-  if (writer_.IsOpen()) writer_.Close();
+  if (!writer_.IsOpen()) return;
+  const int error = writer_.Close();
+  if (closeError_ == 0) closeError_ = error;
+}
+
+void FileTocPage::Delete() {
+  writer_.Close();
+  if (!madeName_.empty()) files_.DeleteFile(madeName_, false, "");
+  madeName_.clear();
 }
 
 void WriteTocLine(FormatterRun& run, std::string_view text) {
@@ -239,6 +251,11 @@ std::int32_t FormatWithTableOfContents(FormatterContext& context, support::FileS
   config::Settings& settings = context.settings;
   // A page that could not be created has nothing to format.
   if (!settings.generateToc || !page.Made()) return pageCount;
+  if (page.CloseError() != 0) {
+    context.runtime.FatalStop(context.messages.GetMessage(
+        "P13", "", files.FullName(page.MadeName()),
+        support::FailureReason(page.SystemError(), page.CloseError())));
+  }
   struct TocSwitch {
     config::Settings& settings;
     ~TocSwitch() { settings.generateToc = true; }
@@ -246,9 +263,8 @@ std::int32_t FormatWithTableOfContents(FormatterContext& context, support::FileS
   settings.generateToc = false;
   // The page holds heading text as the document's run left it, converted already.
   bool pageConversion = false;
-  const std::string pageName = settings.temporaryDirectory.str() + std::string(kTocPageName);
-  pageCount = FormatDocument(context, pageName, pageCount, pageConversion);
-  files.DeleteFile(kTocPageName, true, settings.temporaryDirectory);
+  pageCount = FormatDocument(context, page.MadeName(), pageCount, pageConversion);
+  page.Delete();
   return pageCount;
 }
 

@@ -24,19 +24,32 @@ class TocPageFile {
 };
 
 /// The page file through the DOS file services.
+/// The page is this run's alone: a name another run holds is passed over for one of its own,
+/// and the file goes with the object.
 class FileTocPage : public TocPageFile {
  public:
   explicit FileTocPage(support::FileServices& files) : files_(files) {}
+  ~FileTocPage() override { Delete(); }
+  FileTocPage(const FileTocPage&) = delete;
+  FileTocPage& operator=(const FileTocPage&) = delete;
   bool Create(std::string_view name) override;
   void WriteLine(std::string_view line) override;
   void Close() override;
   /// A page file was created since this object was made.
-  bool Made() const { return made_; }
+  bool Made() const { return !madeName_.empty(); }
+  /// The name of the page file made; empty when none.
+  const std::string& MadeName() const { return madeName_; }
+  /// 0, or the error number of the first failed write or of the close.
+  int CloseError() const { return closeError_; }
+  int SystemError() const { return writer_.SystemError(); }
+  /// Deletes the page file made, if any.
+  void Delete();
 
  private:
   support::FileServices& files_;
   support::TextFileWriter writer_;
-  bool made_ = false;
+  std::string madeName_;
+  int closeError_ = 0;
 };
 
 enum class TocLinkForm : std::uint8_t {

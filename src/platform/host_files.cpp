@@ -10,9 +10,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
+#include "platform/close_request.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -109,7 +111,8 @@ HostEntry EntryOf(std::string name, const struct stat& info) {
 // block is filled whole unless the file ends (a short read is no end).
 class PosixInputFile : public InputFile {
  public:
-  explicit PosixInputFile(int fd) : fd_(fd) {}
+  /// closeRequest: a stream (pipe, device) that is read no further once it is set.
+  PosixInputFile(int fd, const CloseRequest* closeRequest) : fd_(fd), closeRequest_(closeRequest) {}
   ~PosixInputFile() override { ::close(fd_); }
   PosixInputFile(const PosixInputFile&) = delete;
   PosixInputFile& operator=(const PosixInputFile&) = delete;
@@ -147,6 +150,9 @@ class PosixInputFile : public InputFile {
   // One read of the system; 0 once the file has ended or failed.
   std::size_t ReadSome(std::span<char> into) {
     while (!atEnd_) {
+      // A close request breaks a wait for a pipe's next bytes (the signal interrupts the read),
+      // and the endless bytes of a device.
+      if (closeRequest_ != nullptr && closeRequest_->Requested()) break;
       const ssize_t got = ::read(fd_, into.data(), into.size());
       if (got > 0) return static_cast<std::size_t>(got);
       if (got < 0 && errno == EINTR) continue;
@@ -156,6 +162,7 @@ class PosixInputFile : public InputFile {
   }
 
   int fd_;
+  const CloseRequest* closeRequest_;
   std::unique_ptr<char[]> pending_;
   std::size_t position_ = 0;
   std::size_t available_ = 0;
@@ -169,36 +176,11 @@ FileId IdOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-// The files being written over, where a signal handler finds them.
-struct OverwriteSlot {
-  std::atomic<int> fd{-1};
-  std::atomic<std::uint64_t> written{0};
-};
-static_assert(std::atomic<int>::is_always_lock_free &&
-              std::atomic<std::uint64_t>::is_always_lock_free);
-constexpr std::size_t kOverwriteSlots = 16;
-
-std::array<OverwriteSlot, kOverwriteSlots>& OverwriteSlots() {
-  static std::array<OverwriteSlot, kOverwriteSlots> slots;
-  return slots;
-}
-
-// Null when every slot is taken: that file is then cut only by Close.
-OverwriteSlot* ClaimOverwriteSlot(int fd) {
-  for (OverwriteSlot& slot : OverwriteSlots()) {
-    int free = -1;  // a free slot's count is 0 already
-    if (slot.fd.compare_exchange_strong(free, fd)) return &slot;
-  }
-  return nullptr;
-}
-
 class PosixOutputFile : public OutputFile {
  public:
   PosixOutputFile(int fd, std::string hostPath, bool syncOnClose = false)
       : fd_(fd), hostPath_(std::move(hostPath)), syncOnClose_(syncOnClose) {}
-  // A regular file replaced by this run: until Close it is in `writing`. With a slot it is
-  // written over from its start instead of truncated when opened, and Close cuts it to what
-  // was written; without one it is truncated now.
+  // A regular file: until Close it is in `writing`, so that it is not read as it grows.
   PosixOutputFile(int fd, std::string hostPath, FileId id, std::shared_ptr<FileIds> writing)
       : fd_(fd),
         hostPath_(std::move(hostPath)),
@@ -206,9 +188,6 @@ class PosixOutputFile : public OutputFile {
         id_(id),
         writing_(std::move(writing)) {
     writing_->push_back(id_);
-    // Claimed last: nothing after it can throw and leave the slot taken.
-    slot_ = ClaimOverwriteSlot(fd);
-    if (slot_ == nullptr && ::ftruncate(fd_, 0) != 0) error_ = DosErrorOf(errno, hostPath_);
   }
   ~PosixOutputFile() override { Close(); }
   PosixOutputFile(const PosixOutputFile&) = delete;
@@ -219,46 +198,41 @@ class PosixOutputFile : public OutputFile {
       const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) {
-        if (error_ == 0) error_ = DosErrorOf(put < 0 ? errno : ENOSPC, hostPath_);
+        Fail(put < 0 ? errno : ENOSPC);
         return false;
       }
       bytes.remove_prefix(static_cast<std::size_t>(put));
-      written_ += static_cast<std::uint64_t>(put);
-      if (slot_ != nullptr) slot_->written.store(written_);
     }
     return true;
   }
   int Close() override {
     if (fd_ >= 0) {
-      if (slot_ != nullptr) {
-        // Cut before the slot is given up, so that a signal in between finds it; given up
-        // before the close, so that the handler never cuts a reused descriptor.
-        if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0 && error_ == 0) {
-          error_ = DosErrorOf(errno, hostPath_);
-        }
-        slot_->fd.store(-1);
-        slot_->written.store(0);
-      }
       if (writing_ != nullptr) {
         const auto it = std::find(writing_->begin(), writing_->end(), id_);
         if (it != writing_->end()) writing_->erase(it);
       }
-      if (syncOnClose_ && ::fsync(fd_) != 0 && error_ == 0) error_ = DosErrorOf(errno, hostPath_);
-      if (::close(fd_) != 0 && error_ == 0) error_ = DosErrorOf(errno, hostPath_);
+      if (syncOnClose_ && ::fsync(fd_) != 0) Fail(errno);
+      if (::close(fd_) != 0) Fail(errno);
       fd_ = -1;
     }
     return error_;
   }
+  int SystemError() const override { return systemError_; }
 
  private:
+  void Fail(int systemError) {
+    if (error_ != 0) return;
+    error_ = DosErrorOf(systemError, hostPath_);
+    systemError_ = systemError;
+  }
+
   int fd_;
   std::string hostPath_;
   bool syncOnClose_;
   FileId id_{};
   std::shared_ptr<FileIds> writing_;
-  OverwriteSlot* slot_ = nullptr;
-  std::uint64_t written_ = 0;
   int error_ = 0;
+  int systemError_ = 0;
 };
 
 }  // namespace
@@ -271,11 +245,10 @@ FileTime LocalFileTime(std::int64_t seconds) {
           parts.tm_hour,        parts.tm_min,     parts.tm_sec};
 }
 
-void CutFilesBeingWrittenOver() {
-  for (OverwriteSlot& slot : OverwriteSlots()) {
-    const int fd = slot.fd.load();
-    if (fd >= 0) static_cast<void>(::ftruncate(fd, static_cast<off_t>(slot.written.load())));
-  }
+std::string SystemErrorText(int systemError) {
+  char buffer[256] = {};
+  // The GNU strerror_r gives its text, which may not be the buffer.
+  return ::strerror_r(systemError, buffer, sizeof buffer);
 }
 
 std::string ShortNameOf(std::string_view longName) {
@@ -295,8 +268,10 @@ std::string ShortNameOf(std::string_view longName) {
   return text;
 }
 
-HostFiles::HostFiles(bool followProcess)
-    : followProcess_(followProcess), writing_(std::make_shared<FileIds>()) {
+LinuxHostFiles::LinuxHostFiles(bool followProcess, const CloseRequest* closeRequest)
+    : followProcess_(followProcess),
+      closeRequest_(closeRequest),
+      writing_(std::make_shared<FileIds>()) {
   std::string buffer(4096, '\0');
   if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
     current_ = buffer.c_str();
@@ -305,9 +280,9 @@ HostFiles::HostFiles(bool followProcess)
   }
 }
 
-HostFiles::~HostFiles() = default;
+LinuxHostFiles::~LinuxHostFiles() = default;
 
-std::string HostFiles::Resolve(std::string_view dosPath, bool shortNames) const {
+std::string LinuxHostFiles::Resolve(std::string_view dosPath, bool shortNames) const {
   if (dosPath.size() >= 2 && dosPath[1] == ':' &&
       ((dosPath[0] >= 'A' && dosPath[0] <= 'Z') || (dosPath[0] >= 'a' && dosPath[0] <= 'z'))) {
     dosPath.remove_prefix(2);
@@ -388,14 +363,14 @@ std::string HostFiles::Resolve(std::string_view dosPath, bool shortNames) const 
   return path;
 }
 
-std::string HostFiles::DosCurrentDirectory() const {
+std::string LinuxHostFiles::DosCurrentDirectory() const {
   std::string text = "C:";
   if (current_ == "/") return text + "\\";
   for (char c : current_) text.push_back(c == '/' ? '\\' : c);
   return text;
 }
 
-bool HostFiles::ChangeDirectory(const std::string& hostPath) {
+bool LinuxHostFiles::ChangeDirectory(const std::string& hostPath) {
   struct stat info {};
   if (::stat(hostPath.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
   if (followProcess_ && ::chdir(hostPath.c_str()) != 0) return false;
@@ -404,11 +379,7 @@ bool HostFiles::ChangeDirectory(const std::string& hostPath) {
   return true;
 }
 
-std::vector<HostEntry> HostFiles::List(const std::string& hostDirectory) const {
-  return List(hostDirectory, [](std::string_view) { return true; });
-}
-
-std::vector<HostEntry> HostFiles::List(const std::string& hostDirectory,
+std::vector<HostEntry> LinuxHostFiles::List(const std::string& hostDirectory,
                                        const std::function<bool(std::string_view)>& wanted) const {
   // Only the wanted names are sorted: a large directory with few of them sorts little.
   std::vector<std::string> names;
@@ -426,7 +397,7 @@ std::vector<HostEntry> HostFiles::List(const std::string& hostDirectory,
   return entries;
 }
 
-void HostFiles::ForEachName(const std::string& hostDirectory,
+void LinuxHostFiles::ForEachName(const std::string& hostDirectory,
                             const std::function<void(std::string_view)>& visit) const {
   struct stat info {};
   const bool known = ::stat(hostDirectory.c_str(), &info) == 0;
@@ -478,18 +449,18 @@ void HostFiles::ForEachName(const std::string& hostDirectory,
   listings_.push_back(std::move(listing));
 }
 
-bool HostFiles::ListedInfo(const std::string& hostPath, struct stat& info) const {
+bool LinuxHostFiles::ListedInfo(const std::string& hostPath, struct stat& info) const {
   if (::stat(hostPath.c_str(), &info) != 0 && ::lstat(hostPath.c_str(), &info) != 0) return false;
   return !(hidden_ && static_cast<std::uint64_t>(info.st_dev) == hidden_->first &&
            static_cast<std::uint64_t>(info.st_ino) == hidden_->second);
 }
 
-bool HostFiles::Listed(const std::string& hostDirectory, const std::string& name) const {
+bool LinuxHostFiles::Listed(const std::string& hostDirectory, const std::string& name) const {
   struct stat info {};
   return ListedInfo(Join(hostDirectory, name), info);
 }
 
-std::optional<HostEntry> HostFiles::Stat(const std::string& hostPath) const {
+std::optional<HostEntry> LinuxHostFiles::Stat(const std::string& hostPath) const {
   struct stat info {};
   if (::stat(hostPath.c_str(), &info) != 0) return std::nullopt;
   if (IsHidden(hostPath)) return std::nullopt;
@@ -497,20 +468,20 @@ std::optional<HostEntry> HostFiles::Stat(const std::string& hostPath) const {
   return EntryOf(slash == std::string::npos ? hostPath : hostPath.substr(slash + 1), info);
 }
 
-bool HostFiles::RootHasEntry(std::string_view name) const {
+bool LinuxHostFiles::RootHasEntry(std::string_view name) const {
   if (name.empty() || name.find('/') != std::string_view::npos) return false;
   struct stat info {};
   return ::lstat(Join("/", name).c_str(), &info) == 0;
 }
 
-bool HostFiles::Remove(const std::string& hostPath) const {
+bool LinuxHostFiles::Remove(const std::string& hostPath) const {
   ForgetListings();
   struct stat info {};
   if (::lstat(hostPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
   return ::unlink(hostPath.c_str()) == 0;
 }
 
-std::unique_ptr<InputFile> HostFiles::OpenRead(const std::string& hostPath, int* error) const {
+std::unique_ptr<InputFile> LinuxHostFiles::OpenRead(const std::string& hostPath, int* error) const {
   if (IsHidden(hostPath)) {
     if (error != nullptr) *error = dos_error::kFileNotFound;
     return nullptr;
@@ -523,23 +494,25 @@ std::unique_ptr<InputFile> HostFiles::OpenRead(const std::string& hostPath, int*
   struct stat info {};
   const bool known = ::fstat(fd, &info) == 0;
   // A file being written (the batch output given as a document, say) would be read while it
-  // grows, without end.
-  if (known && (S_ISDIR(info.st_mode) ||
+  // grows, without end; so would a device (/dev/zero). Pipes and FIFOs end when their writer
+  // does.
+  if (known && (S_ISDIR(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ||
                 std::find(writing_->begin(), writing_->end(), IdOf(info)) != writing_->end())) {
     ::close(fd);
     if (error != nullptr) *error = dos_error::kAccessDenied;
     return nullptr;
   }
   if (error != nullptr) *error = 0;
-  return std::make_unique<PosixInputFile>(fd);
+  const bool stream = known && !S_ISREG(info.st_mode);
+  return std::make_unique<PosixInputFile>(fd, stream ? closeRequest_ : nullptr);
 }
 
-void HostFiles::SetPrivateDirectory(std::string hostPath) {
+void LinuxHostFiles::SetPrivateDirectory(std::string hostPath) {
   privateDirectory_ = std::move(hostPath);
   privateMade_ = false;
 }
 
-bool HostFiles::PrepareDirectoryOf(const std::string& hostPath, int* error) const {
+bool LinuxHostFiles::PrepareDirectoryOf(const std::string& hostPath, int* error) const {
   if (privateMade_ || privateDirectory_.empty()) return true;
   const std::size_t slash = hostPath.find_last_of('/');
   if (slash == std::string::npos || hostPath.compare(0, slash, privateDirectory_) != 0 ||
@@ -556,38 +529,67 @@ bool HostFiles::PrepareDirectoryOf(const std::string& hostPath, int* error) cons
   return false;
 }
 
-std::unique_ptr<OutputFile> HostFiles::OpenWrite(const std::string& hostPath, bool append,
-                                                 int* error) const {
-  if (!PrepareDirectoryOf(hostPath, error)) return nullptr;
-  // No O_TRUNC: freeing a file's blocks and allocating them again costs more than the
-  // conversion of a small document. A regular file is written over and cut at Close instead.
-  const int flags = O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0);
-  // A file that is there already adds no name: the listings stay good.
-  int fd = ::open(hostPath.c_str(), flags);
-  if (fd < 0) {
-    ForgetListings();
-    fd = ::open(hostPath.c_str(), flags | O_CREAT, 0666);
+int LinuxHostFiles::OpenForWriting(const std::string& hostPath, int flags,
+                                   bool followAnyLink) const {
+  if (followAnyLink) return ::open(hostPath.c_str(), flags, 0666);
+  const int fd = ::open(hostPath.c_str(), flags | O_NOFOLLOW, 0666);
+  if (fd >= 0 || errno != ELOOP) return fd;
+  // A link of the user's own is followed as a shell would; one another user planted (in a
+  // shared directory) is not.
+  struct stat link {};
+  if (::lstat(hostPath.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) ||
+      link.st_uid != ::geteuid()) {
+    errno = EACCES;
+    return -1;
   }
+  return ::open(hostPath.c_str(), flags, 0666);
+}
+
+std::unique_ptr<OutputFile> LinuxHostFiles::OpenWrite(const std::string& hostPath, bool append,
+                                                      int* error, bool followAnyLink) const {
+  if (!PrepareDirectoryOf(hostPath, error)) return nullptr;
+  ForgetListings();
+  // Truncated at once: a run cut short (a kill, a power loss) leaves its own text alone, never
+  // its text followed by an older run's.
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  const int fd = OpenForWriting(hostPath, flags, followAnyLink);
   if (fd < 0) {
     if (error != nullptr) *error = DosErrorOf(errno, hostPath);
     return nullptr;
   }
-  if (error != nullptr) *error = 0;
+  return Guarded(fd, hostPath, !append, error);
+}
+
+std::unique_ptr<OutputFile> LinuxHostFiles::CreateNew(const std::string& hostPath,
+                                                      int* error) const {
+  if (!PrepareDirectoryOf(hostPath, error)) return nullptr;
+  ForgetListings();
+  const int fd =
+      ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (error != nullptr)
+      *error = errno == EEXIST ? dos_error::kFileExists : DosErrorOf(errno, hostPath);
+    return nullptr;
+  }
+  return Guarded(fd, hostPath, true, error);
+}
+
+std::unique_ptr<OutputFile> LinuxHostFiles::Guarded(int fd, const std::string& hostPath,
+                                                    bool guard, int* error) const {
   struct stat info {};
-  if (!append) {
-    if (::fstat(fd, &info) != 0) {
-      if (error != nullptr) *error = DosErrorOf(errno, hostPath);
-      ::close(fd);
-      return nullptr;
-    }
-    if (S_ISREG(info.st_mode)) {
-      return std::make_unique<PosixOutputFile>(fd, hostPath, IdOf(info), writing_);
-    }
+  if (::fstat(fd, &info) != 0) {
+    if (error != nullptr) *error = DosErrorOf(errno, hostPath);
+    ::close(fd);
+    return nullptr;
+  }
+  if (error != nullptr) *error = 0;
+  if (guard && S_ISREG(info.st_mode)) {
+    return std::make_unique<PosixOutputFile>(fd, hostPath, IdOf(info), writing_);
   }
   return std::make_unique<PosixOutputFile>(fd, hostPath);
 }
 
-std::unique_ptr<OutputFile> HostFiles::CreateBeside(const std::string& hostPath,
+std::unique_ptr<OutputFile> LinuxHostFiles::CreateBeside(const std::string& hostPath,
                                                     std::string& createdPath, int* error) const {
   // The process id keeps two runs apart, the counter two writers of one run; O_EXCL makes a
   // leftover of a crashed run a name to skip, not a file to share.
@@ -613,12 +615,12 @@ std::unique_ptr<OutputFile> HostFiles::CreateBeside(const std::string& hostPath,
   return nullptr;
 }
 
-bool HostFiles::Rename(const std::string& from, const std::string& to) const {
+bool LinuxHostFiles::Rename(const std::string& from, const std::string& to) const {
   ForgetListings();
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-void HostFiles::HideFile(const std::string& hostPath) {
+void LinuxHostFiles::HideFile(const std::string& hostPath) {
   struct stat info {};
   if (hostPath.empty() || ::stat(hostPath.c_str(), &info) != 0) {
     hidden_.reset();
@@ -627,7 +629,7 @@ void HostFiles::HideFile(const std::string& hostPath) {
   hidden_.emplace(static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino));
 }
 
-bool HostFiles::IsHidden(const std::string& hostPath) const {
+bool LinuxHostFiles::IsHidden(const std::string& hostPath) const {
   if (!hidden_) return false;
   struct stat info {};
   return ::stat(hostPath.c_str(), &info) == 0 &&

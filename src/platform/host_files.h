@@ -39,6 +39,7 @@ inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
+inline constexpr int kFileExists = 80;
 inline constexpr int kDiskWriteFault = 101;
 }  // namespace dos_error
 
@@ -46,10 +47,8 @@ inline constexpr int kDiskWriteFault = 101;
 /// upper case; a name beginning with "." keeps it in the base.
 std::string ShortNameOf(std::string_view longName);
 
-/// Cuts every file that OpenWrite writes over to the bytes written so far, as Close would; for
-/// a signal handler (async-signal-safe), so that a run ended by a signal leaves no old bytes
-/// after its own.
-void CutFilesBeingWrittenOver();
+/// The system's text for an error number (errno), as "No space left on device".
+std::string SystemErrorText(int systemError);
 
 class InputFile {
  public:
@@ -65,55 +64,102 @@ class OutputFile {
   virtual bool Write(std::string_view bytes) = 0;
   /// 0, or the error number of the first failed write or of the close itself.
   virtual int Close() = 0;
+  /// The system's error number (errno) behind the first failure; 0 when none is known.
+  virtual int SystemError() const { return 0; }
 };
 
+/// The host's files and directories as the support layer uses them. LinuxHostFiles is the
+/// real one; tests/doubles has one that fails an open, a write or a close on request.
 class HostFiles {
  public:
-  /// followProcess: ChangeDirectory also changes the process's directory (the real program);
-  /// tests keep the current directory in the object alone.
-  explicit HostFiles(bool followProcess = true);
-  ~HostFiles();
-  HostFiles(const HostFiles&) = delete;
-  HostFiles& operator=(const HostFiles&) = delete;
+  virtual ~HostFiles() = default;
 
   /// Host path of a DOS path ("C:\A\B", "\A", "A\B", "C:A"; "/" also separates). Existing
   /// components are matched exact case first, else the first case-insensitive match in byte
   /// order; a component that does not exist is kept as given. "." and ".." are understood.
   /// With shortNames (for reading), a component may also name an entry by its 8.3 form, as a
   /// Windows alias would, so that what the search finds can be opened.
-  std::string Resolve(std::string_view dosPath, bool shortNames = false) const;
+  virtual std::string Resolve(std::string_view dosPath, bool shortNames = false) const = 0;
   /// The host directory as DOS presents it: "C:\home\ann", "C:\" for the root.
-  std::string DosCurrentDirectory() const;
+  virtual std::string DosCurrentDirectory() const = 0;
   /// Host path of the current directory.
-  const std::string& CurrentDirectory() const { return current_; }
+  virtual const std::string& CurrentDirectory() const = 0;
   /// False when the target is not a directory.
-  bool ChangeDirectory(const std::string& hostPath);
+  virtual bool ChangeDirectory(const std::string& hostPath) = 0;
 
   /// The entries of a host directory without "." and "..", in byte order; the hidden file
   /// (the running executable) is left out. Empty when the directory cannot be read.
-  std::vector<HostEntry> List(const std::string& hostDirectory) const;
+  std::vector<HostEntry> List(const std::string& hostDirectory) const {
+    return List(hostDirectory, [](std::string_view) { return true; });
+  }
   /// The same for the names that wanted accepts; the others are not looked at.
-  std::vector<HostEntry> List(const std::string& hostDirectory,
-                              const std::function<bool(std::string_view)>& wanted) const;
+  virtual std::vector<HostEntry> List(
+      const std::string& hostDirectory,
+      const std::function<bool(std::string_view)>& wanted) const = 0;
   /// Nothing when the path does not exist or names the hidden file.
-  std::optional<HostEntry> Stat(const std::string& hostPath) const;
+  virtual std::optional<HostEntry> Stat(const std::string& hostPath) const = 0;
   /// Whether the host root "/" holds an entry of exactly this name.
-  bool RootHasEntry(std::string_view name) const;
+  virtual bool RootHasEntry(std::string_view name) const = 0;
   /// Removes a file (not a directory); false on failure.
-  bool Remove(const std::string& hostPath) const;
+  virtual bool Remove(const std::string& hostPath) const = 0;
 
-  /// Null on failure, with the error number in *error when given.
-  std::unique_ptr<InputFile> OpenRead(const std::string& hostPath, int* error = nullptr) const;
-  /// Creates or replaces (append false) or appends; null on failure. A file replaced or made
-  /// here cannot be opened for reading until it is closed, so a run never reads its own output.
-  std::unique_ptr<OutputFile> OpenWrite(const std::string& hostPath, bool append,
-                                        int* error = nullptr) const;
+  /// Null on failure, with the error number in *error when given; a directory or a device
+  /// (which never ends) is refused. A pipe stops giving bytes once the program is asked to
+  /// close, so that a wait for its writer never outlasts the request.
+  virtual std::unique_ptr<InputFile> OpenRead(const std::string& hostPath,
+                                              int* error = nullptr) const = 0;
+  /// Creates or truncates (append false) or appends; null on failure. A file opened here
+  /// cannot be opened for reading until it is closed, so a run never reads its own output.
+  /// A symbolic link is followed only when its owner is the user, or with followAnyLink (a
+  /// file the user named).
+  virtual std::unique_ptr<OutputFile> OpenWrite(const std::string& hostPath, bool append,
+                                                int* error = nullptr,
+                                                bool followAnyLink = false) const = 0;
+  /// A file that does not exist yet, made for this run alone (mode 0600, never through a
+  /// link); kFileExists when the name is taken.
+  virtual std::unique_ptr<OutputFile> CreateNew(const std::string& hostPath,
+                                                int* error = nullptr) const = 0;
   /// A new file beside hostPath, named hostPath + "." + a suffix no other writer uses, with
   /// hostPath's mode when that exists; its Close also flushes it to the disk. Null on failure.
-  std::unique_ptr<OutputFile> CreateBeside(const std::string& hostPath, std::string& createdPath,
-                                           int* error = nullptr) const;
+  virtual std::unique_ptr<OutputFile> CreateBeside(const std::string& hostPath,
+                                                   std::string& createdPath,
+                                                   int* error = nullptr) const = 0;
   /// Puts `from` in the place of `to` in one step; on failure `to` stays as it was.
-  bool Rename(const std::string& from, const std::string& to) const;
+  virtual bool Rename(const std::string& from, const std::string& to) const = 0;
+};
+
+class CloseRequest;
+
+class LinuxHostFiles : public HostFiles {
+ public:
+  /// followProcess: ChangeDirectory also changes the process's directory (the real program);
+  /// tests keep the current directory in the object alone. closeRequest, when given, ends
+  /// reads of pipes and devices.
+  explicit LinuxHostFiles(bool followProcess = true, const CloseRequest* closeRequest = nullptr);
+  ~LinuxHostFiles() override;
+  LinuxHostFiles(const LinuxHostFiles&) = delete;
+  LinuxHostFiles& operator=(const LinuxHostFiles&) = delete;
+
+  std::string Resolve(std::string_view dosPath, bool shortNames = false) const override;
+  std::string DosCurrentDirectory() const override;
+  const std::string& CurrentDirectory() const override { return current_; }
+  bool ChangeDirectory(const std::string& hostPath) override;
+  using HostFiles::List;
+  std::vector<HostEntry> List(const std::string& hostDirectory,
+                              const std::function<bool(std::string_view)>& wanted) const override;
+  std::optional<HostEntry> Stat(const std::string& hostPath) const override;
+  bool RootHasEntry(std::string_view name) const override;
+  bool Remove(const std::string& hostPath) const override;
+  std::unique_ptr<InputFile> OpenRead(const std::string& hostPath,
+                                      int* error = nullptr) const override;
+  std::unique_ptr<OutputFile> OpenWrite(const std::string& hostPath, bool append,
+                                        int* error = nullptr,
+                                        bool followAnyLink = false) const override;
+  std::unique_ptr<OutputFile> CreateNew(const std::string& hostPath,
+                                        int* error = nullptr) const override;
+  std::unique_ptr<OutputFile> CreateBeside(const std::string& hostPath, std::string& createdPath,
+                                           int* error = nullptr) const override;
+  bool Rename(const std::string& from, const std::string& to) const override;
 
   /// The directory that OpenWrite and CreateBeside make (MakePrivateTemp) before the first
   /// file goes into it; one found there already, not made by this run, takes no file.
@@ -155,10 +201,17 @@ class HostFiles {
   bool ListedInfo(const std::string& hostPath, struct ::stat& info) const;
   bool Listed(const std::string& hostDirectory, const std::string& name) const;
 
+  /// The open, checked as OpenWrite promises; -1 with errno set on failure.
+  int OpenForWriting(const std::string& hostPath, int flags, bool followAnyLink) const;
+  /// The output file on fd; with guard, a regular file is not read until it is closed.
+  std::unique_ptr<OutputFile> Guarded(int fd, const std::string& hostPath, bool guard,
+                                      int* error) const;
+
   bool followProcess_;
+  const CloseRequest* closeRequest_;
   std::string current_;
   std::optional<std::pair<std::uint64_t, std::uint64_t>> hidden_;  ///< device, inode
-  /// Device and inode of the files OpenWrite replaces, while they are open.
+  /// Device and inode of the files written, while they are open.
   std::shared_ptr<std::vector<std::pair<std::uint64_t, std::uint64_t>>> writing_;
   mutable std::atomic<unsigned> besideCounter_{0};  ///< CreateBeside's names
   std::string privateDirectory_;

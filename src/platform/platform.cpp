@@ -6,7 +6,7 @@ LinuxPlatform::LinuxPlatform(int argc, const char* const* argv)
     : console_(MakeTerminalConsole(closeRequest_)),
       sound_(*console_),
       country_(ReadCountryInfo()),
-      files_(true),
+      files_(true, &closeRequest_),
       executable_(ExecutableHostPath()),
       process_(
           ReadProcessInfo(executable_, argc, argv,
@@ -18,8 +18,15 @@ LinuxPlatform::LinuxPlatform(int argc, const char* const* argv)
 
 LinuxPlatform::~LinuxPlatform() = default;
 
-void LinuxPlatform::EndNormally() {
-  if (files_.PrivateDirectoryMade()) RemovePrivateTemp(process_.privateTempHost);
+void LinuxPlatform::EndNormally(bool keepTemporaryFiles) {
+  if (!files_.PrivateDirectoryMade()) return;
+  // The directory is this run's alone (made with mode 0700): what is in it is the run's too.
+  if (!keepTemporaryFiles) {
+    for (const HostEntry& entry : files_.List(process_.privateTempHost)) {
+      files_.Remove(process_.privateTempHost + "/" + entry.name);
+    }
+  }
+  RemovePrivateTemp(process_.privateTempHost);
 }
 
 }  // namespace platform

@@ -44,8 +44,9 @@ class LinuxPlatform {
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
   Platform& Get() { return platform_; }
-  /// Removes the private temporary directory if empty (the normal end).
-  void EndNormally();
+  /// Removes the private temporary directory with whatever the run left in it, unless the
+  /// temporary files are to be kept.
+  void EndNormally(bool keepTemporaryFiles);
 
  private:
   SignalCloseRequest closeRequest_;
@@ -53,7 +54,7 @@ class LinuxPlatform {
   BellSound sound_;
   SystemClock clock_;
   CountryInfo country_;
-  HostFiles files_;
+  LinuxHostFiles files_;
   SimulatedXms xms_;
   std::string executable_;  ///< host path, read once
   ProcessInfo process_;

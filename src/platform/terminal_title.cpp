@@ -1,5 +1,6 @@
 #include "platform/terminal_title.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,9 +19,35 @@ std::atomic<int>& PushedOn() {
   return fd;
 }
 
+// Only async-signal-safe calls: write and raise. Installed with SA_RESETHAND, so the default
+// action strikes when the signal is raised again.
+extern "C" void OnCrashWithTitle(int signal) {
+  PopTitleAfterSignal();
+  ::raise(signal);
+}
+
+// While a title is pushed, a crash gives the terminal's own back before it takes its course.
+void WatchCrashes() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  struct sigaction action {};
+  action.sa_handler = OnCrashWithTitle;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
 }  // namespace
 
-void NoteTitlePushed(int fd) { PushedOn().store(fd); }
+void NoteTitlePushed(int fd) {
+  PushedOn().store(fd);
+  WatchCrashes();
+}
 
 void NoteTitlePopped() { PushedOn().store(-1); }
 

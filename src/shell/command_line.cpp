@@ -165,14 +165,16 @@ void ApplyOption(Program& program, std::string_view option, std::string_view typ
 // directory is the current one, so that its relative links are taken from there.
 void AddStandardInput(Program& program) {
   CommandLineState& state = program.commandLine;
-  const std::string copy =
-      program.settings.temporaryDirectory.str() + std::string(kStandardInputCopy);
   if (!state.standardInputRead) {
-    if (const int error = program.files.CopyStandardInput(copy); error != 0) {
-      program.FatalStop(program.GetMessage("P12", copy, std::to_string(error)));
+    const std::string wanted =
+        program.settings.temporaryDirectory.str() + std::string(kStandardInputCopy);
+    const int error = program.files.CopyStandardInput(wanted, state.standardInputCopy);
+    state.standardInputRead = true;  // whatever was made is deleted at the end
+    if (error != 0) {
+      program.FatalStop(program.GetMessage("P12", state.standardInputCopy, std::to_string(error)));
     }
-    state.standardInputRead = true;
   }
+  const std::string copy = state.standardInputCopy;
   for (collections::DocumentRecord* record = program.documents.Head(); record != nullptr;
        record = record->next) {
     if (program.store.FetchString(record->linkName) == kStandardStream) return;

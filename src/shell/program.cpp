@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include <csignal>
 #include <string>
 
 #include "collections/format_to_cache.h"
@@ -179,27 +180,59 @@ int Program::RunSelectedMode() {
 void Program::CleanUp() {
   files.ChangeDirectory(shell.startDirectory);
   CloseLog("");
-  if (!shell.keepTemporaryFiles) {
-    for (collections::DocumentRecord* document = documents.Head(); document != nullptr;
-         document = document->next) {
-      if (config::IsSet(document->cacheFileName)) {
-        files.DeleteFile(store.FetchString(document->cacheFileName), false,
-                         settings.temporaryDirectory);
-      }
-    }
-    documents.Clear();
-    files.DeleteFile(kIndexPageName, true, settings.temporaryDirectory);
-    if (commandLine.standardInputRead) {
-      files.DeleteFile(kStandardInputCopy, true, settings.temporaryDirectory);
-    }
-  }
+  RemoveTemporaryFiles();
   store.ReleaseExtended();
   console.NormalAttribute();
 }
 
+void Program::RemoveTemporaryFiles() {
+  if (shell.keepTemporaryFiles) return;
+  for (collections::DocumentRecord* document = documents.Head(); document != nullptr;
+       document = document->next) {
+    if (config::IsSet(document->cacheFileName)) {
+      files.DeleteFile(store.FetchString(document->cacheFileName), false,
+                       settings.temporaryDirectory);
+    }
+  }
+  // Only the pages this run made: in a shared temporary directory the design's names may be
+  // another run's.
+  for (const std::string& page : documents.temporaryPages) files.DeleteFile(page, false, "");
+  documents.temporaryPages.clear();
+  documents.Clear();
+  if (commandLine.standardInputRead) {
+    files.DeleteFile(commandLine.standardInputCopy, false, "");
+    commandLine.standardInputRead = false;
+  }
+}
+
+void Program::CleanUpAfterStop() {
+  // A stop must not leave a whole formatted copy behind, so the files go first; what follows
+  // may stop again (a log that cannot be closed), which ends nothing more.
+  try {
+    RemoveTemporaryFiles();
+    CleanUp();
+  } catch (const support::ProgramExit&) {
+  }
+}
+
+namespace {
+// A run that a signal ends exits as a shell reports a signal's end.
+constexpr int kSignalExitBase = 128;
+}  // namespace
+
+void Program::HonourCloseRequest() {
+  if (!platform.closeRequest.Requested() || platform.closeRequest.Signal() == 0) return;
+  // Cut short in the middle of its work, the run did not end well, whatever it was doing.
+  throw support::ProgramExit{kSignalExitBase + platform.closeRequest.Signal()};
+}
+
+int Program::CloseExitCode() const {
+  const int signal = platform.closeRequest.Requested() ? platform.closeRequest.Signal() : 0;
+  if (signal == 0 || (shell.runMode == RunMode::ViewerMode && signal != SIGINT)) return 0;
+  return kSignalExitBase + signal;
+}
+
 void Program::BatchConversion() {
-  // No key is read until the end, so a close request would go unanswered for the whole run.
-  files.DisableCloseCommand();
   commandLine.saveIndexPage = false;
   settings.useColors = false;
   settings.generateToc = false;
@@ -225,6 +258,8 @@ void Program::BatchConversion() {
     }
     written = files.HostPath(outputName);
   }
+  // Named as it is now: the documents below change the current directory.
+  const std::string outputPath = files.FullName(outputName);
   output.SetEncoding({settings.outputCharset, settings.outputLineEnd});
 
   FormatterSetup setup(*this, output);
@@ -236,7 +271,10 @@ void Program::BatchConversion() {
                               document->adobeConversion);
     if (document->next != nullptr) output.WriteLine(std::string(1, formatter::kFormFeed));
   }
-  if (const int error = output.Close(); error != 0) throw support::ProgramExit{error};
+  if (const int error = output.Close(); error != 0) {
+    // The file goes as parameter 2, which is not cut to 40 characters.
+    FatalStop(GetMessage("P13", "", outputPath, support::FailureReason(output.SystemError(), error)));
+  }
 
   ReportMessage(ReportKind::Result, WholeNameMessage("P15", written));
 }
@@ -299,15 +337,19 @@ int RunProgram(int argc, char** argv) {
   bool leftViewer = false;
   try {
     exitCode = program.Run();
+    if (exitCode == 0) exitCode = program.CloseExitCode();
     // The checker's report is on standard output already; the screen has nothing to add.
     leftViewer = program.shell.runMode != RunMode::BatchMode;
   } catch (const support::ProgramExit& end) {
     exitCode = end.exitCode;
-    // An unreadable cache file ends without a message: the viewer's page is not left behind.
-    leftViewer = exitCode == viewer::kCacheOpenFailed;
+    const bool closed = linuxPlatform.Get().closeRequest.Signal() != 0;
+    // An unreadable cache file ends without a message: the viewer's page is not left behind;
+    // nor is it when the window was closed while a document was formatted.
+    leftViewer = exitCode == viewer::kCacheOpenFailed ||
+                 (closed && program.shell.runMode == RunMode::ViewerMode);
+    program.CleanUpAfterStop();
   }
-  // Only an empty private temporary directory goes; files a stop left behind keep it.
-  linuxPlatform.EndNormally();
+  linuxPlatform.EndNormally(program.shell.keepTemporaryFiles);
   program.console.Finish(leftViewer || program.shell.textOnStandardOutput);
   return exitCode;
 }

@@ -34,8 +34,6 @@ inline constexpr std::string_view kUnknownCommand = "Unknown command (internal)"
 inline constexpr std::string_view kDefaultEndOfDocument = "End-Of-Document";
 inline constexpr std::string_view kDefaultNewPageString = "{:PAGE:%D:}";
 inline constexpr std::string_view kStandardMatchString = "%S";
-/// The directory index page in the temporary directory.
-inline constexpr std::string_view kIndexPageName = "\\$$$LFL$$.HTM";
 /// The copy of a document read from standard input, in the temporary directory.
 inline constexpr std::string_view kStandardInputCopy = "\\$$$INP$$.HTM";
 /// The document name that stands for standard input, and the output name for standard output.
@@ -74,6 +72,7 @@ struct CommandLineState {
   bool tableDiagnostics = false;  ///< option XT (XE is the utilities' traceOn)
   std::string outputName;         ///< option CLE as typed: the batch output; "-" for stdout
   bool standardInputRead = false; ///< a document "-" was copied from standard input
+  std::string standardInputCopy;  ///< the copy's full name, a temporary file of this run
 };
 
 /// `LogFile`: opened on first use only.
@@ -110,6 +109,17 @@ class Program : public support::Runtime {
   /// when standard output is not a terminal, so that a script can read it.
   void ReportError(std::string_view text);
   void LogLine(std::string_view text) override;
+  /// A signal's request in a long loop ends the run with 128 + the signal.
+  void HonourCloseRequest() override;
+  /// The exit code of a run that returned after a close request: 130 for Ctrl-C, 128 + the
+  /// signal for a batch run, 0 when the viewer's window was closed (SIGTERM, SIGHUP) or
+  /// nothing asked.
+  int CloseExitCode() const;
+  /// After a stop (fatal, close request, exit code 4): the clean-up as far as it can go, the
+  /// temporary files first. Never throws.
+  void CleanUpAfterStop();
+  /// Deletes the cache files and the pages this run made, unless XD keeps them.
+  void RemoveTemporaryFiles();
   /// Kind 0 is a fatal stop; kinds 1 and 2 write a line to ConsoleStream in batch mode only.
   void ReportMessage(ReportKind kind, std::string_view text);
   /// Clears lines 1 to 24 and shows the name, title, version and credit.
@@ -117,6 +127,8 @@ class Program : public support::Runtime {
   void OpenLog();
   /// Logs the text and closes the log, if it is open; else nothing.
   void CloseLog(std::string_view text);
+  /// A write or the close of the log failed: a fatal stop with P13.
+  [[noreturn]] void LogFailed(int error);
 
   /// The message with parameters; a missing identifier is a fatal stop.
   std::string GetMessage(std::string_view id, std::string_view p1 = {}, std::string_view p2 = {},

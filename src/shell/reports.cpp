@@ -85,14 +85,23 @@ void Program::OpenLog() {
 void Program::LogLine(std::string_view text) {
   if (text.empty()) return;
   OpenLog();
-  if (!log.file.WriteLine(text)) RunTimeErrorStop(log.file.Close());
+  if (!log.file.WriteLine(text)) {
+    log.open = false;  // the fatal stop must not write to it again
+    const int error = log.file.Close();
+    LogFailed(error != 0 ? error : platform::dos_error::kDiskWriteFault);
+  }
 }
 
 void Program::CloseLog(std::string_view text) {
   if (!log.open) return;
   LogLine(text);
   log.open = false;
-  if (const int error = log.file.Close(); error != 0) RunTimeErrorStop(error);
+  if (const int error = log.file.Close(); error != 0) LogFailed(error);
+}
+
+void Program::LogFailed(int error) {
+  messages.FatalMessage("P13", "", files.FullName(settings.log),
+                        support::FailureReason(log.file.SystemError(), error));
 }
 
 }  // namespace shell

@@ -1,5 +1,7 @@
 #include "support/file_services.h"
 
+#include "support/text_utils.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -114,8 +116,14 @@ bool TextFileWriter::WriteLine(std::string_view text) {
 int TextFileWriter::Close() {
   if (!file_) return 0;
   const int error = file_->Close();
+  systemError_ = file_->SystemError();
   file_.reset();
   return error;
+}
+
+std::string FailureReason(int systemError, int dosError) {
+  if (systemError != 0) return platform::SystemErrorText(systemError);
+  return "error " + std::to_string(dosError);
 }
 
 namespace {
@@ -141,23 +149,26 @@ TextFileWriter FileServices::StandardOutputText() {
   return TextFileWriter(std::make_unique<StandardOutputFile>(platform_.console));
 }
 
-int FileServices::CopyStandardInput(std::string_view name) {
+int FileServices::CopyStandardInput(std::string_view name, std::string& made) {
   int error = 0;
   const std::unique_ptr<platform::InputFile> in =
       platform_.files.OpenRead(platform_.process.standardInputHost, &error);
   if (!in) return error != 0 ? error : platform::dos_error::kFileNotFound;
-  const std::unique_ptr<platform::OutputFile> out =
-      platform_.files.OpenWrite(platform_.files.Resolve(name), false, &error);
-  if (!out) return error != 0 ? error : platform::dos_error::kAccessDenied;
+  TextFileWriter out = CreateTemporaryText(name, made);
+  if (!out.IsOpen()) return lastIoError_ != 0 ? lastIoError_ : platform::dos_error::kAccessDenied;
   std::vector<char> buffer(kCopyBlockBytes);
   for (std::size_t got; (got = in->Read(buffer)) > 0;) {
-    if (!out->Write(std::string_view(buffer.data(), got))) break;
+    if (!out.Write(std::string_view(buffer.data(), got))) break;
   }
-  return out->Close();
+  return out.Close();
 }
 
 std::string FileServices::HostPath(std::string_view name) const {
   return platform_.files.Resolve(name);
+}
+
+std::string FileServices::FullName(std::string_view name) const {
+  return platform::DosPathOfHost(HostPath(name));
 }
 
 void FileServices::FindFirst(std::string_view pattern, std::uint8_t attributeMask) {
@@ -275,6 +286,25 @@ TextFileReader FileServices::OpenTextRead(std::string_view name) {
 TextFileWriter FileServices::CreateText(std::string_view name) {
   return TextFileWriter(
       platform_.files.OpenWrite(platform_.files.Resolve(name), false, &lastIoError_));
+}
+
+TextFileWriter FileServices::CreateNewText(std::string_view name) {
+  return TextFileWriter(platform_.files.CreateNew(platform_.files.Resolve(name), &lastIoError_));
+}
+
+TextFileWriter FileServices::CreateTemporaryText(std::string_view name, std::string& made) {
+  constexpr int kVariants = 99;
+  made = std::string(name);
+  TextFileWriter writer = CreateNewText(made);
+  const std::size_t dot = name.find_last_of('.');
+  const std::size_t digits = dot == std::string_view::npos ? name.size() : dot;
+  for (int variant = 1; !writer.IsOpen() && lastIoError_ == platform::dos_error::kFileExists &&
+                        variant <= kVariants && digits >= 2;
+       ++variant) {
+    made.replace(digits - 2, 2, FormatNumber(variant, 2, false));
+    writer = CreateNewText(made);
+  }
+  return writer;
 }
 
 TextFileWriter FileServices::AppendText(std::string_view name) {

@@ -117,10 +117,16 @@ class TextFileWriter {
   bool WriteLine(std::string_view text = {});
   /// 0, or the error number of the first failure; the writer is closed afterwards.
   int Close();
+  /// The system's error number behind the failure that Close reported; 0 when none is known.
+  int SystemError() const { return systemError_; }
 
  private:
   std::unique_ptr<platform::OutputFile> file_;
+  int systemError_ = 0;
 };
+
+/// Why a write failed, for a message: the system's text, else the DOS error number.
+std::string FailureReason(int systemError, int dosError);
 
 class FileServices {
  public:
@@ -159,16 +165,24 @@ class FileServices {
   void SetWindowTitle(std::string_view title);
   /// The close signals are caught from the program's start; nothing is left to enable.
   void EnableCloseCommand() {}
-  /// For a run that never asks QueryClose: the window's close ends the program at once.
-  void DisableCloseCommand() { platform_.closeRequest.StopWatching(); }
   /// 0 when a close was requested, else 2.
   int QueryClose();
+  /// Whether a signal (not the end of scripted input) asked the program to close.
+  bool CloseSignalled() const {
+    return platform_.closeRequest.Requested() && platform_.closeRequest.Signal() != 0;
+  }
   /// The request stays set, as the viewer's unwinding expects; nothing to acknowledge.
   void AcknowledgeClose() {}
 
   /// Text files on DOS paths. lastIoError() gives the error number of the last failed open.
   TextFileReader OpenTextRead(std::string_view name);
   TextFileWriter CreateText(std::string_view name);
+  /// A temporary file of this run alone: never an existing file or link. lastIoError() is
+  /// platform::dos_error::kFileExists when the name is taken.
+  TextFileWriter CreateNewText(std::string_view name);
+  /// CreateNewText of name or, while another file has the name, of the name with the two
+  /// characters before its extension replaced by 01, 02, ... 99; made receives the name.
+  TextFileWriter CreateTemporaryText(std::string_view name, std::string& made);
   TextFileWriter AppendText(std::string_view name);
   /// All lines of a text file (CR LF or LF, each cut to 255); nothing if it cannot be read.
   std::optional<std::vector<std::string>> ReadTextLines(std::string_view name);
@@ -188,12 +202,14 @@ class FileServices {
   /// A text writer on standard output (the console device's): nothing is created or cut, and
   /// Close reports a failed write.
   TextFileWriter StandardOutputText();
-  /// Copies the whole of standard input into the file (created or replaced), whatever its
-  /// size; 0 or an error number.
-  int CopyStandardInput(std::string_view name);
+  /// Copies the whole of standard input, whatever its size, into a temporary file of this run
+  /// (CreateTemporaryText of name; made receives its name); 0 or an error number.
+  int CopyStandardInput(std::string_view name, std::string& made);
 
   /// Host path of a DOS path (for the rare caller that must compare files).
   std::string HostPath(std::string_view name) const;
+  /// The full DOS path of a name, as a message shows it: "C:\home\ann\HXV.out".
+  std::string FullName(std::string_view name) const;
 
  private:
   void SearchFrom(std::size_t index);

@@ -15,7 +15,9 @@ void ReadKey(KeyState& keys, support::Console& console, support::FileServices& f
     keys.lastKey = platform::kEscape;
     return;
   }
-  while (files.WindowsMode() && !console.KeyPressed()) {
+  // A close signal goes before keys that wait, too: keys that keep coming (text piped in as
+  // keys) must not hold it off.
+  while (files.WindowsMode() && (files.CloseSignalled() || !console.KeyPressed())) {
     if (files.QueryClose() == kCloseChosen) {
       keys.closeRequested = true;
       keys.lastKey = platform::kEscape;

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "platform/screen.h"
+#include "collections/index_page.h"
+#include "support/file_services.h"
 #include "support/text_utils.h"
 #include "viewer/page_loader.h"
 
@@ -113,7 +115,7 @@ std::uint8_t ScreenCoordinate(int value) {
 bool IsIndexPage(std::string_view fileName) {
   const std::size_t directoryEnd = fileName.find_last_of("\\:");
   if (directoryEnd != std::string_view::npos) fileName.remove_prefix(directoryEnd + 1);
-  return support::UpperCase(fileName) == kIndexPageName;
+  return support::WildcardMatch(collections::kIndexPageNames, fileName);
 }
 
 std::string HeaderName(std::string_view fileName) {

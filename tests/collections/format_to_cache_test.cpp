@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -59,6 +63,58 @@ TEST_F(FormatToCacheTest, StopsWhenTheCacheFileCannotBeMade) {
                support::ProgramExit);
   EXPECT_EQ(runtime.fatalText.rfind("Cannot make NOSUCHDIR\\$$$00000.THM (error ", 0), 0u)
       << runtime.fatalText;
+}
+
+// Runs sharing the temporary directory never share a cache file: names that exist (another
+// run's file, or a link planted there) are passed over, and nothing is written through them.
+TEST_F(FormatToCacheTest, PassesOverCacheNamesThatExist) {
+  platform.WriteFile("TMP/$$$00000.THM", "another run's text");
+  platform.WriteFile("victim.txt", "keep me");
+  const std::string tmp = platform.Root() + "/TMP/";
+  ASSERT_EQ(::symlink((platform.Root() + "/victim.txt").c_str(), (tmp + "$$$00001.THM").c_str()), 0);
+  ASSERT_EQ(::symlink((platform.Root() + "/none.txt").c_str(), (tmp + "$$$00002.THM").c_str()), 0);
+  DocumentRecord& document = AddDocument("A.HTM", "<HTML>own text");
+  FormatToCache(cacheContext, cacheOutput, files, list, document);
+  EXPECT_EQ(store.FetchString(document.cacheFileName), "TMP\\$$$00003.THM");
+  EXPECT_NE(platform.ReadFile("TMP/$$$00003.THM").find("own text"), std::string::npos);
+  EXPECT_EQ(platform.ReadFile("TMP/$$$00000.THM"), "another run's text");
+  EXPECT_EQ(platform.ReadFile("victim.txt"), "keep me");
+  EXPECT_FALSE(std::filesystem::exists(platform.Root() + "/none.txt"));
+  EXPECT_EQ(list.cacheCounter, 4);
+}
+
+// A cache file that cannot be written (full disk) or closed stops with the file and the
+// system's reason; a name that could not be made is not kept for the clean-up.
+TEST_F(FormatToCacheTest, FailedWriteOrCloseStopsWithTheReason) {
+  struct Case {
+    const char* name;
+    long long failAfter;
+    int failCloses;
+    int systemError;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"full disk", 10, 0, ENOSPC, "No space left on device"},
+      {"failed close", -1, 1, EIO, "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform.files.failingName = ".THM";
+    platform.files.failWritesAfterBytes = c.failAfter;
+    platform.files.failCloses = c.failCloses;
+    platform.files.failureSystemError = c.systemError;
+    DocumentRecord& document = AddDocument("A.HTM", "<HTML>" + std::string(5000, 'a'));
+    EXPECT_THROW(FormatToCache(cacheContext, cacheOutput, files, list, document),
+                 support::ProgramExit);
+    const std::string name = store.FetchString(document.cacheFileName);
+    EXPECT_EQ(runtime.fatalText,
+              "Cannot write " + files.FullName(name) + ": " + c.reason);
+  }
+  platform.files.failOpenWrites = 1;
+  DocumentRecord& unmade = AddDocument("B.HTM", "<HTML>b");
+  EXPECT_THROW(FormatToCache(cacheContext, cacheOutput, files, list, unmade),
+               support::ProgramExit);
+  EXPECT_FALSE(config::IsSet(unmade.cacheFileName));
 }
 
 }  // namespace

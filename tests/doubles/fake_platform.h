@@ -1,11 +1,12 @@
 // Doubles for every platform service: memory console with scripted keys, fixed clock,
-// settable country, recording sound, XMS double, and real host files on a fresh temporary
-// directory that is removed with the object.
+// settable country, recording sound, XMS double, and host files (real ones on a fresh
+// temporary directory that is removed with the object, failing on request).
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "doubles/fake_files.h"
 #include "doubles/fake_xms.h"
 #include "doubles/memory_console.h"
 #include "platform/platform.h"
@@ -22,9 +23,9 @@ class FakeCloseRequest : public platform::CloseRequest {
  public:
   bool Requested() const override { return requested; }
   void Request() override { requested = true; }
-  void StopWatching() override { watching = false; }
+  int Signal() const override { return signal; }
   bool requested = false;
-  bool watching = true;
+  int signal = 0;  ///< the signal that made the request, as the real one notes it
 };
 
 class RecordingSound : public platform::Sound {
@@ -65,7 +66,7 @@ class FakePlatform {
   RecordingSound sound;
   FakeClock clock;
   platform::CountryInfo country;
-  platform::HostFiles files{false};
+  FakeFiles files;  ///< real files; fail on request
   FakeXms xms;
   platform::ProcessInfo process;  ///< program "C:\...\HXV" in Root(), TEMP = DosRoot()
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -180,58 +179,62 @@ TEST_F(DocumentReader, TracesEveryTagToTheLog) {
             (std::vector<std::string>{"HTML*", "IMG* ALT*a B.HTM", "/IMG*", "FOO TITLE"}));
 }
 
-// Documents of tags and attributes in every spelling the block scan takes at once, and
-// in the spellings next to those that it leaves to the states: other cases, end tags, names
-// longer than a packed name and longer than a name, values without "=" or at their limit,
-// quotes, carriage returns, comments and entity references.
-std::string RandomTagDocument(std::mt19937& random) {
-  static const std::vector<std::string> kNames = [] {
-    std::vector<std::string> names = {"B",   "b",     "/B",     "IMG",   "img", "/IMG", "X",
-                                      "FOO", "/foo",  "TD",     "tr",    "A",   "/A",   "P",
-                                      "BR",  "U",     "/U",     "H2",    "/H2", "LI",   "UL",
-                                      "/UL", "TABLE", "/TABLE", "CENTER"};
-    names.push_back(std::string(17, 'Q'));
-    names.push_back(std::string(45, 'z'));
-    return names;
-  }();
-  static const std::vector<std::string> kAttributes = [] {
-    std::vector<std::string> attributes = {
-        "ALT=a/b",      "alt=x",      "TITLE=t", "title=\"q q\"", "ALIGN=RIGHT",
-        "align=center", "COLSPAN=2",  "NOWRAP",  "-x=1",          "a=",
-        "ALT = z",      "DATA=\"d\"", "LANG=EN", "HREF=#s1",      "NAME=s1",
-        "ALT='s'",      "ALT=\r1",    "AL\rT=2", "ALT=&amp;",     "WIDTH=\"50%\""};
-    attributes.push_back("ALT=" + std::string(201, 'v'));
-    attributes.push_back(std::string(50, 'N') + "=1");
-    return attributes;
-  }();
-  static const std::vector<std::string> kText = {
-      "word", " ",          "\n", "\r\n",  "two words",          "&amp;",
-      "&lt",  "<!-- c -->", "<",  "a & b", "<!ENTITY e 'v'>&e;", "x>y",
-      "\t"};
-  static const std::vector<std::string> kEnds = {">", " >", "/>", "\n>", "\r>", "<", ""};
-  std::string document = "<HTML>";
-  const std::size_t parts = random() % 6 == 0 ? 900 : 40;
-  for (std::size_t i = 0; i < parts; ++i) {
-    if (random() % 3 == 0) {
-      document += kText[random() % kText.size()];
-      continue;
-    }
-    document += '<' + kNames[random() % kNames.size()];
-    for (std::size_t n = random() % 4; n > 0; --n) {
-      document += " \n/"[random() % 3];
-      document += kAttributes[random() % kAttributes.size()];
-    }
-    document += kEnds[random() % kEnds.size()];
+// Every spelling of tags, attributes, values and references, also where a block ends inside
+// them: each state takes runs of bytes, so a run that stops anywhere must leave the rows as
+// they are.
+TEST_F(DocumentReader, ScansTagsAndAttributesInEverySpelling) {
+  const ScanCase cases[] = {
+      {"unquoted value", "<HTML><IMG ALT=a>", "[IMG: a]\n"},
+      {"names in lower case", "<HTML><img alt=a></b>", "[IMG: a]]\n"},
+      {"two attributes", "<HTML><IMG ALT=a TITLE=b>", "[IMG: a(b)]\n"},
+      {"blanks around the equals sign", "<HTML><IMG ALT = a>", "[IMG: a]\n"},
+      {"line feed and slash as separators", "<HTML><IMG\nALT=a/TITLE=b>", "[IMG: a(b)]\n"},
+      {"double-quoted value with a blank", "<HTML><IMG ALT=\"a b\">", "[IMG: a b]\n"},
+      {"single-quoted value with a double quote", "<HTML><IMG ALT='a\"b'>", "[IMG: a\"b]\n"},
+      {"line end in a quoted value", "<HTML><IMG ALT=\"a\r\nb\">", "[IMG: a b]\n"},
+      {"unquoted value ended by a tag", "<HTML><IMG ALT=a<B>b", "[IMG: a][b\n"},
+      {"attribute without a value first", "<HTML><IMG NOWRAP ALT=a>", "[IMG: a]\n"},
+      // The tag's text goes in after the last non-blank, and the blank after it.
+      {"attribute without a value last", "<HTML><IMG ALT>x", "[IMG:] x\n"},
+      {"equals sign without a value", "<HTML><IMG ALT=>x", "[IMG:] x\n"},
+      {"comment ending a tag", "<HTML><IMG ALT=a --c-->x", "[IMG: a]x\n"},
+      {"comment inside a tag runs to its end", "<HTML><IMG -- c -- ALT=a>b-->c", "[IMG:] c\n"},
+      {"reference in an unquoted value", "<HTML><IMG ALT=&amp;>", "[IMG: &]\n"},
+      {"element name past its limit", "<HTML>a<" + std::string(45, 'Z') + ">b", "ab\n"},
+      {"attribute name past its limit", "<HTML><IMG " + std::string(45, 'A') + "=x ALT=a>",
+       "[IMG: a]\n"},
+      {"value not wanted", "<HTML><IMG SRC=\"" + std::string(300, 's') + "\" ALT=a>",
+       "[IMG: a]\n"},
+      {"references met again", "<HTML>&amp;&amp;&lt;&amp;", "&&<&\n"},
+      {"references are matched exactly", "<HTML>&AMP;x", "&AMP x\n"},
+      {"tag across two blocks", Padded("<HTML>kept", 4090, "<IMG ALT=abc>"), "kept [IMG: abc]\n"},
+      {"value across two blocks", Padded("<HTML>kept", 4087, "<IMG ALT=\"ab cd\">"),
+       "kept [IMG: ab cd]\n"},
+      {"reference across two blocks", Padded("<HTML>x", 4094, "&amp;y"), "x &y\n"},
+      {"comment across two blocks", Padded("<HTML>x", 4093, "<!-- a -- b -->y"), "x y\n"},
+      {"marked section keyword", "<HTML>a<![cdata[ b ]]>c<![X[ d ]>e", "ace\n"},
+      {"declaration keyword in lower case", "<HTML><!entity lo \"v\">&LO;", "v\n"},
+      {"processing instruction ended by a tag", "<HTML>a<?x y<B>b", "a[b\n"},
+  };
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Readable(Format(c.document)), c.expected);
   }
-  return document;
 }
 
-class DocumentReaderScans : public DocumentReader {
+class ShippedTables : public DocumentReader {
  protected:
-  /// FormatDocument with every byte through ScanCharacter: no run of bytes taken at once;
-  /// `between` runs before byte `split`.
-  std::string FormatByteByByte(std::string_view document, std::size_t split = 0,
-                               const std::function<void(FormatterRun&)>& between = {}) {
+  void SetUp() override {
+    platform.WriteFile("SHIPPED.INI", ReadSourceFile("data/hxv.ini"));
+    world.ReadConfiguration("SHIPPED.INI");
+    settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
+    settings.screenLines = 20;
+  }
+
+  /// FormatDocument's steps with every byte through ScanCharacter, and `between` run before
+  /// byte `split`.
+  std::string FormatWithCall(std::string_view document, std::size_t split = 0,
+                             const std::function<void(FormatterRun&)>& between = {}) {
     output.text.clear();
     FormatterRun run(context);
     FormatterState& s = run.state;
@@ -243,73 +246,19 @@ class DocumentReaderScans : public DocumentReader {
       if (i == split && between) between(run);
       ScanCharacter(run, document[i]);
     }
-    // The blank rest of the last block, unless a quoted value is open.
-    if (s.scanState != ScanState::DoubleQuotedValue &&
-        s.scanState != ScanState::SingleQuotedValue) {
-      for (std::size_t i = document.size() % kBlockSize; i < kBlockSize; ++i) {
-        ScanCharacter(run, ' ');
-      }
+    for (std::size_t i = document.size() % kBlockSize; i < kBlockSize; ++i) {
+      ScanCharacter(run, ' ');
     }
     s.line = TrimRight(s.line);
     CloseOpenTables(run);
     if (!s.line.empty()) FlushLine(run);
     return output.text;
   }
-
-  /// Formats random documents both ways, traced and not, and compares text and trace.
-  void CompareScans(unsigned seed, int rounds) {
-    std::mt19937 random(seed);
-    for (int round = 0; round < rounds; ++round) {
-      const std::string document = RandomTagDocument(random);
-      SCOPED_TRACE(::testing::Message() << "round " << round << ": " << document);
-      utilities.traceOn = round % 2 == 1;
-      runtime.logLines.clear();
-      bool stopped = false;
-      std::string blockText;
-      try {
-        blockText = Format(document);
-      } catch (const support::ProgramExit&) {
-        stopped = true;
-      }
-      const std::string blockFatal = runtime.fatalText;
-      const std::vector<std::string> blockLog = runtime.logLines;
-      runtime.fatalText.clear();
-      runtime.logLines.clear();
-      std::string byteText;
-      try {
-        byteText = FormatByteByByte(document);
-        ASSERT_FALSE(stopped) << blockFatal;
-      } catch (const support::ProgramExit&) {
-        ASSERT_TRUE(stopped) << runtime.fatalText;
-      }
-      if (stopped) byteText = blockText = std::string();
-      ASSERT_EQ(Readable(blockText), Readable(byteText));
-      ASSERT_EQ(blockLog, runtime.logLines);
-      ASSERT_EQ(blockFatal, runtime.fatalText);
-      runtime.fatalText.clear();
-    }
-  }
 };
-
-TEST_F(DocumentReaderScans, BlockScanAgreesWithTheByteByByteScan) { CompareScans(5, 300); }
-
-// The shipped configuration: tables, links, headings and lists behind the same tags.
-class ShippedTablesScans : public DocumentReaderScans {
- protected:
-  void SetUp() override {
-    platform.WriteFile("SHIPPED.INI", ReadSourceFile("data/hxv.ini"));
-    config::ConfigContext config{settings, tables, store, files, runtime, "HXV", ""};
-    config::ReadConfiguration(config, "SHIPPED.INI");
-    settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
-    settings.screenLines = 20;
-  }
-};
-
-TEST_F(ShippedTablesScans, BlockScanAgreesWithTheByteByByteScan) { CompareScans(6, 200); }
 
 // The dispatch leaves out the call of an attribute's procedure at its name, before any
 // value, for every procedure that does nothing then: so they must stay that way.
-TEST_F(ShippedTablesScans, AttributeProceduresDoNothingWithoutAValue) {
+TEST_F(ShippedTables, AttributeProceduresDoNothingWithoutAValue) {
   using Procedure = void (*)(FormatterRun&, std::string_view);
   const struct {
     const char* name;
@@ -321,11 +270,11 @@ TEST_F(ShippedTablesScans, AttributeProceduresDoNothingWithoutAValue) {
   context.options.viewerMode = true;
   const std::string document =
       "<HTML><TABLE><TR><TH>n<TD>a<TD>b</TR><TR><TD>c<TD>d</TR></TABLE><A HREF=x>e</A>";
-  const std::string expected = FormatByteByByte(document);
+  const std::string expected = FormatWithCall(document);
   for (const std::string_view at : {"<TH>", "a<TD>", "<A"}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(::testing::Message() << c.name << " before " << at);
-      EXPECT_EQ(FormatByteByByte(document, document.find(at),
+      EXPECT_EQ(FormatWithCall(document, document.find(at),
                                  [&](FormatterRun& run) { c.procedure(run, ""); }),
                 expected);
     }

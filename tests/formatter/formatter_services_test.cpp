@@ -119,41 +119,6 @@ TEST_F(LookupCacheTest, AnswersAsTheTables) {
   }
 }
 
-// MatchAttributeName on the raw name against the general path (the name upper-cased in
-// attributeName, then MatchAttribute), on two runs given the same tags and attributes.
-TEST_F(LookupCacheTest, AttributeNameMatchesAsTheGeneralPath) {
-  const std::vector<std::string> names = {"IMG", "img", "/IMG", "B", "X", "TITLE", "ZZ", ""};
-  const std::vector<std::string> attributes = {"ALT",
-                                               "alt",
-                                               "Title",
-                                               "DATA",
-                                               "SRC",
-                                               std::string(16, 'T'),
-                                               std::string(17, 'T'),
-                                               std::string("A\0", 2),
-                                               "A"};
-  FormatterRun fast(context);
-  FormatterRun general(context);
-  std::mt19937 random(5);
-  for (int round = 0; round < 2000; ++round) {
-    const std::string& tag = names[random() % names.size()];
-    SCOPED_TRACE(::testing::Message() << "round " << round << " tag " << tag);
-    DispatchTagName(fast, tag);
-    DispatchTagName(general, tag);
-    for (std::size_t n = random() % 4; n > 0; --n) {
-      const std::string& name = attributes[random() % attributes.size()];
-      SCOPED_TRACE(name);
-      MatchAttributeName(fast, name);
-      general.state.attributeName = name;
-      MatchAttribute(general);
-      ASSERT_EQ(fast.state.currentAttribute, general.state.currentAttribute);
-      ASSERT_EQ(fast.state.valueWanted, general.state.valueWanted);
-      fast.state.attributeName.clear();
-      general.state.attributeName.clear();
-    }
-  }
-}
-
 // The element name can change without a dispatch: a declaration's keyword, or a generated
 // link that leaves another element's lookup current when the tag it interrupted goes on.
 TEST_F(LookupCacheTest, AnswersForTheNameInTheState) {

@@ -1,9 +1,12 @@
 #include "platform/close_request.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <string>
 
@@ -14,77 +17,115 @@
 namespace platform {
 namespace {
 
-// Once nobody watches for close requests, a close signal, an interrupt or a crash ends the
-// program by that signal; a file being written over keeps only the bytes of this run, and a
-// window title pushed on the terminal is popped.
-TEST(SignalCloseRequest, StoppedWatchingEndsBySignalWithReplacedFilesCut) {
-  doubles::FakePlatform fake;
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGABRT, SIGSEGV}) {
-    SCOPED_TRACE(signal);
-    fake.WriteFile("out.txt", std::string(50000, 'o'));
-    int title[2];
-    ASSERT_EQ(::pipe(title), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(title[0]);
-      SignalCloseRequest request;
-      auto out = fake.files.OpenWrite(fake.Root() + "/out.txt", false);
-      if (out == nullptr || !out->Write("partial")) ::_exit(2);
-      NoteTitlePushed(title[1]);
-      request.StopWatching();
-      ::raise(signal);
-      ::_exit(3);  // not reached when the signal ends the process
-    }
-    ::close(title[1]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    EXPECT_EQ(WTERMSIG(status), signal);
-    EXPECT_EQ(fake.ReadFile("out.txt"), "partial");
-    char popped[16] = {};
-    EXPECT_EQ(::read(title[0], popped, sizeof popped), 7);
-    EXPECT_STREQ(popped, "\033[23;0t");
-    ::close(title[0]);
+// The status of a child that ran body in a fresh process.
+template <typename Body>
+int InChild(Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(10);  // a child that hangs ends by SIGALRM, which the tests tell apart
+    ::_exit(body());
   }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+// A close signal, Ctrl-C included, only notes the request; the first signal is kept.
+TEST(SignalCloseRequest, CloseSignalsAreNotedWithTheFirstOfThem) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const int status = InChild([signal] {
+      SignalCloseRequest request;
+      if (request.Requested() || request.Signal() != 0) return 2;
+      ::raise(signal);
+      ::raise(signal == SIGTERM ? SIGHUP : SIGTERM);
+      return request.Requested() && request.Signal() == signal ? 0 : 3;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  // The end of scripted input is a request without a signal.
+  const int status = InChild([] {
+    SignalCloseRequest request;
+    request.Request();
+    return request.Requested() && request.Signal() == 0 ? 0 : 2;
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // A signal ignored when the program started (nohup, a background job) stays ignored.
 TEST(SignalCloseRequest, SignalsIgnoredAtTheStartStayIgnored) {
   for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int status = InChild([signal] {
       ::signal(signal, SIG_IGN);
       SignalCloseRequest request;
       ::raise(signal);
-      if (request.Requested()) ::_exit(2);
-      request.StopWatching();
-      ::raise(signal);
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+      return request.Requested() ? 2 : 0;
+    });
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
 }
 
-TEST(SignalCloseRequest, RequestMadeBeforeStoppingEndsAtOnce) {
+// A read waiting for a pipe's writer, who never writes, ends when a close signal comes; a
+// regular file is read to its end whatever was requested.
+TEST(SignalCloseRequest, EndsTheWaitForAPipe) {
+  doubles::FakePlatform fake;
+  const std::string fifo = fake.Root() + "/pipe.htm";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Held open for writing, so that the child's open does not wait and its read finds no end.
+  const int writer = ::open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  fake.WriteFile("plain.htm", "plain text");
+  const pid_t parent = ::getpid();
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    ::alarm(10);
     SignalCloseRequest request;
-    ::raise(SIGTERM);  // only noted while watched
-    if (!request.Requested()) ::_exit(2);
-    request.StopWatching();
-    ::_exit(3);
+    LinuxHostFiles files(false, &request);
+    auto in = files.OpenRead(fifo);
+    if (in == nullptr) ::_exit(2);
+    static_cast<void>(::write(ready[1], "r", 1));
+    std::array<char, 64> buffer{};
+    if (in->Read(buffer) != 0 || !request.Requested()) ::_exit(3);
+    auto plain = files.OpenRead(fake.Root() + "/plain.htm");
+    if (plain == nullptr || plain->Read(buffer) != 10) ::_exit(4);
+    ::_exit(::getppid() == parent ? 0 : 5);
   }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::usleep(50000);  // the child is in its read by now
+  ::kill(child, SIGTERM);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::close(writer);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A crash gives a window title pushed on the terminal back, and still ends by its signal.
+TEST(SignalCloseRequest, CrashPopsAPushedTitle) {
+  int title[2];
+  ASSERT_EQ(::pipe(title), 0);
+  const int status = InChild([&title] {
+    ::close(title[0]);
+    NoteTitlePushed(title[1]);
+    ::raise(SIGABRT);
+    return 3;
+  });
+  ::close(title[1]);
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  char popped[16] = {};
+  EXPECT_EQ(::read(title[0], popped, sizeof popped), 7);
+  EXPECT_STREQ(popped, "\033[23;0t");
+  ::close(title[0]);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "platform/host_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,7 +75,7 @@ TEST(HostFiles, ReadingMayNameAnEntryByItsShortForm) {
 }
 
 TEST(HostFiles, CurrentDirectoryInDosForm) {
-  HostFiles files(false);
+  LinuxHostFiles files(false);
   ASSERT_TRUE(files.ChangeDirectory("/"));
   EXPECT_EQ(files.DosCurrentDirectory(), "C:\\");
   doubles::FakePlatform fake;
@@ -91,7 +94,7 @@ TEST(HostFiles, ListsInByteOrderWithKindsAndHidesTheProgram) {
   fake.MakeDirectory("sub");
   std::filesystem::permissions(fake.Root() + "/A.htm", std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
-  fake.files.HideFile(fake.Root() + "/hxv");
+  fake.files.real.HideFile(fake.Root() + "/hxv");
   const auto entries = fake.files.List(fake.Root());
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].name, "A.htm");
@@ -133,7 +136,7 @@ TEST(HostFiles, OpensReadsWritesAndReportsErrorNumbers) {
   EXPECT_EQ(error, dos_error::kAccessDenied);
 }
 
-// A replaced file is written over in place: after Close it holds the new bytes alone, and
+// A replaced file is truncated when opened: it holds the new bytes alone from then on, and
 // while it is open it cannot be read, so a run never reads its own growing output.
 TEST(HostFiles, ReplacedFileHoldsOnlyTheNewBytesAndIsUnreadableWhileOpen) {
   doubles::FakePlatform fake;
@@ -163,6 +166,36 @@ TEST(HostFiles, ReplacedFileHoldsOnlyTheNewBytesAndIsUnreadableWhileOpen) {
 
 // Large reads go straight into the caller's buffer, small ones through the file's own; mixed,
 // the bytes still come in order and a block is filled whole until the end.
+// A temporary file is made only where nothing is: an existing file or a link (dangling or
+// not) is taken, and the file is the user's alone.
+TEST(HostFiles, CreateNewMakesOnlyFreshFiles) {
+  doubles::FakePlatform fake;
+  fake.WriteFile("taken.thm", "another run's");
+  fake.WriteFile("victim.txt", "keep me");
+  ASSERT_EQ(::symlink((fake.Root() + "/victim.txt").c_str(), (fake.Root() + "/link.thm").c_str()),
+            0);
+  ASSERT_EQ(::symlink((fake.Root() + "/none").c_str(), (fake.Root() + "/dangling.thm").c_str()),
+            0);
+  for (const char* name : {"taken.thm", "link.thm", "dangling.thm"}) {
+    SCOPED_TRACE(name);
+    int error = 0;
+    EXPECT_EQ(fake.files.CreateNew(fake.Root() + "/" + name, &error), nullptr);
+    EXPECT_EQ(error, dos_error::kFileExists);
+  }
+  EXPECT_EQ(fake.ReadFile("victim.txt"), "keep me");
+  EXPECT_FALSE(std::filesystem::exists(fake.Root() + "/none"));
+  int error = -1;
+  auto fresh = fake.files.CreateNew(fake.Root() + "/fresh.thm", &error);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(error, 0);
+  EXPECT_TRUE(fresh->Write("mine"));
+  EXPECT_EQ(fresh->Close(), 0);
+  EXPECT_EQ(fake.ReadFile("fresh.thm"), "mine");
+  struct stat info {};
+  ASSERT_EQ(::stat((fake.Root() + "/fresh.thm").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 TEST(HostFiles, ReadsOfEverySizeKeepTheBytesInOrder) {
   doubles::FakePlatform fake;
   std::string content(150000, '\0');
@@ -205,7 +238,7 @@ TEST(HostFiles, RemovesFilesButNotDirectories) {
 }
 
 TEST(HostFiles, RootEntriesAreNamedExactly) {
-  HostFiles files(false);
+  LinuxHostFiles files(false);
   EXPECT_TRUE(files.RootHasEntry("tmp"));
   EXPECT_FALSE(files.RootHasEntry("?"));
   EXPECT_FALSE(files.RootHasEntry(""));
@@ -270,7 +303,7 @@ TEST(HostFiles, ListingsUsedAgainMissNoChange) {
     Fake fake;
     fake.MakeDirectory("d");
     if (c.before) c.before(fake);
-    if (c.keepAtOnce) fake.files.SetListingSettleTimeForTest(0);
+    if (c.keepAtOnce) fake.files.real.SetListingSettleTimeForTest(0);
     // The first look lists the directory: the name asked for is missing or in another case.
     const std::string first = fake.files.Resolve(c.asked);
     c.change(fake);

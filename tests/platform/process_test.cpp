@@ -78,7 +78,7 @@ TEST(Process, TempFromTheEnvironmentOrAPrivateDirectory) {
     EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), std::string::npos);
     // Made by the first file that goes into it, not before.
     EXPECT_FALSE(std::filesystem::exists(made));
-    HostFiles files(false);
+    LinuxHostFiles files(false);
     files.SetPrivateDirectory(privateHost);
     EXPECT_NE(files.OpenWrite(privateHost + "/$$$00001.THM", false), nullptr);
     EXPECT_TRUE(files.PrivateDirectoryMade());
@@ -103,7 +103,7 @@ TEST(Process, PrivateTempUnderAnUntidyBaseTakesFiles) {
     const std::string temp = ChooseTemp(std::nullopt, base, privateHost);
     ASSERT_FALSE(privateHost.empty());
     EXPECT_EQ(std::filesystem::path(privateHost).parent_path().string(), root + "/t");
-    HostFiles files(false);
+    LinuxHostFiles files(false);
     files.SetPrivateDirectory(privateHost);
     EXPECT_NE(files.OpenWrite(files.Resolve(temp + "\\$$$00001.THM"), false), nullptr);
     EXPECT_TRUE(files.PrivateDirectoryMade());
@@ -119,7 +119,7 @@ TEST(Process, PrivateTempMadeByAnotherTakesNoFile) {
   ChooseTemp(std::nullopt, fake.Root(), privateHost);
   ASSERT_FALSE(privateHost.empty());
   std::filesystem::create_directory(privateHost);
-  HostFiles files(false);
+  LinuxHostFiles files(false);
   files.SetPrivateDirectory(privateHost);
   int error = 0;
   EXPECT_EQ(files.OpenWrite(privateHost + "/$$$00001.THM", false, &error), nullptr);

@@ -271,6 +271,7 @@ TEST_F(CommandLine, WithoutDocumentsTheIndexPageIndexOrTheProgramsOwnDocument) {
     if (*c.extraFile != '\0') fake.WriteFile(c.extraFile, "index");
     ASSERT_EQ(StartUp(c.tail), 0);
     EXPECT_EQ(Documents(), std::vector<std::string>{c.document});
+    program->CleanUp();  // a page left behind would be another run's: the next takes a new name
   }
 }
 
@@ -310,6 +311,7 @@ TEST_F(CommandLine, SelectionWordsAreAskedForTheIndexPage) {
   const std::string page = fake.ReadFile("$$$LFL$$.HTM");
   EXPECT_NE(page.find("WORDS.HTM"), std::string::npos) << page;
   EXPECT_EQ(page.find("OTHER.HTM"), std::string::npos) << page;
+  program->CleanUp();
 
   // No answer switches the selection off.
   fake.files.ChangeDirectory(fake.Root());

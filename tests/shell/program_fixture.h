@@ -70,6 +70,7 @@ inline constexpr MessageText kMessages[] = {
     {"P10", "Cannot open %S1"},
     {"P11", "Formatting %S1"},
     {"P12", "Cannot create %S1, error %S2"},
+    {"P13", "Cannot write %S2: %S3"},
     {"P15", "Written: %S1"},
     {"I20", "Cannot create the log %S1"},
     {"IC1", "Configuration: %S1"},

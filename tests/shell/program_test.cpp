@@ -1,6 +1,8 @@
 #include "shell/program.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -200,14 +202,18 @@ TEST_F(ProgramRun, CleanUpDeletesTemporaryFilesUnlessKept) {
     fake.WriteFile("SUB/DOC.HTM", "text");
     fake.WriteFile("$$$00000.THM", "cache");
     fake.WriteFile("$$$LFL$$.HTM", "index page");
+    fake.WriteFile("$$$LFL01.HTM", "another run's index page");
     ASSERT_EQ(StartUp(keep ? "SUB\\DOC.HTM -XD" : "SUB\\DOC.HTM"), 0);
     EXPECT_EQ(program->files.GetCurrentDirectory(), fake.DosRoot() + "\\SUB");
-    program->documents.Head()->cacheFileName =
-        program->store.StoreString(program->settings.temporaryDirectory.str() + "\\$$$00000.THM");
+    const std::string temp = program->settings.temporaryDirectory.str();
+    program->documents.Head()->cacheFileName = program->store.StoreString(temp + "\\$$$00000.THM");
+    program->documents.temporaryPages.push_back(temp + "\\$$$LFL$$.HTM");
     program->CleanUp();
     EXPECT_EQ(program->files.GetCurrentDirectory(), fake.DosRoot());
     EXPECT_EQ(std::filesystem::exists(fake.Root() + "/$$$00000.THM"), keep);
     EXPECT_EQ(std::filesystem::exists(fake.Root() + "/$$$LFL$$.HTM"), keep);
+    // In a shared temporary directory only this run's pages go.
+    EXPECT_TRUE(std::filesystem::exists(fake.Root() + "/$$$LFL01.HTM"));
     EXPECT_TRUE(std::filesystem::exists(fake.Root() + "/SUB/DOC.HTM"));
   }
 }
@@ -247,7 +253,7 @@ TEST_F(ProgramBatch, ScreenOnlySettingsAreSwitchedOff) {
 }
 
 // The output named as a document would be read while it grows, without end; it cannot be
-// opened instead. A batch run never asks for close requests, so a close signal ends it.
+// opened instead.
 TEST_F(ProgramBatch, OutputNamedAsADocumentStopsWithP10) {
   WriteIni();
   fake.WriteFile("A.HTM", "alpha");
@@ -255,7 +261,68 @@ TEST_F(ProgramBatch, OutputNamedAsADocumentStopsWithP10) {
   EXPECT_EQ(RunProgram("-BATCH A.HTM HXV.out"), 1);
   EXPECT_NE(ScreenText().find("Cannot open HXV.OUT"), std::string::npos) << ScreenText();
   EXPECT_EQ(fake.ReadFile("HXV.out"), "alpha\r\n\f\r\n");
-  EXPECT_FALSE(fake.closeRequest.watching);
+}
+
+// A full disk, or a close that fails, ends the run with the file and the system's reason.
+TEST_F(ProgramBatch, FailedWriteOrCloseStopsWithTheReason) {
+  struct Case {
+    const char* name;
+    long long failAfter;
+    int failCloses;
+  };
+  for (const Case& c : {Case{"full disk", 100, 0}, Case{"failed close", -1, 1}}) {
+    SCOPED_TRACE(c.name);
+    WriteIni();
+    fake.WriteFile("A.HTM", std::string(3000, 'a'));
+    fake.files.failingName = "/HXV.out";
+    fake.files.failWritesAfterBytes = c.failAfter;
+    fake.files.failCloses = c.failCloses;
+    EXPECT_EQ(RunProgram("-BATCH A.HTM"), 1);
+    EXPECT_EQ(Rows()[3], "Cannot write " + fake.DosRoot() + "\\HXV.out: No space left on device");
+    EXPECT_EQ(ScreenText().find("Written:"), std::string::npos);
+  }
+}
+
+// The output is never written through a link that another user planted; the user's own link
+// is followed as a shell would.
+TEST_F(ProgramBatch, OutputFollowsOnlyTheUsersOwnLinks) {
+  WriteIni();
+  fake.WriteFile("A.HTM", "alpha");
+  fake.WriteFile("victim.txt", "keep me");
+  const std::string link = fake.Root() + "/HXV.out";
+  ASSERT_EQ(::symlink((fake.Root() + "/victim.txt").c_str(), link.c_str()), 0);
+  EXPECT_EQ(RunProgram("-BATCH A.HTM"), 0);
+  EXPECT_EQ(fake.ReadFile("victim.txt"), "alpha\r\n");
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another owner needs root to make";
+  fake.WriteFile("victim.txt", "keep me");
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(RunProgram("-BATCH A.HTM"), 1);
+  EXPECT_EQ(Rows()[3].rfind("Cannot create HXV.out, error 5", 0), 0u) << Rows()[3];
+  EXPECT_EQ(fake.ReadFile("victim.txt"), "keep me");
+}
+
+// A close signal ends a run in the middle of its work as a shell reports a signal's end (the
+// configuration read and the document blocks look at it); the viewer's window closed is a
+// normal end, except for Ctrl-C.
+TEST_F(ProgramBatch, CloseSignalEndsTheRunWithItsExitCode) {
+  struct Case {
+    const char* tail;
+    int signal;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"-BATCH A.HTM", SIGTERM, 128 + SIGTERM},
+      {"-BATCH A.HTM", SIGINT, 130},
+      {"A.HTM", SIGHUP, 128 + SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    WriteIni();
+    fake.WriteFile("A.HTM", "alpha");
+    fake.closeRequest.requested = true;
+    fake.closeRequest.signal = c.signal;
+    EXPECT_EQ(RunProgram(c.tail), c.exitCode);
+  }
 }
 
 TEST_F(ProgramBatch, OutputThatCannotBeCreatedStopsWithP12) {

@@ -139,7 +139,7 @@ TEST(FileServices, FileExistsCountsDirectoriesAndReadOnlyFilesButNotTheProgram) 
   fake.WriteFile("locked.htm", "");
   fake.WriteFile("hxv", "program");
   MakeReadOnly(fake, "locked.htm");
-  fake.files.HideFile(fake.Root() + "/hxv");
+  fake.files.real.HideFile(fake.Root() + "/hxv");
   FileServices files(fake.Get());
   EXPECT_TRUE(files.FileExists("DOCS"));
   EXPECT_TRUE(files.FileExists("docs\\A.HTM"));

@@ -48,5 +48,19 @@ TEST(ReadKey, CloseRequestIsPolledWhileNoKeyWaitsAndThenHolds) {
   EXPECT_EQ(fake.console.PendingKeys(), 2u);
 }
 
+// A close signal is not held off by keys that keep coming (a pipe of text read as keys).
+TEST(ReadKey, CloseSignalGoesBeforeWaitingKeys) {
+  doubles::FakePlatform fake;
+  support::Console console(fake.Get());
+  support::FileServices files(fake.Get());
+  fake.console.PushKeys("<p>text");
+  fake.closeRequest.Request();
+  fake.closeRequest.signal = 15;
+  KeyState keys;
+  ReadKey(keys, console, files);
+  EXPECT_EQ(keys.lastKey, platform::kEscape);
+  EXPECT_TRUE(keys.closeRequested);
+}
+
 }  // namespace
 }  // namespace viewer
