@@ -16,7 +16,7 @@
 
 namespace collections {
 
-inline constexpr std::size_t kPageBufferLength = 88;
+inline constexpr std::size_t kPageBufferLength = 138;
 /// The page record held in conventional memory; its layout belongs to the viewer.
 using PageBuffer = std::array<char, kPageBufferLength>;
 

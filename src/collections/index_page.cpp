@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "formatter/document_charset.h"
+#include "formatter/file_document_input.h"
 #include "platform/screen.h"
 #include "support/program_exit.h"
 #include "support/text_utils.h"
@@ -55,18 +57,21 @@ void ShowProgress(IndexPageContext& context, std::string_view fileName) {
 void ScanDocument(IndexPageContext& context, const std::vector<std::string>& words,
                   const std::string& path, IndexEntry& entry, bool& listed) {
   ShowProgress(context, entry.fileName);
-  support::DocumentFile file = context.files.OpenDocumentFile(path);
-  if (file == nullptr) context.messages.FatalMessage("P10", path);
+  // The title and the selection words are read as the formatter reads the text.
+  formatter::FileDocumentInput file(context.files);
+  formatter::DecodingDocumentInput input(file, context.settings, context.tables,
+                                         context.documentServices.store);
+  if (!input.Open(path)) context.messages.FatalMessage("P10", path);
   if (context.reportProgress) context.reportProgress(context.messages.GetMessage("P11", path));
   IndexScanner scanner(words);
   std::array<char, support::kDocumentBlockBytes> block{};
   for (;;) {
-    const std::size_t got = context.files.ReadFileBlock(*file, block);
+    const std::size_t got = input.Read(block);
     bool going = true;
     for (std::size_t i = 0; i < got && going; ++i) going = scanner.Scan(block[i]);
     if (!going || scanner.TitleDone() || got < block.size()) break;
   }
-  context.files.CloseDocumentFile(file);
+  input.Close();
   entry.title = scanner.Title();
   listed = scanner.Listed();
 }

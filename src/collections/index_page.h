@@ -38,6 +38,7 @@ struct IndexPageContext {
   support::Console& console;
   config::Messages& messages;
   const config::Settings& settings;
+  const config::MarkupTables& tables;  ///< the entity records, for decoding titles
   const support::Utilities& utilities;
   DocumentList& documents;
   DocumentServices& documentServices;

@@ -107,7 +107,7 @@ void EmitEntityText(FormatterRun& run, std::string_view text) {
   if (s.collectingHeading || s.capsMode) {
     Emit(run, text);
   } else {
-    AppendFixedText(run, text, AppendMode::Plain);
+    AppendText(run, text, AppendMode::Plain);
   }
 }
 

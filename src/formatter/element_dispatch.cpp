@@ -231,7 +231,7 @@ namespace {
     s.elementString.resize(split);
   }
   // The line builder only reads elementString, so it is appended in place.
-  AppendFixedText(run, s.elementString, s.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
+  AppendText(run, s.elementString, s.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
 }
 
 }  // namespace
@@ -275,60 +275,6 @@ void DispatchElement(FormatterRun& run) {
 }
 
 void EmitElementString(FormatterRun& run) { WriteElementString(run); }
-
-bool IsFixedText(std::string_view text) {
-  for (const char c : text) {
-    if (!IsPlainCharacter(c) && c != ' ' && c != kHardBlank && c != kNonBreakingBlank &&
-        c != kCarriageReturn) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// AppendText's loop over such a text, step for step: a run of plain characters as
-// AppendPlainCharacters, a blank as a text of its own (a hard one while preformatted), a
-// line end ending the line unless it is empty after an empty one or at the top of a page.
-// Capture, a marker and the modes with steps of their own before or around the loop go to
-// AppendText.
-void AppendFixedText(FormatterRun& run, std::string_view text, AppendMode mode) {
-  FormatterState& s = run.state;
-  // A single character or blank has a short path of its own there.
-  if (text.size() == 1 && mode == AppendMode::Plain &&
-      (IsPlainCharacter(text[0]) || text[0] == ' ')) {
-    AppendText(run, text, mode);
-    return;
-  }
-  if (s.captureMode || s.markerNext ||
-      (mode != AppendMode::Plain && mode != AppendMode::SpaceAfter &&
-       mode != AppendMode::BlankLineAfter) ||
-      !IsFixedText(text)) {
-    AppendText(run, text, mode);
-    return;
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (IsPlainCharacter(c)) {
-      std::size_t end = i + 1;
-      while (end < text.size() && IsPlainCharacter(text[end])) ++end;
-      AppendPlainCharacters(run, text.substr(i, end - i));
-      i = end - 1;
-    } else if (c == ' ' && !s.preformatted) {
-      AppendText(run, " ", AppendMode::Plain);
-    } else if (c != kCarriageReturn) {
-      s.line.push_back(' ');
-      s.lastWasSpace = true;
-    } else if (!((s.line.empty() && s.lastLineBlank) || s.topOfPage)) {
-      if (s.cellMode && s.tables.currentTable != nullptr) {
-        while (!s.line.empty()) WrapLine(run);
-      } else {
-        FlushLine(run);
-      }
-    }
-  }
-  if (mode == AppendMode::SpaceAfter) s.lastWasSpace = true;
-  if (mode == AppendMode::BlankLineAfter) s.lastLineBlank = true;
-}
 
 void MatchAttribute(FormatterRun& run) {
   FormatterState& s = run.state;

@@ -14,12 +14,6 @@ namespace formatter {
 void DispatchElement(FormatterRun& run);
 /// Writes `elementString`; the part after "%S" waits in `pendingTagText` for the tag's end.
 void EmitElementString(FormatterRun& run);
-/// AppendText for the short fixed texts of element strings, list marks and entities; see
-/// IsFixedText for the texts it takes without AppendText's general loop.
-void AppendFixedText(FormatterRun& run, std::string_view text, AppendMode mode);
-/// Whether every byte of `text` is a plain character, a blank, a hard or non-breaking blank
-/// or a line end (CR).
-bool IsFixedText(std::string_view text);
 /// The attribute name in `attributeName` is complete.
 void MatchAttribute(FormatterRun& run);
 /// The attribute value in `attributeValue` is complete (quotes included, if any).

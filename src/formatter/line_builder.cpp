@@ -5,7 +5,6 @@
 
 #include "formatter/document_reader.h"
 #include "formatter/formatted_text.h"
-#include "formatter/table_layout.h"
 #include "formatter/text_helpers.h"
 #include "formatter/text_scan.h"
 
@@ -217,7 +216,8 @@ void FormatLine(FormatterRun& run, std::string_view text, int invisible, int wid
 }
 
 void WriteRawLine(FormatterRun& run, std::string_view text) {
-  if (HoldRawLine(run, text)) return;  // written with the table row that holds its marker
+  // Written with the table row that holds its marker.
+  if (HoldRawLine(run.state.tables, run.state.cellMode, text)) return;
   // The page check comes first always, not only before the first line: a link or anchor line
   // written on a full page would otherwise stand a page before its marker.
   CheckPage(run, false);

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <string_view>
 
-#include "formatter/element_dispatch.h"
 #include "formatter/line_builder.h"
 
 namespace formatter {
@@ -43,10 +42,10 @@ void StartListItem(FormatterRun& run) {
     char* end = std::to_chars(mark.data(), mark.data() + 5, counter).ptr;
     *end++ = '.';
     *end++ = ' ';
-    AppendFixedText(run, std::string_view(mark.data(), end - mark.data()), AppendMode::Plain);
+    AppendText(run, std::string_view(mark.data(), end - mark.data()), AppendMode::Plain);
     ++counter;
   } else {
-    AppendFixedText(run, "+", AppendMode::SpaceAfter);
+    AppendText(run, "+", AppendMode::SpaceAfter);
   }
 }
 

@@ -200,12 +200,6 @@ void EndTable(FormatterRun& run) {
   }
 }
 
-bool HoldRawLine(FormatterRun& run, std::string_view text) {
-  if (!run.state.cellMode || Current(run) == nullptr) return false;
-  run.state.tables.heldLines.Hold(text);
-  return true;
-}
-
 void CloseOpenTables(FormatterRun& run) {
   while (Standard(run) && Current(run) != nullptr) EndTable(run);
 }
@@ -248,6 +242,7 @@ void StartRow(FormatterRun& run) {
     ForceFlushTableRows(run);
   }
   table->currentRow = NewRow(*table);
+  table->rowEnded = false;
 }
 
 void EndTableRow(FormatterRun& run) {
@@ -260,6 +255,9 @@ void EndTableRow(FormatterRun& run) {
     FlushTableRows(run);
   }
   if (table->rowCount == 0) RestoreMergedWidths(*table);
+  // Text until the next row or cell still goes into the row's last cell, but only so much.
+  table->rowEnded = table->currentRow != nullptr;
+  table->linesBetweenRows = 0;
 }
 
 void StartTableCell(FormatterRun& run) {
@@ -280,6 +278,7 @@ void StartTableCell(FormatterRun& run) {
   if (tables.currentTable->currentRow == nullptr) StartRow(run);
   TableRecord& table = *tables.currentTable;
   if (table.currentRow == nullptr) return;
+  table.rowEnded = false;
   if (table.spanCount > 0) table.spanCount += 1;
   // Past the 30th column every further cell stays in the 30th.
   do {

@@ -29,11 +29,6 @@ void StartHorizontalRule(FormatterRun& run);
 /// buffered row is lost.
 void CloseOpenTables(FormatterRun& run);
 
-/// A link or anchor line that arrives while lines go into a cell: true when the table keeps
-/// it, to write it just before the row line that holds its marker (so it never stands pages
-/// before the marker); false when it is to be written now.
-bool HoldRawLine(FormatterRun& run, std::string_view text);
-
 // Attribute procedures; each takes the value as scanned (quotes and all).
 
 void TabCols(FormatterRun& run, std::string_view value);   ///< stops with H10

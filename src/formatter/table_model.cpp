@@ -119,7 +119,7 @@ void AddPendingCellText(TableRecord& table, std::string_view text, std::int16_t 
   std::string joined(WithoutTrailingBlanks(table.pendingText));
   joined.append(padded);
   table.pendingText.clear();
-  AddCellText(table, joined, invisible, 0, 0);
+  StoreCellLine(table, *table.currentCell, joined, invisible, 0, 0);
 }
 
 void NameColumn(TableColumn& column, std::string_view text, std::int16_t invisible) {

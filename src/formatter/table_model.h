@@ -20,6 +20,10 @@ namespace formatter {
 inline constexpr int kMaxColumns = 30;
 inline constexpr int kMaxBufferedRows = 10;
 inline constexpr int kMaxTableLevels = 10;
+/// Lines of text between rows (after a row's end tag, before the next row or cell) that the
+/// row's last cell takes; the lines beyond are dropped, so that stray text cannot be
+/// buffered without end.
+inline constexpr int kMaxLinesBetweenRows = 1000;
 
 /// Alignment codes of cells and columns; kAlignNone means "use the column's default".
 inline constexpr std::uint8_t kAlignNone = 0;
@@ -220,6 +224,8 @@ struct TableRecord {
   std::int16_t columnSlots = 0;  ///< no column stands past this slot
   std::int16_t rowCount = 0;
   std::int16_t pendingInvisible = 0;
+  bool rowEnded = false;  ///< the current row's end tag has come: text is between rows
+  std::int32_t linesBetweenRows = 0;  ///< lines the last cell took since then
   std::int16_t width = 0;     ///< text columns; 0 while unset
   support::Text pendingText;  ///< text that came while no cell was open
   support::ShortString<3> startColour;
@@ -312,25 +318,41 @@ void AddPendingCellText(TableRecord& table, std::string_view text, std::int16_t 
                         std::size_t lead, std::size_t trail);
 /// Names `column` by its first text: trimmed, in upper case.
 void NameColumn(TableColumn& column, std::string_view text, std::int16_t invisible);
+/// A line into `cell` of `table`, after any pending text.
+inline void StoreCellLine(TableRecord& table, TableCell& cell, std::string_view text,
+                          std::int16_t invisible, std::size_t lead, std::size_t trail) {
+  TableColumn* column = table.currentColumn;
+  if (column != nullptr && !column->nameLine && cell.lines.empty()) {
+    NameColumn(*column, text, invisible);
+  }
+  std::uint8_t align = cell.align;
+  if (align == kAlignNone && column != nullptr) align = column->defaultAlign;
+  cell.lines.emplace_back(text, static_cast<std::int16_t>(table.pendingInvisible + invisible),
+                          static_cast<std::int16_t>(lead), static_cast<std::int16_t>(trail), align);
+  table.pendingInvisible = 0;
+}
 /// AddCellText of `lead` blanks, `text` and `trail` blanks. Every line of every cell comes
 /// here, so the common case stays inline.
 inline void AddCellText(TableRecord& table, std::string_view text, std::int16_t invisible,
                         std::size_t lead, std::size_t trail) {
   TableCell* cell = table.currentCell;
+  if (cell != nullptr && table.rowEnded && ++table.linesBetweenRows > kMaxLinesBetweenRows) {
+    return;
+  }
   if (cell == nullptr || !table.pendingText.empty()) {
     AddPendingCellText(table, text, invisible, lead, trail);
     return;
   }
-  TableColumn* column = table.currentColumn;
-  if (column != nullptr && !column->nameLine && cell->lines.empty()) {
-    NameColumn(*column, text, invisible);
-  }
-  std::uint8_t align = cell->align;
-  if (align == kAlignNone && column != nullptr) align = column->defaultAlign;
-  cell->lines.emplace_back(text, static_cast<std::int16_t>(table.pendingInvisible + invisible),
-                           static_cast<std::int16_t>(lead), static_cast<std::int16_t>(trail),
-                           align);
-  table.pendingInvisible = 0;
+  StoreCellLine(table, *cell, text, invisible, lead, trail);
+}
+
+/// A link or anchor line that arrives while lines go into a cell: true when the table keeps
+/// it, to write it just before the row line that holds its marker (so it never stands pages
+/// before the marker); false when it is to be written now.
+inline bool HoldRawLine(TableContext& tables, bool cellMode, std::string_view rawLine) {
+  if (!cellMode || tables.currentTable == nullptr) return false;
+  tables.heldLines.Hold(rawLine);
+  return true;
 }
 
 /// Code 0 all sides off, 1 all on; 2..7 switch on above, below, left, right, above+below,

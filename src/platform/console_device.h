@@ -23,6 +23,9 @@ class ConsoleDevice : public KeySource {
   /// Plain bytes to standard output (option XB), unbuffered as far as the caller can tell;
   /// false when the write failed.
   virtual bool WriteStandardOutput(std::string_view bytes) = 0;
+  /// Whether text for the terminal and the standard streams is UTF-8 (the locale's
+  /// character set), else ASCII; see TerminalText.
+  virtual bool Utf8Terminal() const { return true; }
   /// Plain bytes to standard error; false when the write failed.
   virtual bool WriteStandardError(std::string_view bytes) = 0;
   /// Whether standard output is a terminal (else a script or a file reads it).

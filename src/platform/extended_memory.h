@@ -1,10 +1,11 @@
 // Extended memory as an XMS driver offers it: detect, largest free block, allocate, free
-// and move. SimulatedXms keeps it inside the process.
+// and move. SimulatedXms keeps it inside the process, TemporaryFileXms in a file.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -48,6 +49,40 @@ class SimulatedXms : public ExtendedMemory {
   std::uint32_t usedKb_ = 0;
   std::uint16_t nextHandle_ = 1;
   std::map<std::uint16_t, std::vector<std::uint8_t>> blocks_;
+};
+
+/// Extended memory in an unnamed temporary file under a directory (TMPDIR, else /tmp): the
+/// blocks moved out leave the process's memory, and the file goes with the process however
+/// it ends. Every handle holds one block of kXmsMoveBytes; the largest free block is the free
+/// space of the file's disk (0 while the file cannot be made or no handle is left).
+class TemporaryFileXms : public ExtendedMemory {
+ public:
+  /// An empty directory: TMPDIR, else /tmp. The file is made on the first question.
+  explicit TemporaryFileXms(std::string directory = {});
+  ~TemporaryFileXms() override;
+  TemporaryFileXms(const TemporaryFileXms&) = delete;
+  TemporaryFileXms& operator=(const TemporaryFileXms&) = delete;
+
+  bool Detect() override { return true; }
+  std::uint32_t LargestFreeKb() override;
+  std::uint16_t Allocate(std::uint32_t kb) override;
+  bool Free(std::uint16_t handle) override;
+  bool MoveToExtended(std::uint16_t handle, std::span<const std::uint8_t> buffer) override;
+  bool MoveFromExtended(std::uint16_t handle, std::span<std::uint8_t> buffer) override;
+
+ private:
+  static constexpr std::uint16_t kHighestHandle = 0xFFFF;
+  bool Open();
+  bool Live(std::uint16_t handle) const;
+  /// A move of that many bytes to or from the handle's block.
+  bool Fits(std::uint16_t handle, std::size_t bytes) const;
+
+  std::string directory_;
+  int fd_ = -1;
+  bool tried_ = false;
+  std::uint16_t nextHandle_ = 1;  // never handed out yet
+  std::vector<std::uint16_t> freed_;
+  std::vector<std::uint32_t> sizeKb_;  // by handle; 0 while not allocated
 };
 
 }  // namespace platform

@@ -31,10 +31,12 @@ struct Platform {
 /// screen is drawn.
 std::unique_ptr<ConsoleDevice> MakeTerminalConsole(CloseRequest& closeRequest);
 /// Test seam: the same device reading keys from one host file and writing standard output
-/// to another (truncated); never a terminal. Null when a file cannot be opened.
+/// to another (truncated); never a terminal. Null when a file cannot be opened. utf8: the
+/// terminal's character set is taken to be UTF-8, else ASCII.
 std::unique_ptr<ConsoleDevice> MakeFileConsole(CloseRequest& closeRequest,
                                                const std::string& inputHostPath,
-                                               const std::string& outputHostPath);
+                                               const std::string& outputHostPath,
+                                               bool utf8 = true);
 
 class LinuxPlatform {
  public:
@@ -55,7 +57,7 @@ class LinuxPlatform {
   SystemClock clock_;
   CountryInfo country_;
   LinuxHostFiles files_;
-  SimulatedXms xms_;
+  TemporaryFileXms xms_;
   std::string executable_;  ///< host path, read once
   ProcessInfo process_;
   Platform platform_;

@@ -20,6 +20,7 @@
 #include "platform/crash_restore.h"
 #include "platform/key_map.h"
 #include "platform/platform.h"
+#include "platform/terminal_charset.h"
 #include "platform/terminal_title.h"
 
 namespace platform {
@@ -64,11 +65,12 @@ void SleepMs(int milliseconds) {
 class TerminalConsole : public ConsoleDevice {
  public:
   explicit TerminalConsole(CloseRequest& closeRequest)
-      : closeRequest_(closeRequest), usable_(TerminalUsable()) {}
+      : closeRequest_(closeRequest), usable_(TerminalUsable()), utf8_(LocaleIsUtf8()) {}
   /// On open files, owned from now on: never a terminal.
-  TerminalConsole(CloseRequest& closeRequest, int inputFd, int outputFd)
+  TerminalConsole(CloseRequest& closeRequest, int inputFd, int outputFd, bool utf8)
       : closeRequest_(closeRequest),
         usable_(false),
+        utf8_(utf8),
         inputFd_(inputFd),
         outputFd_(outputFd),
         ownsFiles_(true) {}
@@ -133,6 +135,8 @@ class TerminalConsole : public ConsoleDevice {
     return WriteAll(STDERR_FILENO, bytes);
   }
 
+  bool Utf8Terminal() const override { return utf8_; }
+
   bool StandardOutputIsTerminal() const override { return ::isatty(outputFd_) == 1; }
 
   bool TakeKeysFromTerminal() override {
@@ -156,7 +160,7 @@ class TerminalConsole : public ConsoleDevice {
     if (clearFirst) return;
     std::string text;
     for (const std::string& line : screen_.NonBlankRows()) {
-      text += Cp437ToUtf8(line);
+      text += TerminalText(line, utf8_);
       text.push_back('\n');
     }
     WriteAll(outputFd_, text);
@@ -237,6 +241,11 @@ class TerminalConsole : public ConsoleDevice {
     return 1 + (brightColours_ ? foreground : (foreground & 7)) * 8 + background;
   }
 
+  /// What a screen cell shows: a stand-in where the terminal cannot show the glyph.
+  char32_t Glyph(unsigned char byte) const {
+    return utf8_ ? Cp437ToUnicode(byte) : static_cast<unsigned char>(AsciiStandIn(byte));
+  }
+
   bool TooSmall() const { return COLS < kScreenColumns || LINES < kScreenRows; }
 
   /// Esc, Q and Ctrl-C at the enlarge request: the program ends as a closed window does,
@@ -267,7 +276,7 @@ class TerminalConsole : public ConsoleDevice {
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
         const Cell& cell = screen_.At(column, row);
-        wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), 0};
+        wchar_t glyph[2] = {static_cast<wchar_t>(Glyph(cell.character)), 0};
         attr_t attributes = A_NORMAL;
         short pair = 0;
         CellLook(cell.attribute, attributes, pair);
@@ -433,17 +442,30 @@ class TerminalConsole : public ConsoleDevice {
     unsigned char byte = 0;
     const ssize_t got = ::read(inputFd_, &byte, 1);
     if (got == 1) {
-      queue_.push_back(byte);
+      QueueKeyByte(byte);
     } else if (got == 0 || errno != EINTR) {
+      for (const char pending : keyBytes_.TakePending()) {
+        queue_.push_back(static_cast<std::uint8_t>(pending));
+      }
       // The end of a script: the program closes as a window would.
       inputEnded_ = true;
       closeRequest_.Request();
     }
   }
 
+  /// A byte of keys from standard input; in a UTF-8 locale a typed character may take several.
+  void QueueKeyByte(unsigned char byte) {
+    if (!utf8_) {
+      queue_.push_back(byte);
+    } else {
+      for (const char code : keyBytes_.Add(byte)) queue_.push_back(static_cast<std::uint8_t>(code));
+    }
+  }
+
   CloseRequest& closeRequest_;
   ScreenModel screen_;
   bool usable_;
+  bool utf8_;  ///< the locale's character set is UTF-8
   bool started_ = false;
   bool finished_ = false;
   bool brightColours_ = false;
@@ -456,6 +478,7 @@ class TerminalConsole : public ConsoleDevice {
   TerminalTitle title_;  ///< only ever set while usable_
   std::uint64_t drawnVersion_ = 0;
   std::deque<std::uint8_t> queue_;
+  Utf8KeyBytes keyBytes_;
   std::vector<std::pair<int, TerminalKey>> extendedKeys_;
 };
 
@@ -463,7 +486,8 @@ class TerminalConsole : public ConsoleDevice {
 
 std::unique_ptr<ConsoleDevice> MakeFileConsole(CloseRequest& closeRequest,
                                                const std::string& inputHostPath,
-                                               const std::string& outputHostPath) {
+                                               const std::string& outputHostPath,
+                                               bool utf8) {
   const int input = ::open(inputHostPath.c_str(), O_RDONLY | O_CLOEXEC);
   const int output = ::open(outputHostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (input < 0 || output < 0) {
@@ -471,7 +495,7 @@ std::unique_ptr<ConsoleDevice> MakeFileConsole(CloseRequest& closeRequest,
     if (output >= 0) ::close(output);
     return nullptr;
   }
-  return std::make_unique<TerminalConsole>(closeRequest, input, output);
+  return std::make_unique<TerminalConsole>(closeRequest, input, output, utf8);
 }
 
 std::unique_ptr<ConsoleDevice> MakeTerminalConsole(CloseRequest& closeRequest) {

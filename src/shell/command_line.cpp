@@ -212,6 +212,7 @@ void BuildIndexPage(Program& program) {
       .console = program.console,
       .messages = program.messages,
       .settings = program.settings,
+      .tables = program.tables,
       .utilities = program.utilities,
       .documents = program.documents,
       .documentServices = program.documentServices,

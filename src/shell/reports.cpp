@@ -1,9 +1,9 @@
 // The fatal stop, the reports, the banner and the log of the program context.
 #include <string>
 
-#include "platform/cp437.h"
 #include "platform/host_files.h"
 #include "platform/screen.h"
+#include "platform/terminal_charset.h"
 #include "shell/program.h"
 #include "support/program_exit.h"
 #include "support/text_utils.h"
@@ -38,8 +38,9 @@ void Program::FatalStop(std::string_view text) {
 void Program::ReportError(std::string_view text) {
   if (shell.runMode != RunMode::BatchMode && platform.console.StandardOutputIsTerminal()) return;
   if (consoleStream.OnStandardError()) return;  // the text itself is there already
-  // In the terminal's encoding, as the final screen is printed.
-  std::string line = std::string(kCommandName) + ": " + platform::Cp437ToUtf8(text);
+  // In the terminal's character set, as the final screen is printed.
+  std::string line = std::string(kCommandName) + ": " +
+                     platform::TerminalText(text, platform.console.Utf8Terminal());
   line.push_back('\n');
   // The screen keeps the text; standard error is a second copy, and its failure is not one.
   platform.console.WriteStandardError(line);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <span>
 
 #include "support/program_exit.h"
@@ -21,25 +22,29 @@ struct StringStore::StoreBlock {
   bool released = false;  // freed by a release pass; no second free
 };
 
-namespace {
-
-// Not cleared: only what StoreString wrote is ever read, and a clear would touch every page of
-// a block that is never filled.
-std::unique_ptr<std::uint8_t[]> NewBuffer() {
-  return std::make_unique_for_overwrite<std::uint8_t[]>(StringStore::kBlockBytes);
-}
-
-}  // namespace
-
-StringStore::StringStore(platform::ExtendedMemory& xms, support::Runtime& runtime)
-    : xms_(xms), runtime_(runtime) {
+StringStore::StringStore(platform::ExtendedMemory& xms, support::Runtime& runtime, int highestBlock)
+    : xms_(xms), runtime_(runtime), highestBlock_(std::clamp(highestBlock, 1, kHighestBlock)) {
   InitStore();
 }
 
 StringStore::~StringStore() = default;
 
+// Not cleared: only what StoreString wrote is ever read, and a clear would touch every page of
+// a block that is never filled. A machine without the memory for one more block is the
+// store's end as much as the highest block is.
+std::unique_ptr<std::uint8_t[]> StringStore::NewBuffer() {
+  try {
+    return std::make_unique_for_overwrite<std::uint8_t[]>(kBlockBytes);
+  } catch (const std::bad_alloc&) {
+    Fatal(kMaxStorageUsed);
+  }
+}
+
 void StringStore::InitStore() {
-  for (auto& block : blocks_) block = std::make_unique<StoreBlock>();
+  blocks_.clear();
+  blocks_.push_back(std::make_unique<StoreBlock>());  // [0], never used
+  blocks_.push_back(std::make_unique<StoreBlock>());
+  fullBlocks_.clear();
   current_ = 1;
   stopping_ = false;
   xmsPresent_ = xms_.Detect();
@@ -60,7 +65,7 @@ StoreHandle StringStore::StoreString(std::string_view text) {
       current.state != BlockState::Empty && current.used + stored.size() + 1 <= kFillLimit
           ? current
           : BlockWithRoom(stored.size());
-  const StoreHandle handle{static_cast<std::uint8_t>(current_),
+  const StoreHandle handle{static_cast<std::uint32_t>(current_),
                            static_cast<std::uint16_t>(block.used)};
   std::uint8_t* at = block.buffer.get() + block.used;
   at[0] = static_cast<std::uint8_t>(stored.size());
@@ -79,9 +84,14 @@ StringStore::StoreBlock& StringStore::BlockWithRoom(std::size_t size) {
       return block;
     }
     if (block.used + size + 1 <= kFillLimit) return block;
-    if (block.state == BlockState::Filling) block.state = BlockState::Full;
-    // current stays at 60 so that the release pass of the stop never looks past the table.
-    if (current_ == kHighestBlock) Fatal(kMaxStorageUsed);
+    if (block.state == BlockState::Filling) {
+      block.state = BlockState::Full;
+      fullBlocks_.insert(current_);
+    }
+    // current stays at the highest block so that the release pass of the stop never looks
+    // past the table.
+    if (current_ == highestBlock_) Fatal(kMaxStorageUsed);
+    blocks_.push_back(std::make_unique<StoreBlock>());
     ++current_;
   }
 }
@@ -95,7 +105,7 @@ std::string StringStore::FetchString(StoreHandle handle) {
 
 int StringStore::StoredLength(StoreHandle handle) {
   // Handles only come from StoreString; one that names no stored text reads as empty.
-  if (handle.block == 0 || handle.block > current_) return 0;
+  if (handle.block == 0 || handle.block > static_cast<std::uint32_t>(current_)) return 0;
   LoadBlock(handle.block);
   const StoreBlock& block = Block(handle.block);
   if (!block.buffer || handle.offset >= block.used) return 0;
@@ -115,15 +125,19 @@ void StringStore::PinAllBlocks() {
     if (block.state == BlockState::Empty || block.state == BlockState::InExtended) continue;
     block.state = BlockState::Pinned;
   }
+  fullBlocks_.clear();
 }
 
 void StringStore::MoveFullBlocksOut() {
   if (!xmsPresent_) return;
-  for (int i = 1; i <= current_; ++i) {
+  // The Full blocks in order of their numbers, as a pass over all blocks would meet them; a
+  // long document has thousands of blocks and few of them Full.
+  for (auto next = fullBlocks_.begin(); next != fullBlocks_.end();) {
+    const int i = *next;
     StoreBlock& block = Block(i);
-    if (block.state != BlockState::Full) continue;
     if (xms_.LargestFreeKb() <= kBlockKb) {
       block.xmsHandle = 0;
+      ++next;
       continue;
     }
     const std::uint16_t handle = xms_.Allocate(kBlockKb);
@@ -137,6 +151,7 @@ void StringStore::MoveFullBlocksOut() {
     block.buffer.reset();
     block.xmsHandle = handle;
     block.state = BlockState::InExtended;
+    next = fullBlocks_.erase(next);
   }
 }
 
@@ -152,6 +167,7 @@ void StringStore::LoadBlock(int number) {
   block.buffer = std::move(buffer);
   block.xmsHandle = 0;
   block.state = BlockState::Full;
+  fullBlocks_.insert(number);
 }
 
 bool StringStore::ReleaseExtended(ReleasePass pass) {
@@ -181,8 +197,13 @@ int StringStore::BlocksInExtended() const {
   return count;
 }
 
-BlockState StringStore::StateOf(int block) const { return Block(block).state; }
+// Blocks past the current one have no record yet: they are Empty.
+BlockState StringStore::StateOf(int block) const {
+  return block <= current_ ? Block(block).state : BlockState::Empty;
+}
 
-std::size_t StringStore::UsedOf(int block) const { return Block(block).used; }
+std::size_t StringStore::UsedOf(int block) const {
+  return block <= current_ ? Block(block).used : 0;
+}
 
 }  // namespace store

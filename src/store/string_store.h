@@ -1,12 +1,15 @@
-// Long-lived texts packed into 40 KB blocks; records keep 3-byte handles. Full blocks move
-// to extended memory and come back when one of their texts is read.
+// Long-lived texts packed into 40 KB blocks; records keep handles of a block number and an
+// offset. Full blocks move to extended memory and come back when one of their texts is read;
+// the number of blocks follows what is stored.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/extended_memory.h"
 #include "support/runtime.h"
@@ -14,7 +17,7 @@
 namespace store {
 
 struct StoreHandle {  ///< block 0 is the empty text
-  std::uint8_t block = 0;
+  std::uint32_t block = 0;
   std::uint16_t offset = 0;
   bool operator==(const StoreHandle&) const = default;
 };
@@ -43,18 +46,22 @@ class StringStore {
  public:
   static constexpr std::size_t kBlockBytes = 40960;  ///< txt_buf_size
   static constexpr std::uint32_t kBlockKb = 40;
-  static constexpr int kHighestBlock = 60;
+  /// The largest block number a handle packed into three bytes of block number can hold.
+  static constexpr int kHighestBlock = (1 << 24) - 1;
   static constexpr std::size_t kFillLimit = 0x9FFF;  ///< the last byte is never used
 
-  /// Runs InitStore. Both references must outlive the store.
-  StringStore(platform::ExtendedMemory& xms, support::Runtime& runtime);
+  /// Runs InitStore. Both references must outlive the store. highestBlock: a store that may
+  /// not grow past that block (tests).
+  StringStore(platform::ExtendedMemory& xms, support::Runtime& runtime,
+              int highestBlock = kHighestBlock);
   ~StringStore();
   StringStore(const StringStore&) = delete;
   StringStore& operator=(const StringStore&) = delete;
 
   /// All blocks Empty, current 1, the driver detected. Once, before anything is stored.
   void InitStore();
-  /// Texts longer than 255 are cut. Fatal stop "Max storage used" past block 60.
+  /// Texts longer than 255 are cut. Fatal stop "Max storage used" past the highest block or
+  /// when no memory is left for a block's buffer.
   StoreHandle StoreString(std::string_view text);
   /// A copy; may bring the block back from extended memory.
   std::string FetchString(StoreHandle handle);
@@ -77,7 +84,7 @@ class StringStore {
   int BlocksInExtended() const;
   bool XmsPresent() const { return xmsPresent_; }
 
-  /// Test-only: the state and fill offset of a block (1 to 60) and the current block.
+  /// Test-only: the state and fill offset of a block (1 to Current()) and the current block.
   BlockState StateOf(int block) const;
   std::size_t UsedOf(int block) const;
   int Current() const { return current_; }
@@ -88,12 +95,15 @@ class StringStore {
   const StoreBlock& Block(int block) const { return *blocks_[static_cast<std::size_t>(block)]; }
   [[noreturn]] void Fatal(std::string_view text);
   /// The block that takes a text of size bytes: the current one, else the next (the current
-  /// one then counts as full); "Max storage used" past block 60.
+  /// one then counts as full); "Max storage used" past the highest block.
   StoreBlock& BlockWithRoom(std::size_t size);
+  std::unique_ptr<std::uint8_t[]> NewBuffer();
 
   platform::ExtendedMemory& xms_;
   support::Runtime& runtime_;
-  std::array<std::unique_ptr<StoreBlock>, kHighestBlock + 1> blocks_;  // [0] unused
+  int highestBlock_;
+  std::vector<std::unique_ptr<StoreBlock>> blocks_;  // [0] unused; up to current_
+  std::set<int> fullBlocks_;  // the blocks in state Full, for MoveFullBlocksOut
   int current_ = 1;
   bool xmsPresent_ = false;
   bool stopping_ = false;  // a fatal stop of the store's own is under way

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/terminal_charset.h"
 #include "platform/host_files.h"
 #include "support/program_exit.h"
 
@@ -46,11 +46,15 @@ void Console::Finish(bool clearFirst) {
   platform_.console.Finish(clearFirst);
 }
 
+std::string ConsoleStream::ForTerminal(std::string_view text) const {
+  return platform::TerminalText(text, console_.Platform().console.Utf8Terminal());
+}
+
 void ConsoleStream::Write(std::string_view text) {
   if (standardError_) {
-    console_.Platform().console.WriteStandardError(platform::Cp437ToUtf8(text));
+    console_.Platform().console.WriteStandardError(ForTerminal(text));
   } else if (standardOutput_) {
-    ToStandardOutput(text);
+    ToStandardOutput(ForTerminal(text));
   } else {
     console_.Write(text);
   }
@@ -58,11 +62,9 @@ void ConsoleStream::Write(std::string_view text) {
 
 void ConsoleStream::WriteLine(std::string_view text) {
   if (standardError_) {
-    console_.Platform().console.WriteStandardError(platform::Cp437ToUtf8(text) + "\n");
+    console_.Platform().console.WriteStandardError(ForTerminal(text) + "\n");
   } else if (standardOutput_) {
-    std::string line(text);
-    line.push_back('\n');
-    ToStandardOutput(line);
+    ToStandardOutput(ForTerminal(text) + "\n");
   } else {
     console_.WriteLine(text);
   }

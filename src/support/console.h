@@ -2,6 +2,7 @@
 // ConsoleStream writes at the cursor or, after option XB, to standard output.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -67,6 +68,8 @@ class ConsoleStream {
 
  private:
   void ToStandardOutput(std::string_view bytes);
+  /// Code-page-437 text in the terminal's character set.
+  std::string ForTerminal(std::string_view text) const;
 
   Console& console_;
   bool standardOutput_ = false;

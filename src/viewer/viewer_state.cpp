@@ -4,6 +4,10 @@ namespace viewer {
 
 namespace {
 
+// A handle's block number takes three bytes: the store's highest block fits them.
+constexpr int kBlockBytes = 3;
+static_assert(store::StringStore::kHighestBlock < (1 << (8 * kBlockBytes)));
+
 class Packer {
  public:
   explicit Packer(PageBytes& bytes) : bytes_(bytes) {}
@@ -11,7 +15,7 @@ class Packer {
     for (int i = 0; i < width; ++i) bytes_[at_++] = static_cast<char>((value >> (8 * i)) & 0xFF);
   }
   void Put(store::StoreHandle handle) {
-    Put(handle.block, 1);
+    Put(handle.block, kBlockBytes);
     Put(handle.offset, 2);
   }
 
@@ -32,7 +36,7 @@ class Unpacker {
   }
   store::StoreHandle GetHandle() {
     store::StoreHandle handle;
-    handle.block = static_cast<std::uint8_t>(Get(1));
+    handle.block = Get(kBlockBytes);
     handle.offset = static_cast<std::uint16_t>(Get(2));
     return handle;
   }
@@ -42,7 +46,7 @@ class Unpacker {
   std::size_t at_ = 0;
 };
 
-constexpr std::size_t kHandleBytes = 3;
+constexpr std::size_t kHandleBytes = kBlockBytes + 2;
 static_assert(2 * kHandleBytes + 2 * 4 + kLineSlots * kHandleBytes + 4 + 1 == kPageRecordBytes);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The viewer's records and state: page records (86 bytes in the string store), link records,
+// The viewer's records and state: page records (138 bytes in the string store), link records,
 // one ViewerState per active level, the program-wide viewer globals and the services a level
 // works with.
 #pragma once
@@ -38,8 +38,8 @@ inline constexpr std::string_view kIndexPageName = "$$$LFL$$.HTM";
 /// The fixed title of header line 1.
 inline constexpr std::string_view kViewerTitle = "HTML/XML viewer";
 
-/// Index into the run's link records (ViewerGlobals::links); 0 is none. Kept as 32 bits so
-/// the page record stays 86 bytes.
+/// Index into the run's link records (ViewerGlobals::links); 0 is none; 32 bits in the page
+/// record.
 using LinkIndex = std::uint32_t;
 inline constexpr LinkIndex kNoLink = 0;
 
@@ -73,7 +73,7 @@ struct LinkRecord {
   LinkType linkType = LinkType::Anchor;
 };
 
-/// One page, as decoded from its 86 bytes (see EncodePage for the layout).
+/// One page, as decoded from its 138 bytes (see EncodePage for the layout).
 struct PageRecord {
   store::StoreHandle nextPage;      ///< empty while the following page has not been read
   store::StoreHandle previousPage;  ///< empty for page 1
@@ -89,8 +89,8 @@ using PageBytes = collections::PageBuffer;
 /// Block 0 holds nothing: no page linked there, no line in that slot.
 inline bool IsEmpty(store::StoreHandle handle) { return handle.block == 0; }
 
-/// The 86-byte layout: next (3), previous (3), links (4), selected (4), 23 lines (3 each),
-/// thisPage (2), isLastPage (1); little-endian.
+/// The 138-byte layout: next (5), previous (5), links (4), selected (4), 23 lines (5 each),
+/// thisPage (4), isLastPage (1); little-endian. A handle is its block (3) and offset (2).
 PageBytes EncodePage(const PageRecord& page);
 PageRecord DecodePage(const PageBytes& bytes);
 inline std::string_view PageText(const PageBytes& bytes) { return {bytes.data(), bytes.size()}; }

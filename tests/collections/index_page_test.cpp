@@ -86,7 +86,7 @@ class IndexPageTest : public ::testing::Test {
   DocumentList documents;
   DocumentServices services{store, files, settings};
   std::string start = fake.DosRoot() + "\\DOCS";
-  IndexPageContext context{files,     console,  messages, settings, utilities,
+  IndexPageContext context{files,     console,  messages, settings, tables, utilities,
                            documents, services, start,    {},       {}};
   support::Text mask;
   bool selectWords = false;
@@ -202,6 +202,18 @@ TEST_F(IndexPageTest, SelectionWordsMatchInOrderAcrossTagsAndSeparators) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(listed, expected);
   EXPECT_TRUE(selectWords);
+}
+
+TEST_F(IndexPageTest, TitlesAndSelectionWordsAreReadInTheDocumentsCharacterSet) {
+  settings.documentCharset = "AUTO";
+  Write("u.htm", Page("\xC3\x9C" "ber caf\xC3\xA9s \xE2\x80\x94 one", "caf\xC3\xA9 au lait"));
+  Write("w.htm", Page("Th\xE9", "caf\xE9 noir"));
+  Write("x.htm", Page("Cafe", "cafe au lait"));
+  selectWords = true;
+  answer = "caf\x82";
+  ASSERT_NE(Build(), nullptr);
+  EXPECT_EQ(Links(), (std::vector<std::string>{Link(1, "w.htm", "Th\x82"),
+                                               Link(2, "u.htm", "\x9A" "ber caf\x82s -- one")}));
 }
 
 TEST_F(IndexPageTest, AnEmptyOrWordlessAnswerListsEveryDocument) {

@@ -1,6 +1,6 @@
 # The viewer on a real terminal with the shipped configuration: paging, link steps, an anchor
-# and back, help pages and the information screen, Esc; then End on a document too large for
-# the string store ends with the store's text, readable on the restored terminal.
+# and back, help pages and the information screen, Esc; then a document far larger than the
+# string store's memory pages to its last line, and back to its first.
 source "$(dirname "$0")/lib.sh" "$@"
 
 mkdir "$WORK/tour"
@@ -48,7 +48,10 @@ wait_for "Line      1 of preformatted text" 60
 # Paging on (End is not used: tmux sends it as "\e[4~", which the xterm terminfo that lib.sh
 # sets does not know).
 tmux -L "$SOCKET" send-keys -t 0 -N 1800 PageDown
-wait_for "[exit 1]" 60
-screen_text | grep -qF "Max storage used" || fail "the store's text is missing"
-screen_text | grep -qF "HTML/XML viewer" || fail "banner missing after the fatal stop"
+wait_for "Line  34000 of preformatted text" 60
+tmux -L "$SOCKET" send-keys -t 0 -N 1800 PageUp
+wait_for "Line      1 of preformatted text" 60
+keys Escape
+wait_for "[exit 0]"
+screen_text | grep -qF "Max storage used" && fail "the store ran out"
 echo PASS

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 #include <string>
 
 #include "formatter/element_dispatch.h"
@@ -66,94 +65,75 @@ TEST_F(ElementProcedures, CommentTextIsDroppedEvenWithATitle) {
   EXPECT_EQ(carry.title.str(), "? ? ?");
 }
 
-// The short path for fixed texts against AppendText, on two runs in the same state: random
-// texts of the bytes it takes (and a few it leaves to AppendText), in every mode, in and out
-// of a cell, preformatted or not, with the line, the blank flags, the page top, a capture
-// and a marker set at random.
-TEST_F(ElementProcedures, FixedTextsAppendAsAppendText) {
-  const std::string pieces[] = {"a",
-                                "xyz",
-                                " ",
-                                "  ",
-                                "\r",
-                                "\r\r",
-                                std::string(1, kHardBlank),
-                                std::string(1, kNonBreakingBlank),
-                                "-",
-                                "w-w",
-                                "\t",
-                                "\x10"
-                                "EQ",
-                                std::string(30, 'l'),
-                                "1. ",
-                                "+",
-                                "(c)"};
-  // Lines short of, at and past the width (40) and LINE_BREAK, which is set below.
-  const std::string lines[] = {"",
-                               "ab",
-                               "ab ",
-                               std::string(34, 'k'),
-                               std::string(35, 'k') + " ",
-                               std::string(37, 'k'),
-                               std::string(39, 'k'),
-                               std::string(70, 'k')};
-  std::mt19937 random(11);
-  for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    for (std::size_t n = 1 + random() % 4; n > 0; --n) text += pieces[random() % std::size(pieces)];
-    const auto mode = static_cast<AppendMode>(random() % 7);
-    const std::string& line = lines[random() % std::size(lines)];
-    const bool inCell = random() % 3 == 0;
-    const unsigned flags = static_cast<unsigned>(random());
-    SCOPED_TRACE(::testing::Message()
-                 << "round " << round << " text \"" << Readable(text) << "\" mode " << int(mode)
-                 << " line \"" << line << "\" cell " << inCell << " flags " << (flags % 128));
-    std::string shown[2];
-    for (const bool fixed : {true, false}) {
-      MemoryTextSink sink;
-      FormatterCarry runCarry;
-      FormatterContext runContext{settings, tables, messages, store,    runtime,      utilities,
-                                  input,    sink,   host,     runCarry, {true, false}};
-      FormatterRun run(runContext);
-      FormatterState& s = run.state;
-      std::unique_ptr<TableRecord> table;
-      if (inCell) {
-        table = NewTable(nullptr, settings, "");
-        table->currentRow = NewRow(*table);
-        ASSERT_TRUE(SelectColumn(*table, 1, settings));
-        table->currentColumn->width = 12;
-        s.tables.currentTable = table.get();
-        s.cellMode = true;
-      }
-      s.line = line;
-      s.preformatted = (flags & 1) != 0;
-      s.lastWasSpace = (flags & 2) != 0;
-      s.lastLineBlank = (flags & 4) != 0;
-      s.topOfPage = (flags & 8) != 0;
-      s.indentLevel = (flags & 16) != 0 ? 1 : 0;
-      runCarry.hangingIndent = (flags & 32) != 0;
-      settings.lineBreak = (flags & 64) != 0 ? 36 : 72;
-      s.captureMode = flags % 97 == 0;
-      s.markerNext = flags % 89 == 0;
-      if (s.captureMode) runCarry.title = " ";
-      if (fixed) {
-        AppendFixedText(run, text, mode);
-      } else {
-        AppendText(run, text, mode);
-      }
-      shown[fixed] = Readable(sink.text) + "line [" + s.line.str() + "] " +
-                     std::to_string(s.invisibleCount) + (s.lastWasSpace ? " space" : "") +
-                     (s.lastLineBlank ? " blank" : "") + (s.topOfPage ? " top" : "") +
-                     (s.markerNext ? " marker" : "") + " title [" + runCarry.title.str() + "]";
-      if (table != nullptr) {
-        const CellLines& cellLines = table->currentCell->lines;
-        for (std::size_t i = 0; i < cellLines.size(); ++i) {
-          shown[fixed] += " cell " + std::to_string(cellLines[i].lead) + "[" + cellLines[i].text +
-                          "]" + std::to_string(cellLines[i].trail);
-        }
+// The short texts of element strings, list marks and entities, appended to a line in a given
+// state: what is written, the line left and its flags.
+struct ShortTextCase {
+  const char* name;
+  std::string line;
+  std::string text;
+  AppendMode mode;
+  unsigned flags;  ///< 1 preformatted, 2 lastWasSpace, 4 lastLineBlank, 8 topOfPage, 16 in a cell
+  std::string shown;
+};
+
+TEST_F(ElementProcedures, ShortTextsFollowTheLineRules) {
+  constexpr unsigned kPre = 1, kSpace = 2, kBlank = 4, kTop = 8, kCell = 16;
+  const std::string hard(1, kHardBlank);
+  const std::string nonBreaking(1, kNonBreakingBlank);
+  const ShortTextCase cases[] = {
+      {"blanks collapse", "ab", "  c  d ", AppendMode::Plain, 0, "line [ab c d ] space"},
+      {"a blank after a blank is dropped", "ab ", " x", AppendMode::Plain, kSpace, "line [ab x]"},
+      {"hard and non-breaking blanks are kept", "ab", hard + nonBreaking + "x", AppendMode::Plain,
+       kSpace, "line [ab  x]"},
+      {"preformatted blanks are hard", "", "a  b", AppendMode::Plain, kPre, "line [a  b]"},
+      {"a line end writes the line", "ab", "\rcd", AppendMode::Plain, 0, "ab\nline [cd]"},
+      {"no empty line after an empty one", "", "\r\r", AppendMode::Plain, kBlank,
+       "line [] blank"},
+      {"no empty line at the top of a page", "", "\r", AppendMode::Plain, kTop, "line [] top"},
+      {"a blank is dropped after a list mark", "", "+", AppendMode::SpaceAfter, 0,
+       "line [+] space"},
+      {"an empty line after the string is dropped", "", "x\r", AppendMode::BlankLineAfter, 0,
+       "x\nline [] blank"},
+      {"a blank at LINE_BREAK ends the line", std::string(72, 'k'), " y", AppendMode::Plain, 0,
+       std::string(72, 'k') + "\nline [y]"},
+      {"a word at LINE_WIDTH wraps after the last blank",
+       std::string(30, 'k') + " " + std::string(9, 'k'), "xyz", AppendMode::Plain, 0,
+       std::string(30, 'k') + " \nline [kkkkkkkkkxyz]"},
+      {"a list mark in a cell wraps in its column", "eleven char", " 1. ", AppendMode::Plain,
+       kCell, "line [char 1. ] space cell 0[eleven ]5"},
+  };
+  for (const ShortTextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    output.text.clear();
+    context.options.viewerMode = false;
+    FormatterRun run(context);
+    FormatterState& s = run.state;
+    std::unique_ptr<TableRecord> table;
+    if ((c.flags & kCell) != 0) {
+      table = NewTable(nullptr, settings, "");
+      table->currentRow = NewRow(*table);
+      ASSERT_TRUE(SelectColumn(*table, 1, settings));
+      table->currentColumn->width = 12;
+      s.tables.currentTable = table.get();
+      s.cellMode = true;
+    }
+    s.line = c.line;
+    s.preformatted = (c.flags & kPre) != 0;
+    s.lastWasSpace = (c.flags & kSpace) != 0;
+    s.lastLineBlank = (c.flags & kBlank) != 0;
+    s.topOfPage = (c.flags & kTop) != 0;
+    AppendText(run, c.text, c.mode);
+    std::string shown = Readable(output.text) + "line [" + s.line.str() + "]" +
+                        (s.lastWasSpace ? " space" : "") + (s.lastLineBlank ? " blank" : "") +
+                        (s.topOfPage ? " top" : "");
+    if (table != nullptr) {
+      const CellLines& cellLines = table->currentCell->lines;
+      for (std::size_t i = 0; i < cellLines.size(); ++i) {
+        shown += " cell " + std::to_string(cellLines[i].lead) + "[" + cellLines[i].text + "]" +
+                 std::to_string(cellLines[i].trail);
       }
     }
-    ASSERT_EQ(shown[true], shown[false]);
+    EXPECT_EQ(shown, c.shown);
   }
 }
 

@@ -304,6 +304,28 @@ std::string NestedTables(int levels, const std::string& start) {
 
 // Every level re-cuts the framed lines of the tables inside it; with every level a table,
 // sixteen levels wrote 32 MB and thirty filled the disk.
+// Text between rows goes into the row's last cell, up to a limit; the lines past it are
+// dropped, and the next row is a row as ever, with a limit of its own after it.
+TEST_F(TableDocumentTest, TextBetweenRowsIsBounded) {
+  LoadTables("");
+  const auto lines = [](const char* word) {
+    std::string text;
+    for (int i = 1; i <= kMaxLinesBetweenRows + 500; ++i) {
+      text += word + std::to_string(i) + "<BR>";
+    }
+    return text;
+  };
+  const std::string text = FormatText("<HTML><TABLE><TR><TD>a</TD></TR>" + lines("w") +
+                                      "<TR><TD>b</TD></TR>" + lines("v") + "</TABLE></HTML>");
+  for (const char* word : {"a", "b", "w1", "v1"}) EXPECT_TRUE(HasWord(text, word)) << word;
+  const std::string last = std::to_string(kMaxLinesBetweenRows);
+  const std::string first = std::to_string(kMaxLinesBetweenRows + 1);
+  EXPECT_TRUE(HasWord(text, "w" + last));
+  EXPECT_FALSE(HasWord(text, "w" + first));
+  EXPECT_TRUE(HasWord(text, "v" + last));
+  EXPECT_FALSE(HasWord(text, "v" + first));
+}
+
 TEST_F(TableDocumentTest, TablesPastTheTenthLevelAreTextOfItsCell) {
   LoadTables("html.ini");
   const std::string deep = FormatText("<HTML>" + NestedTables(16, "<TABLE BORDER=1>") + "</HTML>");

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "doubles/fake_platform.h"
 #include "doubles/fake_xms.h"
 
 namespace platform {
@@ -66,6 +68,59 @@ TEST(SimulatedXms, FreedHandlesAreUsedAgain) {
     ASSERT_TRUE(xms.Free(handle));
   }
   EXPECT_EQ(xms.HandleCount(), 1u);
+}
+
+// Blocks go to an unnamed file: the directory stays empty, and handles are used again.
+TEST(TemporaryFileXms, MovesWholeBlocksThroughAFileNobodySees) {
+  doubles::FakePlatform fake;
+  const std::string directory = fake.Root() + "/xms";
+  std::filesystem::create_directory(directory);
+  TemporaryFileXms xms(directory);
+  ASSERT_TRUE(xms.Detect());
+  EXPECT_GT(xms.LargestFreeKb(), 40u);
+  const std::uint16_t first = xms.Allocate(40);
+  const std::uint16_t second = xms.Allocate(40);
+  ASSERT_NE(first, 0);
+  ASSERT_NE(second, 0);
+  EXPECT_NE(first, second);
+  const auto a = Pattern(1), b = Pattern(7);
+  ASSERT_TRUE(xms.MoveToExtended(second, b));
+  ASSERT_TRUE(xms.MoveToExtended(first, a));
+  std::vector<std::uint8_t> back(kXmsMoveBytes);
+  ASSERT_TRUE(xms.MoveFromExtended(first, back));
+  EXPECT_EQ(back, a);
+  ASSERT_TRUE(xms.MoveFromExtended(second, back));
+  EXPECT_EQ(back, b);
+  EXPECT_TRUE(std::filesystem::is_empty(directory));
+
+  EXPECT_TRUE(xms.Free(first));
+  EXPECT_FALSE(xms.Free(first));
+  EXPECT_FALSE(xms.MoveFromExtended(first, back));
+  EXPECT_EQ(xms.Allocate(40), first);
+  ASSERT_TRUE(xms.MoveFromExtended(second, back));
+  EXPECT_EQ(back, b);
+}
+
+TEST(TemporaryFileXms, RefusesWhatDoesNotFit) {
+  doubles::FakePlatform fake;
+  TemporaryFileXms xms(fake.Root());
+  EXPECT_EQ(xms.Allocate(0), 0);
+  EXPECT_EQ(xms.Allocate(41), 0);
+  const std::uint16_t small = xms.Allocate(20);
+  ASSERT_NE(small, 0);
+  std::vector<std::uint8_t> block(kXmsMoveBytes);
+  EXPECT_FALSE(xms.MoveToExtended(small, block));  // 20 KB cannot take 40960 bytes
+  const std::uint16_t big = xms.Allocate(40);
+  std::vector<std::uint8_t> odd(100);
+  EXPECT_FALSE(xms.MoveToExtended(big, odd));
+  EXPECT_FALSE(xms.MoveToExtended(999, block));
+  EXPECT_FALSE(xms.MoveFromExtended(0, block));
+
+  // Without a directory for the file there is no room: the store keeps its blocks.
+  TemporaryFileXms nowhere(fake.Root() + "/missing");
+  EXPECT_TRUE(nowhere.Detect());
+  EXPECT_EQ(nowhere.LargestFreeKb(), 0u);
+  EXPECT_EQ(nowhere.Allocate(40), 0);
 }
 
 TEST(FakeXms, KindsAndFailuresOnRequest) {

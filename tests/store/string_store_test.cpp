@@ -33,10 +33,12 @@ StoreHandle FillCurrentBlock(StringStore& store, char c) {
 StoreHandle StartNextBlock(StringStore& store) { return store.StoreString(Long('n')); }
 
 struct StoreFixture {
-  explicit StoreFixture(FakeXms::Kind kind = FakeXms::Kind::Present) : xms(kind) {}
+  explicit StoreFixture(FakeXms::Kind kind = FakeXms::Kind::Present,
+                        int highestBlock = StringStore::kHighestBlock)
+      : xms(kind), store(xms, runtime, highestBlock) {}
   FakeXms xms;
   doubles::FakeRuntime runtime;
-  StringStore store{xms, runtime};
+  StringStore store;
 };
 
 TEST(StringStore, EmptyTextIsBlockZero) {
@@ -100,9 +102,10 @@ TEST(StringStore, FillLimitOfABlock) {
   EXPECT_EQ(f.store.StateOf(1), BlockState::Filling);
 }
 
-TEST(StringStore, MaxStorageUsedAtTheSixty1stBlock) {
-  StoreFixture f(FakeXms::Kind::Absent);
-  for (int block = 1; block <= StringStore::kHighestBlock; ++block) FillCurrentBlock(f.store, 'a');
+// A store that may not grow past block 60 stops at the 61st.
+TEST(StringStore, MaxStorageUsedPastTheHighestBlock) {
+  StoreFixture f(FakeXms::Kind::Absent, 60);
+  for (int block = 1; block <= 60; ++block) FillCurrentBlock(f.store, 'a');
   f.store.StoreString(std::string(254, 'b'));  // block 60 now holds 40959 bytes
   EXPECT_EQ(f.store.Current(), 60);
   EXPECT_EQ(f.store.UsedOf(60), 40959u);
@@ -110,6 +113,25 @@ TEST(StringStore, MaxStorageUsedAtTheSixty1stBlock) {
   EXPECT_EQ(f.runtime.fatalText, "Max storage used");
   EXPECT_EQ(f.store.Current(), 60);
   EXPECT_EQ(f.store.BlocksInMemory(), 60);
+  EXPECT_TRUE(f.store.ReleaseExtended());
+}
+
+// No fixed number of blocks: the store grows as texts come, past 255 blocks (the handle's
+// block number is wider than a byte), and every text comes back.
+TEST(StringStore, GrowsPastTheOldLimits) {
+  StoreFixture f;
+  std::vector<StoreHandle> firsts;
+  for (int block = 1; block <= 300; ++block) {
+    firsts.push_back(FillCurrentBlock(f.store, static_cast<char>('a' + block % 26)));
+    f.store.MoveFullBlocksOut();
+  }
+  EXPECT_EQ(f.store.Current(), 300);
+  EXPECT_EQ(firsts.back(), (StoreHandle{300, 0}));
+  EXPECT_EQ(f.store.BlocksInExtended(), 299);
+  for (int block = 1; block <= 300; ++block) {
+    EXPECT_EQ(f.store.FetchString(firsts[block - 1]), Long(static_cast<char>('a' + block % 26)));
+  }
+  EXPECT_LE(f.store.BlocksInMemory(), 2);
   EXPECT_TRUE(f.store.ReleaseExtended());
 }
 

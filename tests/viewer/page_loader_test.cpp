@@ -370,7 +370,7 @@ TEST_F(PageLoaderTest, LinkTargetsAreClassified) {
 TEST_F(PageLoaderTest, PageRecordRoundTripsThroughItsBytes) {
   PageRecord page;
   page.nextPage = {7, 0x1234};
-  page.previousPage = {60, 0x9FFE};
+  page.previousPage = {0xABCDEF, 0x9FFE};  // block numbers past a byte
   page.links = 70000;
   page.selected = 70001;
   for (int slot = 1; slot <= viewer::kLineSlots; ++slot) {
