@@ -160,6 +160,8 @@ class Reader {
       settings_.generateToc = on;
     } else if (key == "TOC_ENTRY_ON_NEW_SCREEN") {
       settings_.tocEntryOnNewScreen = on;
+    } else if (key == "HEADING_ANCHORS") {
+      settings_.headingAnchors = on;
     } else if (key == "CACHE_FILES") {
       settings_.cacheFiles = on;
     } else if (key == "SAVE_BOOKMARK") {

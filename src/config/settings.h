@@ -28,6 +28,9 @@ struct Settings {
   bool useColors = true;                            ///< USE_COLORS
   bool generateToc = false;                         ///< GENERATE_TOC
   bool tocEntryOnNewScreen = false;                 ///< TOC_ENTRY_ON_NEW_SCREEN
+  /// HEADING_ANCHORS: with GENERATE_TOC off, the viewer's headings keep the anchors the
+  /// table of contents would link to, for the heading keys.
+  bool headingAnchors = false;
   bool cacheFiles = false;                          ///< CACHE_FILES (stored, never read)
   bool saveBookmark = false;                        ///< SAVE_BOOKMARK
   bool cursorRoaming = false;                       ///< CURSOR_ROAMING

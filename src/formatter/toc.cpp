@@ -10,6 +10,7 @@
 #include "formatter/formatted_text.h"
 #include "formatter/formatter_services.h"
 #include "formatter/line_builder.h"
+#include "formatter/links.h"
 #include "formatter/text_helpers.h"
 #include "support/utilities.h"
 
@@ -173,6 +174,16 @@ void WriteTocLink(FormatterRun& run, TocLinkForm form) {
   RestoreTag(run, tag);
 }
 
+void WriteHeadingAnchor(FormatterRun& run) {
+  FormatterState& s = run.state;
+  // As for the entry's link: the heading's own line ends first, and none after the anchor.
+  const std::string_view start = s.elementString;
+  AppendText(run, start.substr(0, std::min(start.find_first_not_of('\r'), start.size())),
+             AppendMode::Plain);
+  AName(run, s.headingAnchor);
+  s.topOfPage = true;
+}
+
 void StartTocEntry(FormatterRun& run, int level) {
   FormatterState& s = run.state;
   const config::Settings& settings = run.context.settings;
@@ -182,8 +193,11 @@ void StartTocEntry(FormatterRun& run, int level) {
       (level > 1 || s.pageNumber > 1)) {
     AppendText(run, std::string_view(&kFormFeed, 1), AppendMode::Plain);
   }
-  if (!settings.generateToc) return;
-  if (s.tocDepth == 0) {
+  // Without the table of contents a heading may still get its anchor, in the viewer only.
+  const bool anchorOnly =
+      !settings.generateToc && settings.headingAnchors && run.context.options.viewerMode;
+  if (!settings.generateToc && !anchorOnly) return;
+  if (s.tocDepth == 0 && !anchorOnly) {
     CreatePage(run);
     s.headingAnchor = kHeaderAnchor;
     WriteTocLink(run, TocLinkForm::Header);
@@ -203,13 +217,18 @@ void StartTocEntry(FormatterRun& run, int level) {
       WriteTocLine(run, kOpenLevel);
     }
   }
-  s.collectingHeading = true;
+  // No entry is written without the page, so no text is collected for one.
+  s.collectingHeading = !anchorOnly;
   s.headingText.clear();
   if (level == 0) return;
   std::string anchor(kAnchorStem);
   for (int n = 1; n <= s.tocDepth; ++n) anchor += "_" + std::to_string(s.headingCounters[n]);
   s.headingAnchor = anchor;
-  WriteTocLink(run, TocLinkForm::Entry);
+  if (anchorOnly) {
+    WriteHeadingAnchor(run);
+  } else {
+    WriteTocLink(run, TocLinkForm::Entry);
+  }
 }
 
 void EndTocEntry(FormatterRun& run) {

@@ -57,6 +57,9 @@ enum class TocLinkForm : std::uint8_t {
   Entry,   ///< before every heading: its anchor and a "+" link to it
 };
 
+/// The heading's anchor alone (HEADING_ANCHORS with GENERATE_TOC off), named headingAnchor,
+/// in front of the heading's text.
+void WriteHeadingAnchor(FormatterRun& run);
 /// GEN_LVL_1..9 start with level 1..9; level 0 closes the page's open levels.
 void StartTocEntry(FormatterRun& run, int level);
 /// GEN_LVL_1..9 end: the heading's entry line on the page.

@@ -58,25 +58,8 @@ collections::DocumentRecord* Open(ViewerContext& context, const collections::Doc
                                    DirectoryOf(context, base));
 }
 
-// An anchor of this document: pages are read from the first on until one holds it, and a
-// level opens there.
 void FollowAnchor(ViewerContext& context, ViewerState& state, std::string_view target) {
-  collections::DocumentRecord& document = *state.viewedDocument;
-  const PagePlace place = Remember(document);
-  // Anchor names are upper case in the cache file; a target kept as written (LINK_CASE)
-  // finds them all the same.
-  const std::string name = support::UpperCase(target);
-  for (int n = 1; LoadPage(context, state, n); ++n) {
-    const LinkIndex anchor = FindOnPage(context, CurrentPage(document), LinkKind::Anchor, name);
-    if (anchor != kNoLink) {
-      CloseCache(state);
-      View(context, &document, document.currentPageHandle, anchor);
-      Restore(context, document, place);
-      return;
-    }
-  }
-  Restore(context, document, place);
-  ShowMessage(context, "S90");
+  if (!ShowAnchor(context, state, target)) ShowMessage(context, "S90");
 }
 
 // Another document; an anchor after "#" is looked for by the level that shows it.
@@ -124,6 +107,25 @@ void ShowNeighbour(ViewerContext& context, ViewerState& state,
 }
 
 }  // namespace
+
+bool ShowAnchor(ViewerContext& context, ViewerState& state, std::string_view target) {
+  collections::DocumentRecord& document = *state.viewedDocument;
+  const PagePlace place = Remember(document);
+  // Anchor names are upper case in the cache file; a target kept as written (LINK_CASE)
+  // finds them all the same.
+  const std::string name = support::UpperCase(target);
+  for (int n = 1; LoadPage(context, state, n); ++n) {
+    const LinkIndex anchor = FindOnPage(context, CurrentPage(document), LinkKind::Anchor, name);
+    if (anchor != kNoLink) {
+      CloseCache(state);
+      View(context, &document, document.currentPageHandle, anchor);
+      Restore(context, document, place);
+      return true;
+    }
+  }
+  Restore(context, document, place);
+  return false;
+}
 
 bool WebLinkPath(std::string_view target, std::string& path) {
   if (target.starts_with(kHttp)) {

@@ -20,6 +20,11 @@ void OpenByName(ViewerContext& context, ViewerState& state);
 void PreviousDocument(ViewerContext& context, ViewerState& state);
 void NextDocument(ViewerContext& context, ViewerState& state);
 
+/// An anchor of the document: pages are read from the first on until one holds it, and a
+/// nested level opens there; afterwards the page is the one shown before. False when no page
+/// holds it.
+bool ShowAnchor(ViewerContext& context, ViewerState& state, std::string_view target);
+
 /// The local path named by a web link's target: the scheme and the host removed. False when
 /// the target begins with neither "HTTP://" nor "HTTPS://".
 bool WebLinkPath(std::string_view target, std::string& path);

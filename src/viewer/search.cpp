@@ -10,6 +10,7 @@
 #include "viewer/page_loader.h"
 #include "viewer/screen.h"
 #include "viewer/selection.h"
+#include "viewer/view.h"
 
 namespace viewer {
 
@@ -37,16 +38,30 @@ bool StepPage(ViewerContext& context, ViewerState& state, bool forward) {
   return LoadPage(context, state, page.thisPage + (forward ? 1 : -1));
 }
 
+// Where the line holds the search text, ignoring case; npos when it does not.
+std::size_t HitIn(const ViewerContext& context, const std::string& line) {
+  return support::UpperCase(line).find(context.globals.searchText.str());
+}
+
+bool PageHasHit(ViewerContext& context, const PageRecord& page) {
+  for (int slot = 1; slot <= kLineSlots; ++slot) {
+    if (!IsEmpty(page.lines[slot]) &&
+        HitIn(context, context.store.FetchString(page.lines[slot])) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Puts the cursor on the page's first hit and shows every line that holds the text, each
 // message waiting for a key while the one before is pending. False when the page has none.
 bool ReportHits(ViewerContext& context, ViewerState& state) {
   const PageRecord page = CurrentPage(*state.viewedDocument);
-  const std::string& searchText = context.globals.searchText.str();
   bool hit = false;
   for (int slot = 1; slot <= kLineSlots; ++slot) {
     if (IsEmpty(page.lines[slot])) continue;
     const std::string line = context.store.FetchString(page.lines[slot]);
-    const std::size_t at = support::UpperCase(line).find(searchText);
+    const std::size_t at = HitIn(context, line);
     if (at == std::string::npos) continue;
     if (!hit) {
       hit = true;
@@ -56,7 +71,8 @@ bool ReportHits(ViewerContext& context, ViewerState& state) {
       state.pageNo = page.thisPage;
       // The text searched for holds no colour marker, so each of its bytes takes a column.
       state.searchHit = {state.cursorY, state.cursorX,
-                         ScreenCoordinate(state.cursorX + static_cast<int>(searchText.size()) - 1)};
+                         ScreenCoordinate(state.cursorX +
+                                          static_cast<int>(context.globals.searchText.size()) - 1)};
       // The page may not be the one on screen: header and window are drawn afresh.
       ShowHeader(context, state);
       context.console.ClearWindow();
@@ -90,6 +106,66 @@ std::string AskFileName(ViewerContext& context) {
   return Prompt(dialogs, "S71", "");
 }
 
+// The page of the document where the search from its first (last) page finds the text
+// first: it is left the document's current page. Otherwise the document is back where it
+// was (at page 1 if it had not been shown) and the result is false.
+bool FindInDocument(ViewerContext& context, collections::DocumentRecord& document, bool forward) {
+  const bool shownBefore = HasCurrentPage(document);
+  const store::StoreHandle before = document.currentPageHandle;
+  const LinkIndex beforeSelection = shownBefore ? CurrentPage(document).selected : kNoLink;
+  ViewerState probe;
+  probe.viewedDocument = &document;
+  bool searching = LoadPage(context, probe, 1);
+  if (!forward) {
+    while (searching && !CurrentPage(document).isLastPage &&
+           LoadPage(context, probe, CurrentPage(document).thisPage + 1)) {
+    }
+  }
+  while (searching && !context.globals.keys.closeRequested) {
+    if (PageHasHit(context, CurrentPage(document))) {
+      CloseCache(probe);
+      return true;
+    }
+    searching = StepPage(context, probe, forward);
+  }
+  if (shownBefore) {
+    MakePageCurrent(context, document, before, beforeSelection);
+  } else if (HasCurrentPage(document)) {
+    LoadPage(context, probe, 1);
+  }
+  CloseCache(probe);
+  return false;
+}
+
+// The search goes on in the next (previous) documents of the list, one question at each
+// document's end, and the document with a hit is shown as a nested level, on the hit. False
+// when the list ends without a hit, or no question is configured; true when it was answered
+// no or a hit was shown.
+bool SearchOtherDocuments(ViewerContext& context, ViewerState& state, bool forward) {
+  const std::string_view question = forward ? "SD1" : "SD2";
+  // A configuration without the question keeps the search to one document.
+  if (context.messages.MessageText(question).empty()) return false;
+  collections::DocumentList& documents = context.documents;
+  collections::DocumentRecord* from = state.viewedDocument;
+  DialogContext dialogs = context.Dialogs();
+  for (;;) {
+    collections::DocumentRecord* other =
+        forward ? from->next : (documents.Head() == from ? nullptr : documents.Previous(*from));
+    if (other == nullptr) return false;
+    if (!AskYesNo(dialogs, question, context.store.FetchString(from->fileName))) return true;
+    CloseCache(state);
+    // A document not yet formatted is read by its name alone, in its own directory.
+    context.files.ChangeDirectory(context.store.FetchString(other->directory));
+    if (FindInDocument(context, *other, forward)) {
+      context.globals.pendingHits = true;
+      View(context, other, other->currentPageHandle, kNoLink);
+      return true;
+    }
+    if (context.globals.keys.closeRequested) return true;
+    from = other;
+  }
+}
+
 // The search of searchText; the same text as oldText goes on past the page of the last hit.
 void SearchFor(ViewerContext& context, ViewerState& state, bool forward,
                const std::string& oldText) {
@@ -105,8 +181,9 @@ void SearchFor(ViewerContext& context, ViewerState& state, bool forward,
     }
     searching = StepPage(context, state, forward);
   }
-  ShowMessage(context, "S87", globals.searchText);
   state.pageNo = rememberedPage;
+  if (!globals.keys.closeRequested && SearchOtherDocuments(context, state, forward)) return;
+  ShowMessage(context, "S87", globals.searchText);
 }
 
 }  // namespace
@@ -118,6 +195,11 @@ void Search(ViewerContext& context, ViewerState& state, bool forward) {
   globals.searchText = support::UpperCase(Prompt(dialogs, "S80", oldText));
   if (globals.searchText.empty()) return;
   SearchFor(context, state, forward, oldText);
+}
+
+void ShowPendingHits(ViewerContext& context, ViewerState& state) {
+  context.globals.pendingHits = false;
+  if (ReportHits(context, state)) SelectLinkAtCursor(context, state);
 }
 
 void RepeatSearch(ViewerContext& context, ViewerState& state) {

@@ -10,10 +10,15 @@ namespace viewer {
 
 /// F2 (forward) and Shift-F2: asks S80 with the last search text; the same text again goes
 /// on from the next (previous) page. Each line with a hit is reported with S86; the cursor
-/// goes to the first hit. S87 and the old page when nothing is found.
+/// goes to the first hit. S87 and the old page when nothing is found; before that, with a
+/// next (previous) document in the list, SD1 (SD2) asks whether to go on there, where a hit
+/// opens a nested level.
 void Search(ViewerContext& context, ViewerState& state, bool forward);
 /// N: the last search again, in its last direction, without asking; beeps before the first.
 void RepeatSearch(ViewerContext& context, ViewerState& state);
+/// A nested level that a search across documents opened: the hits of its start page, the
+/// cursor on the first (consumes pendingHits).
+void ShowPendingHits(ViewerContext& context, ViewerState& state);
 /// F3: asks S81 for a page number; S88 for no number, S89 for 0 or above pageCount; a
 /// negative number shows page 1.
 void GoToPage(ViewerContext& context, ViewerState& state);

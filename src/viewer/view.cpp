@@ -9,6 +9,7 @@
 #include "support/text_utils.h"
 #include "viewer/bookmarks.h"
 #include "viewer/dialogs.h"
+#include "viewer/headings.h"
 #include "viewer/navigation.h"
 #include "viewer/page_loader.h"
 #include "viewer/screen.h"
@@ -156,6 +157,23 @@ class Level {
         }
         state_.cursorMode = false;
         RepeatSearch(context_, state_);
+        break;
+      // The headings as landmarks, on keys the tables leave to the beep.
+      case ']':
+      case '[':
+        if (state_.marking) {
+          RefuseWhileMarking();
+          break;
+        }
+        StepHeading(context_, state_, key == ']');
+        break;
+      case 'T':
+        if (state_.marking) {
+          RefuseWhileMarking();
+          break;
+        }
+        state_.cursorMode = false;
+        ShowTableOfContents(context_, state_);
         break;
       default:
         CharacterKey(key);
@@ -599,6 +617,7 @@ void View(ViewerContext& context, collections::DocumentRecord* document,
   // Counted before the anchor's own level opens, so that F6 there leaves this level too.
   ++globals.viewerDepth;
   if (!globals.pendingAnchor.empty()) FollowLink(context, state);
+  if (globals.pendingHits) ShowPendingHits(context, state);
   Level level(context, state);
   level.Run();
   CloseCache(state);

@@ -129,6 +129,14 @@ class CacheReader {
   std::optional<std::string> ahead_;
 };
 
+/// A page the heading keys made so that a heading's line stands at the top of the window:
+/// the lines from there on of the page it starts in, then those of the next page.
+struct ShiftedPage {
+  store::StoreHandle handle;  ///< its own record; a page of the chain around it
+  store::StoreHandle origin;  ///< the page of the chain it starts in
+  int topLine = 1;            ///< that page's line shown first
+};
+
 /// Cells of one text-window row: the page line and the first and last screen column.
 struct TextSpan {
   std::uint8_t line = 0;  ///< 0: none
@@ -150,7 +158,8 @@ struct ViewerState {
   bool marking = false;
   std::uint8_t markX = 1, markY = 1;
   std::uint8_t cursorX = 1, cursorY = 1;  ///< 1..LINE_WIDTH + 1, 1..SCREEN_LINES + 1
-  TextSpan searchHit;  ///< the hit of the last search, shown until the next key
+  TextSpan searchHit;                     ///< the hit of the last search, shown until the next key
+  std::optional<ShiftedPage> shifted;     ///< the last one the heading keys made
 };
 
 /// The run's link records; index 0 is the "none" slot and never handed out.
@@ -193,7 +202,10 @@ struct ViewerGlobals {
   support::Text pendingLine;  ///< last line read from the open cache file
   std::int32_t linkRecordCount = 0;
   std::int32_t pageRecordCount = 0;
-  support::Text pendingAnchor;          ///< anchor to find in the document being opened
+  support::Text pendingAnchor;  ///< anchor to find in the document being opened
+  /// The next level starts on a page with search hits (a search across documents) and
+  /// shows them.
+  bool pendingHits = false;
   support::ShortString<40> searchText;  ///< last search text, upper case
   bool searchForward = true;            ///< direction of the last search, for N
   LinkTable links;

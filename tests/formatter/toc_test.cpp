@@ -87,6 +87,20 @@ TEST_F(TocTest, NothingWithoutGenerateToc) {
   EXPECT_TRUE(page.names.empty());
 }
 
+// HEADING_ANCHORS without GENERATE_TOC: the viewer's headings get their anchors, named as the
+// table of contents would link to them, in front of their text; no link, no page, and the
+// batch conversion stays as it was.
+TEST_F(TocTest, HeadingAnchorsWithoutGenerateToc) {
+  settings.generateToc = false;
+  settings.headingAnchors = true;
+  const std::string text = Text("<HTML>x<H1>Intro</H1>text<H2>Part</H2>more</HTML>", true);
+  EXPECT_EQ(text,
+            "{:PAGE:1:}\nx\n\n{:AN:GEN_TOC_1-1:}\n{:AN:1:}Intro\ntext\n\n{:AN:GEN_TOC_1_1-2:}\n"
+            "{:AN:2:}Part\nmore\n");
+  EXPECT_TRUE(page.names.empty());
+  EXPECT_EQ(Text("<HTML>x<H1>Intro</H1>text</HTML>"), "x\n\nIntro\ntext\n");
+}
+
 // A page file that cannot be created leaves nothing to format: the document alone, no stop.
 TEST_F(TocTest, PageThatCannotBeMadeIsSkipped) {
   settings.temporaryDirectory = platform.DosRoot() + "\\NONE";

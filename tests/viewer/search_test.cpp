@@ -147,6 +147,107 @@ TEST_F(SearchTest, TheSearchTextIsKeptForTheNextDocument) {
   EXPECT_EQ(Shot(11).Line(24), "Not found: NEEDLE");
 }
 
+// SEARCH.HTM, PLAIN.HTM and FAR.HTM in the list, in that order; FAR.HTM has "haystack" and
+// "needle" on its page 2, PLAIN.HTM neither.
+class CrossDocumentSearch : public SearchTest {
+ protected:
+  CrossDocumentSearch() {
+    Place("FAR.HTM");
+    plain = Open("PLAIN.HTM");
+    far = Open("FAR.HTM");
+    AddMessage(tables.languages[0], "SD1", "Not in %S1. Next document");
+    AddMessage(tables.languages[0], "SD2", "Not in %S1. Previous document");
+  }
+  /// The first snapshot from `from` on whose message line begins with the text; its index.
+  std::size_t Find(std::string_view text, std::size_t from = 0) const {
+    for (std::size_t i = from; i < screen.snapshots.size(); ++i) {
+      if (Shot(i).Line(24).starts_with(text)) return i;
+    }
+    ADD_FAILURE() << "no message " << text;
+    return screen.snapshots.size() - 1;
+  }
+  /// The file name at the start of header line 1.
+  std::string FileShown(std::size_t i) const {
+    const std::string line = Shot(i).Line(1);
+    return line.substr(0, line.find(' '));
+  }
+
+  collections::DocumentRecord* plain = nullptr;
+  collections::DocumentRecord* far = nullptr;
+};
+
+TEST_F(CrossDocumentSearch, YesGoesOnThroughTheListAndLeftReturns) {
+  Extended(kF2);
+  Keys("haystack\r");
+  Keys("yy");
+  Extended(scan::kLeft);
+  Keys("\x1b");
+  Run(search);
+  const std::size_t asked = Find("Not in SEARCH.HTM. Next document (Yes/No)?");
+  // PLAIN.HTM is searched without being shown.
+  EXPECT_EQ(FileShown(Find("Not in PLAIN.HTM. Next document (Yes/No)?", asked)), "SEARCH.HTM");
+  const std::size_t found = Find("Line 3: a haystack with");
+  const Snapshot& hit = Shot(found);
+  EXPECT_EQ(FileShown(found), "FAR.HTM");
+  EXPECT_EQ(PageFigure(hit), "2/2");
+  EXPECT_EQ(hit.cursorColumn, 3);
+  EXPECT_EQ(hit.cursorRow, 3);
+  const std::size_t last = screen.snapshots.size() - 1;  // Left: the start again
+  EXPECT_EQ(FileShown(last), "SEARCH.HTM");
+  const Snapshot& back = Shot(last);
+  EXPECT_EQ(PageFigure(back), "1/4");
+  EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(CrossDocumentSearch, NoAndEscStayWithoutAMessage) {
+  for (const char* answer : {"n", "\x1b"}) {
+    SCOPED_TRACE(answer);
+    screen.snapshots.clear();
+    Extended(kF2);
+    Keys("haystack\r");
+    Keys(answer);
+    Keys("\x1b");
+    Run(search);
+    const Snapshot& after = Shot(Find("Not in SEARCH.HTM") + 1);
+    EXPECT_EQ(after.Line(24), "");
+    EXPECT_EQ(FileShown(Find("Not in SEARCH.HTM") + 1), "SEARCH.HTM");
+    EXPECT_EQ(PageFigure(after), "1/4");
+    globals.keys.closeRequested = false;
+    globals.searchText = "";
+  }
+}
+
+TEST_F(CrossDocumentSearch, AtTheLastDocumentNothingIsAskedAndBackwardsFindsTheLastHit) {
+  Extended(kF2);
+  Keys("zebra\r");
+  Extended(scan::kShiftF2);
+  Keys("two\r");
+  Keys("yy\x1b");
+  Run(far);
+  EXPECT_EQ(Shot(Find("Not found")).Line(24), "Not found: ZEBRA");
+  Find("Not in FAR.HTM. Previous document (Yes/No)?");
+  const Snapshot& hit = Shot(Find("Line 5: red needle two"));
+  EXPECT_EQ(FileShown(Find("Line 5: red needle two")), "SEARCH.HTM");
+  EXPECT_EQ(PageFigure(hit), "3/4");
+}
+
+TEST_F(CrossDocumentSearch, NAsksAgainAtEachDocumentsEnd) {
+  Extended(kF2);
+  Keys("needle\r");
+  Keys("n");   // page 3 of SEARCH.HTM
+  Keys("ab");  // its second and third hits
+  Keys("n");   // nothing after page 3: the question
+  Keys("yy");  // PLAIN.HTM has none either
+  Keys("n");   // FAR.HTM was the last
+  Keys("\x1b");
+  Run(search);
+  const std::size_t asked = Find("Not in SEARCH.HTM. Next document");
+  const std::size_t hit = Find("Line 3: a haystack with", asked);
+  EXPECT_EQ(FileShown(hit), "FAR.HTM");
+  EXPECT_EQ(Shot(hit + 1).Line(24), "Not found: NEEDLE");
+  EXPECT_EQ(FileShown(hit + 1), "FAR.HTM");
+}
+
 struct JumpCase {
   const char* name;
   const char* answer;
