@@ -265,6 +265,7 @@ struct FormatterState {
   support::Text line;
   std::int16_t invisibleCount = 0;  ///< bytes of line that take no column
   SplitRest wrapRest;               ///< WrapLine's rest of the line, reused
+  std::string formattedLine;        ///< FlushLine's line as laid out, reused
   bool markerNext = false;
   bool lastWasSpace = false;
   bool lastLineBlank = true;

@@ -246,27 +246,6 @@ void CheckPage(FormatterRun& run, bool forced) {
 
 namespace {
 
-// FormatLine (pad off, LINE_WIDTH) of `line` and WriteTextLine of the result in one step: the
-// line is laid out straight in the output's room, not in a buffer of its own first.
-void WriteFormattedLine(FormatterRun& run) {
-  FormatterState& s = run.state;
-  const std::string_view text = s.line;
-  const auto [lead, size] =
-      LayUnpaddedLine(run, text, s.invisibleCount, SettingsOf(run).lineWidth, s.alignment);
-  const std::size_t kept = size - lead;
-  // Only a line with no blanks in front can be taken for a link or anchor line.
-  const std::size_t framed =
-      lead == 0 && text.starts_with(kLinkPrefix.front()) &&
-              (LooksLikeLinkLine(text.substr(0, kept)) || LooksLikeAnchorLine(text.substr(0, kept)))
-          ? 1
-          : 0;
-  FormattedTextSink& output = run.context.output;
-  char* at = output.LineRoom(size + framed, 0);
-  if (lead > 0) std::memset(at, ' ', lead);
-  std::memcpy(at + lead, text.data(), kept);
-  if (framed != 0) at[size] = ' ';
-  output.EndLine(size + framed);
-}
 
 // A line into the current cell, padded to `width` columns for `align`; the cell keeps the
 // padding as blank counts, for the row line adds its own around the text anyway.
@@ -321,7 +300,9 @@ void FlushLine(FormatterRun& run) {
   CheckPage(run, false);
   const bool visible = HasVisibleText(s.line);
   if (!s.topOfPage || visible) {
-    WriteFormattedLine(run);
+    FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth, s.alignment, false,
+               s.formattedLine);
+    WriteTextLine(run, s.formattedLine);
     ++s.linesWritten;
     // Text has followed the page marker now, so empty lines count again.
     if (visible) s.topOfPage = false;
@@ -448,28 +429,6 @@ void SplitLine(FormatterRun& run, int width, support::Text& line, std::int16_t& 
   line.append(defaultColour);
 }
 
-namespace {
-
-// SplitLine and FlushLine at once for a line that goes into a cell with nothing invisible up
-// to the column width, as nearly all text in tables does; false for any other line.
-bool WrapIntoCell(FormatterRun& run, int width) {
-  FormatterState& s = run.state;
-  const std::string_view text = s.line;
-  const std::size_t reach = std::min(static_cast<std::size_t>(width), text.size());
-  if (reach == 0 || !AllVisible(text.substr(0, reach))) return false;
-  const std::size_t p = SplitPoint(text, reach);
-  // The invisible bytes all stand in the rest.
-  const std::int16_t restInvisible = p < text.size() ? s.invisibleCount : 0;
-  s.lastLineBlank = false;
-  AddLineToCell(run, *s.tables.currentTable, text.substr(0, p), 0);
-  s.line.erase_front(p);
-  s.invisibleCount = restInvisible;
-  s.lastWasSpace = false;
-  return true;
-}
-
-}  // namespace
-
 void WrapLine(FormatterRun& run) {
   FormatterState& s = run.state;
   const int columnWidth = ColumnWidth(run);
@@ -479,7 +438,6 @@ void WrapLine(FormatterRun& run) {
     FlushLine(run);
     return;
   }
-  if (s.cellMode && columnWidth > 0 && WrapIntoCell(run, columnWidth)) return;
   SplitLine(run, width, s.line, s.invisibleCount, s.wrapRest);
   FlushLine(run);
   s.line = s.wrapRest.text;
@@ -502,37 +460,15 @@ void BreakLine(FormatterRun& run, AppendMode mode) {
     }
     if (s.line.empty()) return;
   }
-  if (s.captureMode || s.markerNext || mode == AppendMode::Insert ||
-      mode == AppendMode::WholeLine) {
-    AppendText(run, "\r", mode);
-    return;
-  }
-  // What AppendText does with a lone line end in the other modes, without its text loop.
-  if (mode == AppendMode::NotBlankBefore) s.lastLineBlank = false;
-  if (!s.topOfPage) {
-    if (s.cellMode && table != nullptr) {
-      // WrapLine would hand a line narrower than its column to FlushLine as it is.
-      if (width > 0 && VisibleLength(run) < width) FlushCellLine(run, *s.tables.currentTable);
-      while (!s.line.empty()) WrapLine(run);
-    } else {
-      FlushLine(run);
-    }
-  }
-  if (mode == AppendMode::SpaceAfter) s.lastWasSpace = true;
-  if (mode == AppendMode::BlankLineAfter) s.lastLineBlank = true;
+  AppendText(run, "\r", mode);
 }
 
 void AppendWholeLine(FormatterRun& run, std::string_view text) {
   FormatterState& s = run.state;
   if (text == "\r") text = {};
   if (s.cellMode && CurrentTable(run) != nullptr) {
-    // FlushLine of the text as the line, without putting it there first.
-    text = text.substr(0, support::kMaxText);
-    s.lastLineBlank = text.empty();
-    AddLineToCell(run, *s.tables.currentTable, text, s.invisibleCount);
-    s.line.clear();
-    s.invisibleCount = 0;
-    s.lastWasSpace = false;
+    s.line = text;
+    FlushLine(run);
     return;
   }
   if (!s.topOfPage && run.context.options.viewerMode) CheckPage(run, false);
@@ -552,7 +488,11 @@ void AppendWholeLine(FormatterRun& run, std::string_view text) {
   if (HasVisibleText(trimmed)) s.topOfPage = false;
 }
 
-int RoomBeforeWrap(const FormatterRun& run) {
+namespace {
+
+// The columns a character may still take before the line must wrap: past the column width
+// in a cell, at LINE_WIDTH with the indent outside.
+int WrapRoom(const FormatterRun& run) {
   const FormatterState& s = run.state;
   const int length = static_cast<int>(s.line.size()) - s.invisibleCount;
   if (!s.cellMode) {
@@ -564,16 +504,36 @@ int RoomBeforeWrap(const FormatterRun& run) {
   return SettingsOf(run).lineWidth - length;
 }
 
-namespace {
-
 // A character, or a blank that passed the blank rules, lands in the line; the line is
 // wrapped first when it is full.
 void AppendCharacter(FormatterRun& run, char c) {
   FormatterState& s = run.state;
-  if (RoomBeforeWrap(run) <= 0) WrapLine(run);
+  if (WrapRoom(run) <= 0) WrapLine(run);
   s.lastWasSpace = c == ' ';
   s.line.push_back(c);
   s.topOfPage = false;
+}
+
+// A blank between words: dropped after a blank or on an empty line; in a cell whose line is
+// past the column width it wraps the line; at LINE_BREAK or past the long-line limit it ends
+// the line; otherwise it lands.
+void AppendBlank(FormatterRun& run) {
+  FormatterState& s = run.state;
+  if (s.lastWasSpace || s.line.empty()) return;
+  const int width = s.cellMode && s.outMode == OutMode::Normal ? ColumnWidth(run) : 0;
+  if (width > 0 && VisibleLength(run) > width) {
+    while (VisibleLength(run) > width) {
+      const std::size_t before = s.line.size();
+      WrapLine(run);
+      if (s.line.size() >= before) break;
+    }
+    if (!s.line.empty() && s.line.back() != ' ') s.line.push_back(' ');
+    s.lastWasSpace = true;
+  } else if (VisibleLength(run) >= SettingsOf(run).lineBreak || s.line.size() > kLongLine) {
+    FlushLine(run);
+  } else {
+    AppendCharacter(run, ' ');
+  }
 }
 
 void AppendToLine(FormatterState& s, std::string_view code) {
@@ -583,8 +543,22 @@ void AppendToLine(FormatterState& s, std::string_view code) {
 
 }  // namespace
 
-// AppendCharacter for each character, taking as many at once as can land without a wrap
-// check firing.
+int RoomBeforeWrap(const FormatterRun& run) {
+  const FormatterState& s = run.state;
+  const config::Settings& settings = SettingsOf(run);
+  const int longLine = static_cast<int>(kLongLine + 1 - s.line.size());
+  const int length = static_cast<int>(s.line.size()) - s.invisibleCount;
+  if (!s.cellMode) {
+    const int used = length + (s.indentLevel == 0 ? 0 : IndentWidth(run));
+    return std::min({settings.lineWidth - used, settings.lineBreak - used, longLine});
+  }
+  const int columnWidth = ColumnWidth(run);
+  const int wrapAt =
+      s.outMode == OutMode::Normal && columnWidth > 0 ? columnWidth + 1 : settings.lineWidth;
+  return std::min({wrapAt - length, settings.lineBreak - length, longLine});
+}
+
+// AppendCharacter for each character, taking as many at once as RoomBeforeWrap lets land.
 void AppendPlainCharacters(FormatterRun& run, std::string_view text) {
   FormatterState& s = run.state;
   while (!text.empty()) {
@@ -602,134 +576,6 @@ void AppendPlainCharacters(FormatterRun& run, std::string_view text) {
   }
 }
 
-namespace {
-
-// How many bytes of words and single blanks may land in the line with no rule but adding
-// applying: before each one the line stays short of where a plain character would wrap it,
-// where a blank would end it (LINE_BREAK, the long-line limit) or, in a cell, wrap it.
-int RoomForWords(const FormatterRun& run) {
-  const FormatterState& s = run.state;
-  const config::Settings& settings = SettingsOf(run);
-  const int longLine = static_cast<int>(kLongLine + 1 - s.line.size());
-  const int length = static_cast<int>(s.line.size()) - s.invisibleCount;
-  if (!s.cellMode) {
-    const int used = length + (s.indentLevel == 0 ? 0 : IndentWidth(run));
-    return std::min({settings.lineWidth - used, settings.lineBreak - used, longLine});
-  }
-  const int columnWidth = ColumnWidth(run);
-  const int wrapAt =
-      s.outMode == OutMode::Normal && columnWidth > 0 ? columnWidth + 1 : settings.lineWidth;
-  return std::min({wrapAt - length, settings.lineBreak - length, longLine});
-}
-
-}  // namespace
-
-namespace {
-
-// The column width AppendCellWords works to, or 0 where the words must take the general
-// path: in a cell of a column narrower than LINE_BREAK and the long-line limit, with nothing
-// invisible in the line and the line no longer than a plain character lets it grow.
-int CellWordsWidth(const FormatterRun& run) {
-  const FormatterState& s = run.state;
-  const TableRecord* table = CurrentTable(run);
-  if (!s.cellMode || table == nullptr || table->currentColumn == nullptr ||
-      s.outMode != OutMode::Normal || s.invisibleCount != 0 || run.context.carry.headingJustEnded) {
-    return 0;
-  }
-  const int width = table->currentColumn->width;
-  if (width <= 0 || width >= SettingsOf(run).lineBreak || width > static_cast<int>(kLongLine) ||
-      s.line.size() > static_cast<std::size_t>(width) + 1 || !AllVisible(s.line)) {
-    return 0;
-  }
-  return width;
-}
-
-// Whether AppendWords goes on at the byte: straight text, a blank or a line end.
-bool TakenByWords(char c) { return IsStraightText(c) || c == ' ' || c == '\n' || c == '\r'; }
-
-// AppendWords in a cell of `width` columns (see CellWordsWidth). Each byte follows the general
-// rules: a straight character or a kept blank lands while the line is at most `width` long,
-// else the line is cut at SplitPoint first, as AppendCharacter -> WrapLine -> WrapIntoCell
-// does (a blank that cuts lands only after a non-blank, as AppendInFull has it). The blank
-// rules of LINE_BREAK and the long-line limit never fire below those widths. Here the cut
-// line goes to the cell at once, and runs of words land a block at a time in a local copy
-// of the line. Stops, with the state as the general path would have it, where a cut would
-// meet a "{" (a marker may start there) or at a byte the words do not take; gives the bytes
-// used.
-std::size_t AppendCellWords(FormatterRun& run, int width, std::string_view text) {
-  FormatterState& s = run.state;
-  TableRecord& table = *s.tables.currentTable;
-  const std::uint8_t align = CellAlignment(run, table);
-  const std::size_t full = static_cast<std::size_t>(width) + 1;
-  // The line is line[0, length); a cut moves `line` on rather than moving the rest to the
-  // front. CopyWordBlocks may write up to full + 15 bytes from `line`.
-  std::array<char, 2 * support::kMaxText + 16> room;
-  char* line = room.data();
-  std::size_t head = 0;  // where `line` stands in `room`
-  std::size_t length = s.line.size();
-  std::copy_n(s.line.str().data(), length, line);
-  bool space = s.lastWasSpace;
-  bool landed = false;
-  // WrapIntoCell on the line, which is `full` long. Only a "{" can make part of it invisible:
-  // the line had no colour code, and the words bring none.
-  const auto cut = [&] {
-    if (std::memchr(line, kLinkPrefix.front(), full - 1) != nullptr) return false;
-    const std::size_t p = SplitPoint(std::string_view(line, length), full - 1);
-    AddPaddedCellLine(table, std::string_view(line, p), 0, width, align);
-    head += p;
-    length -= p;
-    if (head + full + 15 > room.size()) {
-      std::copy_n(line + p, length, room.data());
-      head = 0;
-    }
-    line = room.data() + head;
-    s.lastLineBlank = false;
-    return true;
-  };
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (length < full) {
-      bool blankWanted = !space && length > 0;
-      const std::size_t n =
-          CopyWordBlocks(text.substr(i), full - length, blankWanted, line + length);
-      if (n > 0) {
-        i += n;
-        length += n;
-        space = !blankWanted;
-        landed = true;
-        if (i == text.size()) break;
-      }
-    }
-    // One byte by the rules: the blocks stopped at it, or fewer than 16 bytes are left.
-    const char c = text[i];
-    if (IsStraightText(c)) {
-      if (length == full && !cut()) break;
-      line[length++] = c;
-      space = false;
-      landed = true;
-    } else if (c == ' ' || c == '\n') {
-      if (!space && length > 0) {
-        if (length < full) {
-          line[length++] = ' ';
-          landed = true;
-        } else {
-          if (!cut()) break;
-          if (line[length - 1] != ' ') line[length++] = ' ';
-        }
-        space = true;
-      }
-    } else if (c != '\r') {
-      break;
-    }
-    ++i;
-  }
-  s.line = std::string_view(line, length);
-  s.lastWasSpace = space;
-  if (landed) s.topOfPage = false;
-  return i;
-}
-
-}  // namespace
 
 std::size_t AppendWords(FormatterRun& run, std::string_view text) {
   FormatterState& s = run.state;
@@ -740,12 +586,8 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text) {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r')) ++i;
     if (i == text.size() || !IsStraightText(text[i])) return i;
   }
-  if (const int width = CellWordsWidth(run); width > 0) {
-    i = AppendCellWords(run, width, text);
-    if (i == text.size() || !TakenByWords(text[i])) return i;
-  }
   while (i < text.size()) {
-    const int room = RoomForWords(run);
+    const int room = RoomBeforeWrap(run);
     if (room > 0) {
       std::array<char, support::kMaxText + 16> taken;  // room for CopyStraightText's overrun
       const std::size_t limit = static_cast<std::size_t>(room);
@@ -812,10 +654,7 @@ std::size_t AppendWords(FormatterRun& run, std::string_view text) {
   return i;
 }
 
-namespace {
-
-// Everything but the single characters that AppendText takes on its short path.
-[[gnu::noinline]] void AppendInFull(FormatterRun& run, std::string_view text, AppendMode mode) {
+void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
   FormatterState& s = run.state;
   const config::Settings& settings = SettingsOf(run);
   if (s.captureMode) {
@@ -899,21 +738,8 @@ namespace {
       return;
     } else if (b < 32) {
       // other control bytes take no part in the text
-    } else if (c == ' ' && (s.lastWasSpace || s.line.empty())) {
-      // collapsed
-    } else if (c == ' ' && s.cellMode && s.outMode == OutMode::Normal && ColumnWidth(run) > 0 &&
-               VisibleLength(run) > ColumnWidth(run)) {
-      const int width = ColumnWidth(run);
-      while (VisibleLength(run) > width) {
-        const std::size_t before = s.line.size();
-        WrapLine(run);
-        if (s.line.size() >= before) break;
-      }
-      if (!s.line.empty() && s.line.back() != ' ') s.line.push_back(' ');
-      s.lastWasSpace = true;
-    } else if (c == ' ' &&
-               (VisibleLength(run) >= settings.lineBreak || s.line.size() > kLongLine)) {
-      FlushLine(run);
+    } else if (c == ' ') {
+      AppendBlank(run);
     } else {
       AppendCharacter(run, c);
     }
@@ -923,29 +749,6 @@ namespace {
   if (mode == AppendMode::Insert && removedBlanks > 0) {
     AppendText(run, std::string(removedBlanks, ' '), AppendMode::Plain);
   }
-}
-
-}  // namespace
-
-void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
-  FormatterState& s = run.state;
-  // Most text arrives one character at a time: plain ones, and blanks between words.
-  if (text.size() == 1 && mode == AppendMode::Plain && !s.captureMode && !s.markerNext) {
-    if (IsPlainCharacter(text[0])) {
-      AppendCharacter(run, text[0]);
-      return;
-    }
-    if (text[0] == ' ' && !s.preformatted && !s.cellMode) {
-      if (s.lastWasSpace || s.line.empty()) return;
-      if (VisibleLength(run) >= SettingsOf(run).lineBreak || s.line.size() > kLongLine) {
-        FlushLine(run);
-      } else {
-        AppendCharacter(run, ' ');
-      }
-      return;
-    }
-  }
-  AppendInFull(run, text, mode);
 }
 
 }  // namespace formatter

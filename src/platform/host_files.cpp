@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/close_request.h"
+#include "platform/host_names.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -251,7 +252,9 @@ std::string SystemErrorText(int systemError) {
   return ::strerror_r(systemError, buffer, sizeof buffer);
 }
 
-std::string ShortNameOf(std::string_view longName) {
+std::string ShortNameOf(std::string_view hostName) {
+  const std::string spelled = DosSpellingOf(hostName);
+  const std::string_view longName = spelled;
   constexpr std::size_t kBase = 8;
   constexpr std::size_t kExtension = 3;
   std::size_t dot = longName.find_last_of('.');
@@ -309,7 +312,10 @@ std::string LinuxHostFiles::Resolve(std::string_view dosPath, bool shortNames) c
     while (position < dosPath.size() && IsSeparator(dosPath[position])) ++position;
     std::size_t end = position;
     while (end < dosPath.size() && !IsSeparator(dosPath[end])) ++end;
-    const std::string_view component = dosPath.substr(position, end - position);
+    // Compared and made as the host spells it; an 8.3 form is compared as it is.
+    const std::string_view dosComponent = dosPath.substr(position, end - position);
+    const std::string hostComponent = HostNameOf(dosComponent);
+    const std::string_view component = hostComponent;
     position = end;
     if (component.empty() || component == ".") continue;
     if (component == "..") {
@@ -341,7 +347,8 @@ std::string LinuxHostFiles::Resolve(std::string_view dosPath, bool shortNames) c
         ForEachName(path, [&](std::string_view name) {
           if (SameIgnoringCase(name, component)) {
             matches.emplace_back(name);
-          } else if (shortNames && SameIgnoringCase(ShortNameOf(name), component)) {
+          } else if (shortNames &&
+                     SameIgnoringCase(ShortNameOf(name), dosComponent)) {
             shortMatches.emplace_back(name);
           }
         });
@@ -366,7 +373,7 @@ std::string LinuxHostFiles::Resolve(std::string_view dosPath, bool shortNames) c
 std::string LinuxHostFiles::DosCurrentDirectory() const {
   std::string text = "C:";
   if (current_ == "/") return text + "\\";
-  for (char c : current_) text.push_back(c == '/' ? '\\' : c);
+  for (const char c : DosTextOfHost(current_)) text.push_back(c == '/' ? '\\' : c);
   return text;
 }
 

@@ -43,8 +43,9 @@ inline constexpr int kFileExists = 80;
 inline constexpr int kDiskWriteFault = 101;
 }  // namespace dos_error
 
-/// The 8.3 form of a long name: base cut to 8, extension (after the last ".") cut to 3,
-/// upper case; a name beginning with "." keeps it in the base.
+/// The 8.3 form of a long (host) name: base cut to 8, extension (after the last ".") cut to
+/// 3, upper case; a name beginning with "." keeps it in the base. In code page 437, with "_"
+/// for a character that has no form there.
 std::string ShortNameOf(std::string_view longName);
 
 /// The system's text for an error number (errno), as "No space left on device".

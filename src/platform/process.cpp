@@ -12,6 +12,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/host_names.h"
+
 namespace platform {
 
 namespace {
@@ -156,7 +158,8 @@ ProcessInfo ReadProcessInfo(std::string_view executableHostPath, int argc, const
   ProcessInfo info;
   info.programPath = DosProgramPath(executableHostPath);
   std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  // The program reads code page 437; a name it cannot spell there is given by its 8.3 form.
+  for (int i = 1; i < argc; ++i) arguments.push_back(DosTextOfHost(argv[i]));
   info.arguments = BuildArguments(arguments, rootHasEntry);
   std::optional<std::string> temp;
   if (const char* value = std::getenv("TEMP")) temp = value;

@@ -1,5 +1,7 @@
 #include "support/file_services.h"
 
+#include "platform/host_names.h"
+
 #include "support/text_utils.h"
 
 #include <algorithm>
@@ -188,7 +190,7 @@ void FileServices::FindFirst(std::string_view pattern, std::uint8_t attributeMas
   // Only entries the pattern takes can be found: the others need no look at their attributes.
   searchEntries_ =
       platform_.files.List(platform_.files.Resolve(directory, true), [this](std::string_view name) {
-        return WildcardMatch(searchPattern_, name) ||
+        return WildcardMatch(searchPattern_, platform::DosNameOf(name)) ||
                WildcardMatch(searchPattern_, ShortNameOf(name));
       });
   SearchFrom(0);
@@ -217,13 +219,15 @@ void FileServices::SearchFrom(std::size_t index) {
     const std::uint16_t bits = AttributesOf(entry);
     if ((bits & ~allowed) != 0) continue;
     const std::string shortName = ShortNameOf(entry.name);
-    if (!WildcardMatch(searchPattern_, entry.name) && !WildcardMatch(searchPattern_, shortName)) {
+    // The program sees a host name in code page 437, or by its 8.3 form where it has none.
+    const std::string longName = platform::DosNameOf(entry.name);
+    if (!WildcardMatch(searchPattern_, longName) && !WildcardMatch(searchPattern_, shortName)) {
       continue;
     }
     searchNext_ = i + 1;
     lastLfnError_ = 0;
     foundFile_.found = true;
-    foundFile_.longName = entry.name;
+    foundFile_.longName = longName;
     foundFile_.shortName = shortName;
     foundFile_.size = static_cast<std::uint32_t>(std::min<std::uint64_t>(entry.size, 0xFFFFFFFFu));
     foundFile_.attributes = bits;

@@ -208,62 +208,65 @@ TEST_F(LineBuilder, PaddedCellLinePastTheByteLimitKeepsItsText) {
 
 // FlushLine lays its line out in the output's room; it must write what FormatLine (pad off)
 // gives, with the blank after a line the reader would take for a link or anchor line.
-TEST_F(LineBuilder, FlushedLineIsTheFormattedLine) {
+// A flushed line is indented (left alignment) or aligned in LINE_WIDTH, markers and colour
+// codes taking no column; a line the reader would take for a link or anchor line gets a blank
+// after it.
+struct FlushCase {
+  const char* name;
+  std::string text;
+  std::int16_t invisible;
+  std::uint8_t alignment;
+  std::int16_t indentLevel;
+  bool preformatted;
+  bool hanging;
+  std::int16_t lineWidth;
+  std::string written;
+  bool hangingAfter;
+};
+
+TEST_F(LineBuilder, FlushedLineIsIndentedOrAligned) {
   settings.useColors = false;
+  settings.indent = 3;
   context.options.viewerMode = false;
-  const std::string texts[] = {"word",
-                               "two words",
-                               "",
-                               "   ",
-                               "{:AR:1:}",
-                               "{:AN:2:}",
-                               "{:AR:1:} text :}",
-                               "{not a marker:}",
-                               "\x10"
-                               "EQcoloured",
-                               std::string(78, 'x'),
-                               std::string(250, 'y'),
-                               std::string(40, '\x10') + "{:AR:12:}"};
-  std::mt19937 random(3);
-  for (int round = 0; round < 3000; ++round) {
-    const std::string& text = texts[random() % std::size(texts)];
-    const auto alignment = static_cast<std::uint8_t>(random() % 4);
-    const auto indentLevel = static_cast<std::int16_t>(random() % 4);
-    const bool preformatted = random() % 4 == 0;
-    const bool hanging = random() % 2 == 0;
-    const auto invisible = static_cast<std::int16_t>(text.starts_with('\x10') ? 3 : 0);
-    const std::int16_t widths[] = {0, 20, 79, 250};
-    settings.lineWidth = widths[random() % std::size(widths)];
-    settings.indent = static_cast<std::int16_t>(1 + random() % 60);
-    SCOPED_TRACE(::testing::Message()
-                 << "text \"" << text << "\" alignment " << int(alignment) << " indent "
-                 << indentLevel << "x" << settings.indent << " preformatted " << preformatted
-                 << " hanging " << hanging << " LINE_WIDTH " << settings.lineWidth);
-    std::string written[2];
-    for (const bool flushed : {true, false}) {
-      output.text.clear();
-      context.carry.hangingIndent = hanging;
-      FormatterRun run(context);
-      run.state.alignment = alignment;
-      run.state.indentLevel = indentLevel;
-      run.state.preformatted = preformatted;
-      run.state.lastLineBlank = false;
-      if (flushed) {
-        run.state.line = text;
-        run.state.invisibleCount = invisible;
-        FlushLine(run);
-        written[flushed] = output.text;
-      } else {
-        const std::string_view kept =
-            text.find_first_not_of(' ') == std::string::npos ? std::string_view() : text;
-        std::string line;
-        FormatLine(run, kept, invisible, settings.lineWidth, alignment, false, line);
-        if (LooksLikeLinkLine(line) || LooksLikeAnchorLine(line)) line += ' ';
-        written[flushed] = line + "\r\n";
-      }
-      written[flushed] += context.carry.hangingIndent ? " hanging" : "";
-    }
-    ASSERT_EQ(written[true], written[false]);
+  const std::string colour = "\x10" "EQ";
+  const FlushCase cases[] = {
+      {"indented", "word", 0, kAlignmentLeft, 2, false, false, 20, "      word\r\n", false},
+      {"hanging indent, taken", "word", 0, kAlignmentLeft, 2, false, true, 20, "    word\r\n",
+       false},
+      {"preformatted: no indent, hanging kept", "word", 0, kAlignmentLeft, 2, true, true, 20,
+       "word\r\n", true},
+      {"blanks only: an empty line", "   ", 0, kAlignmentLeft, 2, false, true, 20, "\r\n", true},
+      {"centred", "two words", 0, kAlignmentCentre, 2, false, false, 20, "     two words\r\n",
+       false},
+      {"right-aligned, colour takes no column", colour + "coloured", 3, kAlignmentRight, 0, false,
+       false, 20, std::string(12, ' ') + colour + "coloured\r\n", false},
+      {"taken for a link line", "{:AR:1:}", 8, kAlignmentLeft, 0, false, false, 20,
+       "{:AR:1:} \r\n", false},
+      {"taken for an anchor line", "{:AN:2:}", 8, kAlignmentLeft, 0, false, false, 20,
+       "{:AN:2:} \r\n", false},
+      {"indented, no link line", "{:AR:1:}", 8, kAlignmentLeft, 1, false, false, 20,
+       "   {:AR:1:}\r\n", false},
+      {"not a marker", "{not a marker:}", 0, kAlignmentLeft, 0, false, false, 20,
+       "{not a marker:}\r\n", false},
+      {"width 0: as it is", "word", 0, kAlignmentCentre, 2, false, false, 0, "word\r\n", false},
+      {"cut at 255 bytes", std::string(250, 'y'), 0, kAlignmentLeft, 3, false, false, 250,
+       std::string(9, ' ') + std::string(246, 'y') + "\r\n", false},
+  };
+  for (const FlushCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    output.text.clear();
+    settings.lineWidth = c.lineWidth;
+    context.carry.hangingIndent = c.hanging;
+    FormatterRun run(context);
+    run.state.alignment = c.alignment;
+    run.state.indentLevel = c.indentLevel;
+    run.state.preformatted = c.preformatted;
+    run.state.lastLineBlank = false;
+    run.state.line = c.text;
+    run.state.invisibleCount = c.invisible;
+    FlushLine(run);
+    EXPECT_EQ(output.text, c.written);
+    EXPECT_EQ(context.carry.hangingIndent, c.hangingAfter);
   }
 }
 
@@ -487,40 +490,51 @@ TEST_F(LineBuilder, WordsAgreeWithTheByteRules) {
   }
 }
 
-// Words in a cell land a block at a time, and a full cell line is cut at once; the bytes one
-// by one through AppendText must give the same cell lines and the same line state, for any
-// column width, alignment, LINE_BREAK and line the words find. Bytes AppendWords does not
-// take are skipped on both sides, as a tag would be.
-TEST_F(LineBuilder, CellWordsAgreeWithTheByteRules) {
-  const std::vector<std::string> starts = {"",
-                                           "ab",
-                                           "ab ",
-                                           "{x",
-                                           "\x10"
-                                           "EQab",
-                                           "one two three"};
-  std::mt19937 random(5);
-  for (int round = 0; round < 3000; ++round) {
-    settings.useColors = random() % 2 == 0;
-    settings.lineBreak = static_cast<std::int16_t>(5 + random() % 240);
-    const int width = random() % 8 == 0 ? 190 + static_cast<int>(random() % 20)
-                                        : 1 + static_cast<int>(random() % 40);
-    const auto align = static_cast<std::uint8_t>(random() % 4);
-    const std::string start = starts[random() % starts.size()];
-    const std::string text = RandomWords(random, random() % 4 == 0 ? 300 : 40);
-    SCOPED_TRACE(::testing::Message()
-                 << "width " << width << " align " << int(align) << " LINE_BREAK "
-                 << settings.lineBreak << " start \"" << start << "\" text \"" << text << "\"");
+// The text state's words in a cell: each line is cut at the last blank or hyphen that fits
+// the column and padded for it; a word wider than the column is cut at the width.
+struct CellWordsCase {
+  const char* name;
+  int width;
+  std::uint8_t align;
+  const char* start;  ///< already in the line
+  const char* text;
+  const char* shown;  ///< CellRun::Shown after the text and a BreakLine
+};
 
-    CellRun words(context, width, align);
-    CellRun bytes(context, width, align);
-    for (CellRun* side : {&words, &bytes}) AppendText(side->run, start, AppendMode::Plain);
-
-    AppendAsWords(words.run, text, random);
-    AppendAsBytes(bytes.run, text);
-    ASSERT_EQ(words.Shown(), bytes.Shown());
-    for (CellRun* side : {&words, &bytes}) BreakLine(side->run, AppendMode::Plain);
-    ASSERT_EQ(words.Shown(), bytes.Shown());
+TEST_F(LineBuilder, WordsInACellWrapToTheColumn) {
+  settings.useColors = false;
+  const CellWordsCase cases[] = {
+      {"words wrap", 10, kAlignLeft, "", "one two three four five",
+       "line [] invisible 0\n0[one two ]2 0 1\n0[three ]4 0 1\n0[four five]1 0 1\nname ONE TWO"},
+      {"blanks and line ends collapse", 10, kAlignLeft, "", "one  \n two\n\nthree",
+       "line [] invisible 0\n0[one two ]2 0 1\n0[three]5 0 1\nname ONE TWO"},
+      {"a word wider than the column is cut", 6, kAlignLeft, "", "abcdefghijklmno p",
+       "line [] invisible 0\n0[abcdef]0 0 1\n0[ghijkl]0 0 1\n0[mno p]1 0 1\nname ABCDEF"},
+      {"a hyphen is a break point", 8, kAlignLeft, "", "well-known words",
+       "line [] invisible 0\n0[well-]3 0 1\n0[known ]2 0 1\n0[words]3 0 1\nname WELL-"},
+      {"centred lines are padded on both sides", 10, kAlignCentre, "", "ab cd efghijk",
+       "line [] invisible 0\n2[ab cd ]2 0 2\n1[efghijk]2 0 2\nname AB CD"},
+      {"right-aligned", 10, kAlignRight, "", "ab cd efghijk",
+       "line [] invisible 0\n4[ab cd ]0 0 3\n3[efghijk]0 0 3\nname AB CD"},
+      // A blank at the width itself is no break point.
+      {"words after text already in the line", 10, kAlignLeft, "ab ", "cdefgh ij kl",
+       "line [] invisible 0\n0[ab ]7 0 1\n0[cdefgh ]3 0 1\n0[ij kl]5 0 1\nname AB"},
+      {"a wide column takes the line to LINE_BREAK", 200, kAlignLeft, "",
+       "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq "
+       "rrrr ssss tttt uuuu vvvv wwww xxxx yyyy zzzz",
+       "line [] invisible 0\n0[aaaa bbbb cccc dddd]181 0 1\n0[eeee ffff gggg hhhh]181 0 1\n"
+       "0[iiii jjjj kkkk llll]181 0 1\n0[mmmm nnnn oooo pppp]181 0 1\n"
+       "0[qqqq rrrr ssss tttt]181 0 1\n0[uuuu vvvv wwww xxxx]181 0 1\n0[yyyy zzzz]191 0 1\n"
+       "name AAAA BBBB CCCC DDDD"},
+  };
+  for (const CellWordsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CellRun cell(context, c.width, c.align);
+    AppendText(cell.run, c.start, AppendMode::Plain);
+    const std::string_view text = c.text;
+    for (std::size_t i = 0; i < text.size();) i += AppendWords(cell.run, text.substr(i));
+    BreakLine(cell.run, AppendMode::Plain);
+    EXPECT_EQ(cell.Shown(), c.shown);
   }
 }
 

@@ -81,6 +81,17 @@ TEST_F(EndToEnd, LegacyCharacterSetsConvertToUtf8) {
   EXPECT_NE(output.find("\xE2\x94\x80\xE2\x95\x90 ?? \xC2\xB0"), std::string::npos) << output;
 }
 
+// The report is all that standard output gets: no banner follows it at the end.
+TEST_F(EndToEnd, LinkCheckReportsOnStandardOutputAlone) {
+  Write("a.htm", "<p><a href=\"b.htm\">b</a> <a href=\"gone.htm\">gone</a>\n");
+  Write("b.htm", "<p>\n<a href=\"a.htm#x\">a</a>\n");
+  EXPECT_EQ(Run("-check a.htm b.htm"), 1);
+  EXPECT_EQ(Read("out.txt"),
+            "a.htm:1: link to GONE.HTM: no such document\n"
+            "b.htm:2: link to A.HTM#X: no such anchor\n"
+            "2 documents, 3 links, 2 broken\n");
+}
+
 TEST_F(EndToEnd, WithoutArgumentsTheManualIsShown) {
   // XD keeps the cache file, which shows what the viewer formatted.
   EXPECT_EQ(Run("-XD"), 0);
