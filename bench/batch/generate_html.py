@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes a large HTML document of about the given size in megabytes: paragraphs with
 entities and emphasis, lists, headings, links and small tables; with "tables" as the second
-argument, mostly framed tables of several rows with aligned, spanning and nested cells."""
+argument, mostly framed tables of several rows with aligned, spanning and nested cells; with
+"utf8", the mixed document in UTF-8 with a few multibyte characters a paragraph, as real
+documents have them."""
 import random
 import sys
 
@@ -30,6 +32,22 @@ def section(rng, number):
     return "".join(parts)
 
 
+# Letters code page 437 has, punctuation that becomes a stand-in, a no-break space.
+UTF8_WORDS = ("k\u00f6nnen", "caf\u00e9", "Stra\u00dfe", "\u2014", "\u2026", "\u201cquoted\u201d",
+              "5\u00a0\u20ac", "na\u00efve")
+
+
+def utf8_section(rng, number):
+    text = section(rng, number)
+    # A few words of each paragraph's text exchanged for multibyte ones.
+    words = text.split(" ")
+    for _ in range(6):
+        at = rng.randrange(len(words))
+        if "<" not in words[at] and ">" not in words[at] and "&" not in words[at]:
+            words[at] = rng.choice(UTF8_WORDS)
+    return " ".join(words)
+
+
 def table_section(rng, number):
     rows = ["<TABLE BORDER=1 WIDTH=\"90%%\"><CAPTION>Table %d</CAPTION>"
             "<TR><TH>Name<TH>Value<TH>Note<TH>More</TR>\n" % number]
@@ -45,10 +63,11 @@ def table_section(rng, number):
 
 def main():
     megabytes = float(sys.argv[1])
-    make = table_section if len(sys.argv) > 2 and sys.argv[2] == "tables" else section
+    kind = sys.argv[2] if len(sys.argv) > 2 else ""
+    make = {"tables": table_section, "utf8": utf8_section}.get(kind, section)
     target = int(megabytes * 1024 * 1024)
     rng = random.Random(1)
-    out = sys.stdout
+    out = open(sys.stdout.fileno(), "w", encoding="utf-8", closefd=False)
     out.write("<HTML><HEAD><TITLE>Benchmark document</TITLE></HEAD><BODY>\n")
     written = 0
     number = 0
@@ -58,6 +77,7 @@ def main():
         out.write(text)
         written += len(text)
     out.write("</BODY></HTML>\n")
+    out.flush()
 
 
 if __name__ == "__main__":

@@ -77,3 +77,36 @@ for size in $sizes; do
   [ "$size" -le 16 ] || continue
   row "$size" tables
 done
+
+# Documents in UTF-8, a few multibyte characters a paragraph, beside the mixed ASCII ones, with
+# the shipped configuration (AUTO, UTF-8 output with LF); and each read and written as code
+# page 437 with CR LF, as without the character-set keys (-CONFIG sets them back). "cost" is how
+# much slower the shipped run is than that one, for the same document.
+printf '[HXV-SETUP]\nDOCUMENT_CHARSET=\nOUTPUT_CHARSET=CP437\nOUTPUT_LINE_END=CRLF\n' >"$work/cp437.ini"
+printf '\n%-6s %10s %10s %10s %10s %10s %10s\n' charset ascii-MB/s cp437-MB/s cost \
+  utf8-MB/s cp437-MB/s cost
+for size in $sizes; do
+  [ "$size" -le 16 ] || continue
+  ascii="bench$size.htm"
+  utf8="utf8$size.htm"
+  python3 "$here/generate_html.py" "$size" >"$work/$ascii"
+  python3 "$here/generate_html.py" "$size" utf8 >"$work/$utf8"
+  runs=10
+  rounds=1
+  [ "$size" -gt 4 ] || { rounds=5; runs=20; }
+  [ "$size" -gt 1 ] || { rounds=10; runs=30; }
+  figures=$(cd "$work" && measure "$rounds" "$runs" "$hxv" -batch "$ascii" -- \
+    "$runs" "$hxv" -batch -config=cp437.ini "$ascii" -- "$runs" "$hxv" -batch "$utf8" -- \
+    "$runs" "$hxv" -batch -config=cp437.ini "$utf8")
+  line() {
+    mb=$(awk -v b="$(wc -c <"$work/$2")" 'BEGIN { printf "%.2f", b / 1048576 }')
+    rate "$mb" "$(printf '%s\n' "$figures" | sed -n "$1p" | cut -d' ' -f1)"
+  }
+  cost() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.0f%%", (b / a - 1) * 100 }'; }
+  a=$(line 1 "$ascii")
+  a437=$(line 2 "$ascii")
+  u=$(line 3 "$utf8")
+  u437=$(line 4 "$utf8")
+  printf '%-6s %10s %10s %10s %10s %10s %10s\n' "${size}MB" "$a" "$a437" "$(cost "$a" "$a437")" \
+    "$u" "$u437" "$(cost "$u" "$u437")"
+done

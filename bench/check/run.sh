@@ -19,30 +19,12 @@ else
 fi
 echo "set: $(echo $names | wc -w) documents, $(cd "$set_dir" && cat $names | wc -c) bytes"
 
-# The command line holds 255 characters: the batch conversion goes in runs of a few
-# documents, whose times are added; the checker takes them all at once by a mask.
-batch_runs=""
-group=""
-for name in $names; do
-  if [ $(( ${#group} + ${#name} + 1 )) -gt 200 ]; then batch_runs="$batch_runs|$group"; group=""; fi
-  group="$group $name"
-done
-batch_runs="$batch_runs|$group"
 # Best of ten runs each, taking turns (see bench/batch/measure.py); the output goes to $work.
-best() { python3 "$here/../batch/measure.py" 5 2 "$@" | cut -d' ' -f1; }
-batch=0
-IFS='|'
-for group in $batch_runs; do
-  [ -n "$group" ] || continue
-  IFS=' '
-  # shellcheck disable=SC2086
-  took=$(cd "$set_dir" && TEMP="$work" best "$hxv" -batch $group)
-  batch=$(awk -v a="$batch" -v b="$took" 'BEGIN { print a + b }')
-  IFS='|'
-done
-IFS=' '
-check=$(cd "$set_dir" && TEMP="$work" best "$hxv" -check "*.htm")
-lines=$(cd "$set_dir" && TEMP="$work" "$hxv" -check "*.htm" | tail -1)
+figures=$(cd "$set_dir" && TEMP="$work" python3 "$here/../batch/measure.py" 5 \
+  2 "$hxv" -batch $names -- 2 "$hxv" -check $names)
+batch=$(printf '%s\n' "$figures" | sed -n 1p | cut -d' ' -f1)
+check=$(printf '%s\n' "$figures" | sed -n 2p | cut -d' ' -f1)
+lines=$(cd "$set_dir" && TEMP="$work" "$hxv" -check $names | tail -1)
 echo "checker: $lines"
 echo "batch conversion: ${batch} s"
 echo "link check:       ${check} s"

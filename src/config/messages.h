@@ -17,6 +17,22 @@ inline constexpr std::string_view kMessageNotFound = "Message not found: ";
 /// Parameter 1 is cut to this length, its last three characters becoming "...".
 inline constexpr std::size_t kFirstParameterLimit = 40;
 
+/// The texts of the configuration errors, for a file whose messages have not been read yet
+/// (the settings come first): a fault in them must still be readable.
+struct BuiltInMessage {
+  std::string_view id;
+  std::string_view text;
+};
+inline constexpr BuiltInMessage kConfigurationErrorTexts[] = {
+    {"C04", "Defined twice in one section, or a table row exceeds COLS:"},
+    {"C10", "Unknown element procedure: %S1"},
+    {"C12", "Unknown attribute procedure: %S1"},
+    {"C13", "%S1: a number is not allowed here: %S2=%S3"},
+    {"C14", "%S1: unknown key or wrong value: %S2=%S3"},
+    {"I01", "Messages must follow an [INTERFACE] section."},
+    {"I02", "At most %S1 languages can be configured."},
+};
+
 /// The lookups over the tables; all references outlive it.
 class Messages {
  public:
@@ -33,8 +49,16 @@ class Messages {
   /// FatalStop with GetMessage of the identifier and parameters.
   [[noreturn]] void FatalMessage(std::string_view id, std::string_view p1 = {},
                                  std::string_view p2 = {}, std::string_view p3 = {});
+  /// A configuration error's text: the current language's message, or the built-in English
+  /// one (kConfigurationErrorTexts) when that language has none.
+  std::string ConfigurationError(std::string_view id, std::string_view p1 = {},
+                                 std::string_view p2 = {}, std::string_view p3 = {});
 
  private:
+  /// The text with parameter k in place of stem + k.
+  std::string Substituted(std::string text, std::string_view stem, std::string_view p1,
+                          std::string_view p2, std::string_view p3) const;
+
   const MarkupTables& tables_;
   store::StringStore& store_;
   const Settings& settings_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "config/messages.h"
+#include "support/program_exit.h"
 #include "support/text_utils.h"
 
 namespace config {
@@ -20,9 +21,13 @@ Messages MessagesOf(ConfigContext& context) {
   return Messages(context.tables, context.store, context.settings, context.runtime);
 }
 
+// A configuration error is shown in the first language, whichever section the reading has
+// reached, and readable even before any message was read.
 [[noreturn]] void Stop(ConfigContext& context, std::string_view id, std::string_view p1 = {},
                        std::string_view p2 = {}, std::string_view p3 = {}) {
-  MessagesOf(context).FatalMessage(id, p1, p2, p3);
+  context.tables.SelectFirstLanguage();
+  context.runtime.FatalStop(MessagesOf(context).ConfigurationError(id, p1, p2, p3));
+  throw support::ProgramExit{1};  // not reached: the virtual call hides FatalStop's noreturn
 }
 
 [[noreturn]] void UnknownKey(ConfigContext& context, Section section, const KeyValue& entry) {

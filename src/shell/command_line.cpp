@@ -321,6 +321,13 @@ void ParseCommandLine(Program& program) {
   }
 
   if (program.shell.runMode == RunMode::CheckMode) AddMaskDocuments(program);
+  // A batch run converts the documents of a mask, not an index page of them; HXV.out goes
+  // where the command was given.
+  if (program.shell.runMode == RunMode::BatchMode && program.documents.Empty() &&
+      !program.commandLine.wildcardMask.empty()) {
+    AddMaskDocuments(program);
+    collections::ChangeToDirectory(program.files, program.shell.startDirectory);
+  }
   if (!program.documents.Empty()) {
     if (program.commandLine.selectIndexWords) program.FatalStop(program.GetMessage("F10"));
   } else {

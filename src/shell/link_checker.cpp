@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "collections/document_list.h"
+#include "formatter/document_charset.h"
 #include "formatter/document_reader.h"
 #include "formatter/file_document_input.h"
 #include "formatter/formatted_text.h"
@@ -192,7 +193,10 @@ class LinkChecker {
   void Format(const CheckedDocument& document, DocumentFacts& facts) {
     collections::ChangeToDirectory(files_, document.directory);
     formatter::FileDocumentInput fileInput(files_);
-    LineCountingInput input(fileInput);
+    formatter::DecodingDocumentInput decodedInput(fileInput, program_.settings, program_.tables,
+                                                  program_.store);
+    // Counted as the formatter reads it: decoding keeps every line end.
+    LineCountingInput input(decodedInput);
     CheckerHost host(input, facts);
     DiscardedText sink;
     formatter::FormatterContext context{program_.settings,

@@ -52,7 +52,9 @@ void ReadEntries(ViewerContext& context, const std::vector<std::string>& lines,
                  std::vector<BookmarkEntry>& entries, bool saving) {
   std::optional<BookmarkEntry> reading;
   bool sectionOpen = false;
+  int number = 0;
   for (const std::string& line : lines) {
+    ++number;
     if (line.empty() || line[0] == ';') continue;
     if (line == kBookmarkSection) {
       Finish(entries, reading, saving);
@@ -71,8 +73,11 @@ void ReadEntries(ViewerContext& context, const std::vector<std::string>& lines,
     } else if (entry.kind == config::EntryKind::Number && entry.key == kPageKey) {
       reading->page = PageValue(entry.value);
     } else if (entry.kind != config::EntryKind::None) {
+      // Named with the file and the line, so that the user can mend it.
+      const std::string where = BookmarkKey(context.bookmarkFile) + " line " +
+                                std::to_string(number) + " " + std::string(kBookmarkSection);
       context.messages.FatalMessage(entry.kind == config::EntryKind::Number ? "C13" : "C14",
-                                    kBookmarkSection, entry.key, entry.value);
+                                    where, entry.key, entry.value);
     }
   }
   Finish(entries, reading, saving);

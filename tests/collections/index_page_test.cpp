@@ -327,9 +327,10 @@ TEST_F(IndexPageTest, ProgressLineIsOverwrittenByTheNextDocument) {
 
 TEST_F(IndexPageTest, UnwritablePageAndUnreadableEntryStop) {
   Write("a.htm", Page("A"));
-  settings.temporaryDirectory = fake.DosRoot() + "\\GONE";
+  // A name past 40 characters, which the message cuts.
+  settings.temporaryDirectory = fake.DosRoot() + "\\GONE-AWAY-FOR-GOOD";
   EXPECT_THROW(Build(), support::ProgramExit);
-  const std::string name = fake.DosRoot() + "\\GONE\\$$$LFL$$.HTM";
+  const std::string name = fake.DosRoot() + "\\GONE-AWAY-FOR-GOOD\\$$$LFL$$.HTM";
   EXPECT_EQ(runtime.fatalText, "Cannot write " + name.substr(0, 37) + "... (3)");
 
   fake.MakeDirectory("DOCS/folder.htm");

@@ -174,10 +174,10 @@ TEST(ConfigTableSections, ErrorsStop) {
     ConfigFixture f;
     EXPECT_EQ(f.ReadFails(ErrorMessages() + c.text), c.fatal);
   }
-  // An [INTERFACE] header empties the current list, so its own errors find no text.
+  // An error in a later language's section is told in the first language.
   ConfigFixture f;
   EXPECT_EQ(f.ReadFails("[INTERFACE]\n" + ErrorMessages() + "[INTERFACE]\nNAME=x\n"),
-            "Message not found: C14");
+            "C14:[INTERFACE]|NAME|x");
 }
 
 TEST(ConfigTableSections, NumberValuesAreIgnoredOutsideEntities) {
@@ -320,9 +320,10 @@ TEST(ConfigLanguages, MessagesWithoutInterfaceFormOneList) {
   // A further file's messages without [INTERFACE] go to the current list.
   f.Read("[MESSAGE]\nMSG_ID=T02\nSTRING=more\n");
   EXPECT_EQ(f.Messages().MessageText("T02"), "more");
-  // An [INTERFACE] after them would start a language that cannot own them: I01, which
-  // this configuration does not define.
-  EXPECT_EQ(f.ReadFails("[INTERFACE]\nLANGUAGE_CODE=XX\n"), "Message not found: I01");
+  // An [INTERFACE] after them would start a language that cannot own them: I01, which this
+  // configuration does not define, so its built-in text is shown.
+  EXPECT_EQ(f.ReadFails("[INTERFACE]\nLANGUAGE_CODE=XX\n"),
+            "Messages must follow an [INTERFACE] section.");
 }
 
 // The duplicate rules, applied the slow way beside a generated configuration full of

@@ -31,19 +31,26 @@ std::vector<platform::CommandArgument> ArgumentsOf(std::string_view commandLine)
 
 namespace {
 
-std::string FreshDirectory() {
+}  // namespace
+
+std::string FreshTestDirectory() {
+  // The program's DOS paths hold at most 40 characters, and the tests put TEMP and a private
+  // directory's base below this one: under a longer TMPDIR they could not, so it gives way to
+  // /tmp, as the program's own choice of a private directory does.
+  constexpr std::size_t kLongestBase = 14;
+  std::filesystem::path base = std::filesystem::temp_directory_path().lexically_normal();
+  std::string text = base.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  if (text.size() > kLongestBase) text = "/tmp";
   std::random_device device;
-  const std::filesystem::path base = std::filesystem::temp_directory_path();
   for (;;) {
-    const std::filesystem::path candidate = base / ("hxv-test-" + std::to_string(device()));
-    if (std::filesystem::create_directory(candidate)) return candidate.string();
+    const std::string candidate = text + "/hxv" + std::to_string(100000 + device() % 900000);
+    if (std::filesystem::create_directory(candidate)) return candidate;
   }
 }
 
-}  // namespace
-
 FakePlatform::FakePlatform(FakeXms::Kind xmsKind)
-    : xms(xmsKind), root_(FreshDirectory()), platform_{console, sound, clock,        country,
+    : xms(xmsKind), root_(FreshTestDirectory()), platform_{console, sound, clock,        country,
                                                        files,   xms,   closeRequest, process} {
   files.ChangeDirectory(root_);
   // The program sits in the fresh directory, so its configuration can be put beside it.

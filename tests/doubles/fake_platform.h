@@ -43,6 +43,10 @@ std::vector<platform::CommandArgument> ArgumentsOf(std::string_view commandLine)
 /// What standard input holds, a file under Root() that a test writes; missing until then.
 inline constexpr std::string_view kStandardInputFile = "STDIN.TXT";
 
+/// A new directory for one test, under TMPDIR (or /tmp when TMPDIR is too long for the
+/// program's 40-character DOS paths); the caller removes it.
+std::string FreshTestDirectory();
+
 class FakePlatform {
  public:
   explicit FakePlatform(FakeXms::Kind xmsKind = FakeXms::Kind::Present);

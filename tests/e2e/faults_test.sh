@@ -96,7 +96,7 @@ exec 7>&-
 ln -s /dev/zero "$WORK/fifo/zero.htm"
 start=$(now_ms)
 status=0
-(cd "$WORK/fifo" && timeout 10 "$HXV" -BATCH zero.htm > "$WORK/zero.txt") || status=$?
+(cd "$WORK/fifo" && timeout 10 "$HXV" -BATCH zero.htm > "$WORK/zero.txt" 2>&1) || status=$?
 [ "$status" -eq 1 ] || fail "a device as document: exit code $status"
 grep -q "Cannot open ZERO.HTM" "$WORK/zero.txt" || fail "a device as document: $(cat "$WORK/zero.txt")"
 

@@ -6,7 +6,14 @@ SOURCE_DIR=$2
 SOCKET_BASE="hxv-e2e-$$-$RANDOM"
 SESSION_COUNT=0
 SOCKET="$SOCKET_BASE-0"
-WORK=$(mktemp -d)
+# TEMP and the private directories of the runs go below WORK, and the tests' names below
+# them, in DOS paths of at most 40 characters: under a TMPDIR longer than /tmp they would not
+# fit, so it gives way to /tmp.
+work_base=${TMPDIR:-/tmp}
+[ ${#work_base} -le 4 ] || work_base=/tmp
+WORK=$(mktemp -d "$work_base/hxv.XXXXXX")
+# What a run leaves where it was killed (a crash signal) goes with WORK.
+export TMPDIR=$WORK
 cleanup() {
   local i
   for ((i = 0; i <= SESSION_COUNT; i++)); do

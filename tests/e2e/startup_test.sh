@@ -15,5 +15,5 @@ printf '[HXV-SETUP]\r\nLINE_WIDTH=wide\r\n' > "$WORK/bad/HXV.INI"
 start "$WORK/bad"
 wait_for "[exit 1]"
 screen_text | grep -qF "HTML/XML viewer" || fail "banner missing after fatal stop"
-screen_text | grep -qF "Message not found: C14" || fail "fatal text missing"
+screen_text | grep -qF "[HXV-SETUP]: unknown key or wrong value: LINE_WIDTH=wide" || fail "fatal text missing"
 echo PASS

@@ -9,16 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "doubles/fake_platform.h"
+
 namespace {
 
 class EndToEnd : public ::testing::Test {
  protected:
   EndToEnd() {
-    std::random_device device;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    do {
-      directory_ = base / ("hxv-e2e-" + std::to_string(device()));
-    } while (!std::filesystem::create_directory(directory_));
+    directory_ = doubles::FreshTestDirectory();
   }
   ~EndToEnd() override {
     std::error_code ignored;

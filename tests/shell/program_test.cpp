@@ -1,6 +1,8 @@
 #include "shell/program.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
+#include <fstream>
 #include <csignal>
 #include <unistd.h>
 
@@ -163,6 +165,33 @@ TEST_F(ProgramStartUp, MissingEndOfDocumentMessageIsFatal) {
   EXPECT_EQ(Rows()[3], "Message not found: X30");
 }
 
+// A fault in the shipped configuration is readable: in its settings, which come before any
+// message, from the built-in texts; after the German section, in English all the same.
+TEST_F(ProgramStartUp, ConfigurationErrorsShowTheirTextInTheFirstLanguage) {
+  std::ifstream in(std::string(HXV_SOURCE_DIR) + "/data/hxv.ini", std::ios::binary);
+  std::ostringstream shipped;
+  shipped << in.rdbuf();
+  const std::string text = shipped.str();
+  struct Case {
+    const char* name;
+    std::string ini;
+    std::string shown;
+  };
+  std::string badSetting = text;
+  badSetting.replace(badSetting.find("LINE_WIDTH=79"), 13, "LINE_WIDTH=-5");
+  const Case cases[] = {
+      {"setting", badSetting, "[HXV-SETUP]: unknown key or wrong value: LINE_WIDTH=-5"},
+      {"after German", text + "\r\n[ELEMENT]\r\nELEMENT=X\r\nPROCEDURE=NOPE\r\n",
+       "[ELEMENT]: unknown key or wrong value: PROCEDURE=NOPE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.WriteFile("PROG/HXV.INI", c.ini);
+    EXPECT_EQ(StartUp("DOC.HTM"), 1);
+    EXPECT_EQ(Rows()[3], c.shown);
+  }
+}
+
 TEST_F(ProgramStartUp, StandardOutputOptionTakesEffectAfterTheCommandLine) {
   WriteIni();
   ASSERT_EQ(StartUp("-XB"), 0);
@@ -231,6 +260,35 @@ TEST_F(ProgramBatch, ThreeDocumentsAreSeparatedByTwoFormFeedLines) {
   // The report names the file by its full path.
   EXPECT_NE(ScreenText().find("Written: " + fake.Root() + "/HXV.out\n"), std::string::npos)
       << ScreenText();
+}
+
+// A mask stands for the documents it matches, in name order; the text goes to HXV.out where
+// the command was given, and no index page is made.
+TEST_F(ProgramBatch, MaskConvertsItsDocumentsInNameOrder) {
+  WriteIni();
+  fake.WriteFile("b.htm", "beta");
+  fake.WriteFile("a.htm", "alpha");
+  fake.WriteFile("note.txt", "not matched");
+  fake.WriteFile("SUB/c.htm", "gamma");
+  struct Case {
+    const char* tail;
+    int exitCode;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"-BATCH *.htm", 0, "alpha\r\n\f\r\nbeta\r\n"},
+      {"-BATCH SUB\\*.htm", 0, "gamma\r\n"},
+      {"-BATCH *.xyz", 1, ""},  // nothing matches: nothing to convert
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    std::filesystem::remove(fake.Root() + "/HXV.out");
+    fake.files.ChangeDirectory(fake.Root());
+    EXPECT_EQ(RunProgram(c.tail), c.exitCode);
+    EXPECT_EQ(fake.ReadFile("HXV.out"), c.output);
+    EXPECT_FALSE(std::filesystem::exists(fake.Root() + "/$$$LFL$$.HTM"));
+    EXPECT_FALSE(std::filesystem::exists(fake.Root() + "/SUB/HXV.out"));
+  }
 }
 
 TEST_F(ProgramBatch, EachDocumentIsReadFromItsOwnDirectory) {

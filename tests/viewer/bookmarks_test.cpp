@@ -147,14 +147,14 @@ TEST_F(BookmarkTest, BadEntryLinesStopTheProgram) {
     const char* fatal;
   };
   const Case cases[] = {
-      {"PAGE = 7a", "Bad text [BOOKMARK] PAGE = 7a"},
-      {"FILENAME = 123", "Bad number [BOOKMARK] FILENAME = 123"},
-      {"TITLE = x", "Bad text [BOOKMARK] TITLE = x"},
+      {"PAGE = 7a", "Bad text HXV.PAG line 3 [BOOKMARK] PAGE = 7a"},
+      {"FILENAME = 123", "Bad number HXV.PAG line 3 [BOOKMARK] FILENAME = 123"},
+      {"TITLE = x", "Bad text HXV.PAG line 3 [BOOKMARK] TITLE = x"},
   };
   collections::DocumentRecord& document = Document("A.HTM");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    fake.WriteFile("HXV.PAG", "[BOOKMARK]\r\n" + std::string(c.line) + "\r\n");
+    fake.WriteFile("HXV.PAG", "[BOOKMARK]\r\nFILENAME = B.HTM\r\n" + std::string(c.line) + "\r\n");
     runtime.fatalText.clear();
     EXPECT_THROW(LookUp(document), support::ProgramExit);
     EXPECT_EQ(runtime.fatalText, c.fatal);
