@@ -14,13 +14,19 @@ constexpr std::string_view kUpLevel = "..\\";
 constexpr std::string_view kLongExtension = ".HTML";
 constexpr std::string_view kShortExtension = ".HTM";
 constexpr std::string_view kIndexName = "INDEX.HTML";
+constexpr std::string_view kCompressedExtension = ".GZ";
 
 // On DOS a search for a path that ends in "\" finds nothing, so an empty name never exists,
-// even where the host would find the directory itself.
-bool CandidateExists(support::FileServices& files, const std::string& base,
-                     const std::string& name) {
+// even where the host would find the directory itself. A name also stands for its compressed
+// file, name + ".GZ", which then becomes the name: installed manuals link to "x.html" and
+// lie as "x.html.gz".
+bool CandidateExists(support::FileServices& files, const std::string& base, std::string& name) {
   if (name.empty()) return false;
-  return files.FileExists(base + "\\" + name);
+  if (files.FileExists(base + "\\" + name)) return true;
+  if (name == "\\" || support::IsGzipName(name)) return false;
+  if (!files.FileExists(base + "\\" + name + std::string(kCompressedExtension))) return false;
+  name += kCompressedExtension;
+  return true;
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ void FormatToCache(formatter::FormatterContext& context, formatter::FormattedOut
   context.carry.title = kNoTitle;
   // The document is opened by its name alone: OpenDocument made its directory current.
   document.pageCount = formatter::FormatWithTableOfContents(
-      context, files, store.FetchString(document.fileName), document.adobeConversion);
+      context, files, files.HostSpelling(store.FetchString(document.fileName)),
+      document.adobeConversion);
   document.title = store.StoreString(context.carry.title);
   if (const int error = output.Close(); error != 0) {
     context.runtime.FatalStop(context.messages.GetMessage(

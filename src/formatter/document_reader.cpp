@@ -104,7 +104,7 @@ void ValueTooLong(FormatterRun& run, std::string_view id) {
 // Emit of an entity's text; most are a character or a few.
 void EmitEntityText(FormatterRun& run, std::string_view text) {
   const FormatterState& s = run.state;
-  if (s.collectingHeading || s.capsMode) {
+  if (s.contents.collectingHeading || s.capsMode) {
     Emit(run, text);
   } else {
     AppendText(run, text, AppendMode::Plain);
@@ -238,7 +238,7 @@ std::uint64_t DocumentOffset(const FormatterState& s, const char* at) {
 // (ENTITY, a heading, the title), changes them (conversion, CAPS) or makes them a marker.
 bool TextGoesStraight(const FormatterState& s) {
   return s.outMode != OutMode::CollectEntity && !(s.conversion != nullptr && *s.conversion) &&
-         !s.collectingHeading && !s.capsMode && !s.captureMode && !s.markerNext;
+         !s.contents.collectingHeading && !s.capsMode && !s.captureMode && !s.markerNext;
 }
 
 // Text's run while its bytes go straight into the line: text characters, and outside
@@ -544,15 +544,15 @@ namespace {
   std::string out(text);
   const config::Settings& settings = run.context.settings;
   for (char& c : out) {
-    if (s.collectingHeading) {
-      const int limit = settings.lineBreak - 6 - s.tocDepth * settings.indent;
-      if (static_cast<int>(s.headingText.size()) >= limit && c == ' ') {
-        s.collectingHeading = false;
-        s.headingText.append("...");
+    if (s.contents.collectingHeading) {
+      const int limit = settings.lineBreak - 6 - s.contents.tocDepth * settings.indent;
+      if (static_cast<int>(s.contents.headingText.size()) >= limit && c == ' ') {
+        s.contents.collectingHeading = false;
+        s.contents.headingText.append("...");
       } else if (Byte(c) > ' ') {
-        s.headingText.push_back(c);
-      } else if (!s.headingText.empty() && s.headingText.back() != ' ') {
-        s.headingText.push_back(' ');
+        s.contents.headingText.push_back(c);
+      } else if (!s.contents.headingText.empty() && s.contents.headingText.back() != ' ') {
+        s.contents.headingText.push_back(' ');
       }
     }
     if (s.capsMode && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -563,7 +563,7 @@ namespace {
 }  // namespace
 
 void EmitText(FormatterRun& run, std::string_view text, std::uint8_t mode) {
-  if (run.state.collectingHeading || run.state.capsMode) {
+  if (run.state.contents.collectingHeading || run.state.capsMode) {
     EmitCollectedText(run, text, mode);
   } else {
     AppendText(run, text, static_cast<AppendMode>(mode));

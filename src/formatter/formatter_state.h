@@ -235,6 +235,26 @@ struct SplitRest {
   std::int16_t invisible = 0;
 };
 
+/// Lists, headings, links and the table of contents: their counters and the heading being
+/// collected.
+struct ContentsState {
+  std::int16_t listLevel = 0;
+  /// Per level 1..9: 0 for an unordered list, else the next item's number; slot 0 unused.
+  std::array<std::int16_t, kMaxListLevels + 1> listCounters{};
+  std::array<std::int16_t, kMaxHeadingLevels + 1> headingCounters{};  ///< slot 0 unused
+  support::Text headingAnchor;
+  support::Text headingText;
+  bool collectingHeading = false;
+  std::int32_t linkCount = 0;
+  std::int32_t anchorCount = 0;
+  /// 0 before the first entry, the open list levels of the page while entries are written,
+  /// 1 once the page is finished.
+  std::int16_t tocDepth = 0;
+  /// The table-of-contents page file while it is open (name in TEMP_DIRECTORY).
+  std::string tocFileName;
+  bool tocFileOpen = false;
+};
+
 /// Everything one FormatDocument call owns; FormatterState{} is the state at its start
 /// (the caller then sets fileName, conversion and pageNumber).
 struct FormatterState {
@@ -284,21 +304,7 @@ struct FormatterState {
   std::int16_t colourTop = 0;                                   ///< 0 = empty
 
   // Lists, headings, links and the table of contents.
-  std::int16_t listLevel = 0;
-  /// Per level 1..9: 0 for an unordered list, else the next item's number; slot 0 unused.
-  std::array<std::int16_t, kMaxListLevels + 1> listCounters{};
-  std::array<std::int16_t, kMaxHeadingLevels + 1> headingCounters{};  ///< slot 0 unused
-  support::Text headingAnchor;
-  support::Text headingText;
-  bool collectingHeading = false;
-  std::int32_t linkCount = 0;
-  std::int32_t anchorCount = 0;
-  /// 0 before the first entry, the open list levels of the page while entries are written,
-  /// 1 once the page is finished.
-  std::int16_t tocDepth = 0;
-  /// The table-of-contents page file while it is open (name in TEMP_DIRECTORY).
-  std::string tocFileName;
-  bool tocFileOpen = false;
+  ContentsState contents;
 
   // Tables.
   TableContext tables;

@@ -43,6 +43,15 @@ inline void WriteTextLine(FormatterRun& run, std::string_view text) {
   }
 }
 
+// Every text line goes out here, after the page check and the blank-line rules of its
+// writer: it counts on the page, and text on it ends the top of the page, so that empty lines
+// count again.
+void CommitLine(FormatterRun& run, std::string_view text, bool visible) {
+  WriteTextLine(run, text);
+  ++run.state.linesWritten;
+  if (visible) run.state.topOfPage = false;
+}
+
 // An element name held in a colour key, past its page and line columns.
 std::string_view KeyName(std::string_view key) {
   return key.size() > kKeyPrefix ? key.substr(kKeyPrefix) : std::string_view();
@@ -302,10 +311,7 @@ void FlushLine(FormatterRun& run) {
   if (!s.topOfPage || visible) {
     FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth, s.alignment, false,
                s.formattedLine);
-    WriteTextLine(run, s.formattedLine);
-    ++s.linesWritten;
-    // Text has followed the page marker now, so empty lines count again.
-    if (visible) s.topOfPage = false;
+    CommitLine(run, s.formattedLine, visible);
   }
   s.line.clear();
   s.invisibleCount = 0;
@@ -480,12 +486,11 @@ void AppendWholeLine(FormatterRun& run, std::string_view text) {
     s.lastLineBlank = false;
   }
   if (s.alignment == kAlignmentCentre) {
-    WriteTextLine(run, CentreText(text, SettingsOf(run).lineWidth + s.invisibleCount));
+    CommitLine(run, CentreText(text, SettingsOf(run).lineWidth + s.invisibleCount),
+               HasVisibleText(trimmed));
   } else {
-    WriteTextLine(run, text);
+    CommitLine(run, text, HasVisibleText(trimmed));
   }
-  ++s.linesWritten;
-  if (HasVisibleText(trimmed)) s.topOfPage = false;
 }
 
 namespace {

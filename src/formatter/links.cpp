@@ -40,7 +40,7 @@ void AHref(FormatterRun& run, std::string_view value) {
   const std::string upper = Unquote(UpperCase(value));
   const std::string target =
       settings.linkCase == config::LinkCase::Keep ? Unquote(value) : upper;
-  if (settings.adobeConversion == config::AdobeMode::Auto && s.linkCount == 0 &&
+  if (settings.adobeConversion == config::AdobeMode::Auto && s.contents.linkCount == 0 &&
       upper == settings.adobeAutoMatch.str() && s.conversion != nullptr) {
     *s.conversion = true;
   }
@@ -48,9 +48,9 @@ void AHref(FormatterRun& run, std::string_view value) {
     AppendText(run, ":", AppendMode::SpaceAfter);
     return;
   }
-  ++s.linkCount;
+  ++s.contents.linkCount;
   const char separator = run.context.utilities.dateSeparator;
-  WriteMarker(run, LinkLine(target, separator, s.linkCount), LinkMarker(s.linkCount));
+  WriteMarker(run, LinkLine(target, separator, s.contents.linkCount), LinkMarker(s.contents.linkCount));
 }
 
 void AName(FormatterRun& run, std::string_view value) {
@@ -61,9 +61,9 @@ void AName(FormatterRun& run, std::string_view value) {
   }
   const std::string name = Unquote(UpperCase(value));
   FormatterState& s = run.state;
-  ++s.anchorCount;
+  ++s.contents.anchorCount;
   const char separator = run.context.utilities.dateSeparator;
-  WriteMarker(run, AnchorLine(name, separator, s.anchorCount), AnchorMarker(s.anchorCount));
+  WriteMarker(run, AnchorLine(name, separator, s.contents.anchorCount), AnchorMarker(s.contents.anchorCount));
 }
 
 }  // namespace formatter

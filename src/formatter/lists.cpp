@@ -17,17 +17,17 @@ bool HasCounter(std::int16_t level) { return level >= 1 && level <= kMaxListLeve
 void StartList(FormatterRun& run, bool ordered) {
   FormatterState& s = run.state;
   BreakLine(run, AppendMode::BlankLineAfter);
-  ++s.listLevel;
-  s.indentLevel = s.listLevel;
-  if (HasCounter(s.listLevel)) s.listCounters[s.listLevel] = ordered ? 1 : 0;
+  ++s.contents.listLevel;
+  s.indentLevel = s.contents.listLevel;
+  if (HasCounter(s.contents.listLevel)) s.contents.listCounters[s.contents.listLevel] = ordered ? 1 : 0;
 }
 
 void EndList(FormatterRun& run) {
   FormatterState& s = run.state;
-  BreakLine(run, s.listLevel > 1 ? AppendMode::Plain : AppendMode::BlankLineAfter);
-  if (s.listLevel > 0) {
-    --s.listLevel;
-    s.indentLevel = s.listLevel;
+  BreakLine(run, s.contents.listLevel > 1 ? AppendMode::Plain : AppendMode::BlankLineAfter);
+  if (s.contents.listLevel > 0) {
+    --s.contents.listLevel;
+    s.indentLevel = s.contents.listLevel;
   }
 }
 
@@ -35,8 +35,8 @@ void StartListItem(FormatterRun& run) {
   FormatterState& s = run.state;
   BreakLine(run, AppendMode::BlankLineAfter);
   // Outside any list there is no counter to read: the item is unordered.
-  if (HasCounter(s.listLevel) && s.listCounters[s.listLevel] > 0) {
-    std::int16_t& counter = s.listCounters[s.listLevel];
+  if (HasCounter(s.contents.listLevel) && s.contents.listCounters[s.contents.listLevel] > 0) {
+    std::int16_t& counter = s.contents.listCounters[s.contents.listLevel];
     run.context.carry.hangingIndent = true;
     std::array<char, 8> mark;  // up to 32767, ". "
     char* end = std::to_chars(mark.data(), mark.data() + 5, counter).ptr;

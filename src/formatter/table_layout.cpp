@@ -24,6 +24,8 @@
 namespace formatter {
 namespace {
 
+constexpr int kLeastCellPixels = 10;  // a cell WIDTH of this many pixels or fewer changes nothing
+
 // Big numbers stop at the 16-bit maximum instead of wrapping.
 int Number(std::string_view digits) {
   int value = 0;
@@ -343,7 +345,7 @@ void CelWidth(FormatterRun& run, std::string_view value) {
   int width = column->width;
   if (support::IsNumber(*v)) {
     const int pixels = Number(*v);
-    if (pixels > 10) {
+    if (pixels > kLeastCellPixels) {
       ChooseScreenWidth(settings, &table, pixels);
       width = pixels / std::max<int>(settings.pixelsPerColumn, 1);
     }
@@ -353,7 +355,7 @@ void CelWidth(FormatterRun& run, std::string_view value) {
   } else {
     Stop(run, "H15", WithoutPercent(*v));
   }
-  column->width = static_cast<std::int16_t>(std::min(width, settings.lineWidth - 2));
+  column->width = static_cast<std::int16_t>(std::min(width, settings.lineWidth - kColumnMargin));
   column->fixed = true;
 }
 

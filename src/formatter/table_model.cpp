@@ -56,7 +56,7 @@ TableColumn* NewColumn(TableRecord& table, int n, const config::Settings& settin
   if (table.declaredColumns > 0 && table.declaredColumns < table.columnCount) return nullptr;
   TableColumn& column = table.buffers->columns[n - 1];
   column = TableColumn{};
-  int width = (table.width > 0 ? table.width : settings.lineWidth) - 2;
+  int width = (table.width > 0 ? table.width : settings.lineWidth) - kColumnMargin;
   for (int i = 1; i < table.columnCount; ++i) {
     const TableColumn* earlier = table.Column(i);
     if (earlier != nullptr && earlier->fixed) width -= earlier->width + 1;

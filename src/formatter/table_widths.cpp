@@ -5,6 +5,10 @@
 namespace formatter {
 namespace {
 
+constexpr int kUnmeasuredWidth = 8;    // a column whose cells have no text
+constexpr int kNarrowestColumn = 3;    // a table as narrow as this has columns of this width
+constexpr int kFixedWhenShrunkTo = 2;  // a column shrunk to this width is fixed
+
 int VisibleFirstLine(const TableCell& cell) {
   const CellLine& first = cell.lines.front();
   if (PaddedInFront(first)) {
@@ -48,7 +52,7 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
       TableColumn* column = table.Column(i);
       if (column == nullptr || column->fixed) continue;
       int widest = 0;
-      if (column->width <= 0 || column->width == settings.lineWidth - 2) {
+      if (column->width <= 0 || column->width == settings.lineWidth - kColumnMargin) {
         for (int r = 1; r <= table.rowCount; ++r) {
           const TableRow* row = table.Row(r);
           const TableCell* cell = row != nullptr ? row->cells[i - 1] : nullptr;
@@ -57,7 +61,7 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
           }
         }
       }
-      column->width = static_cast<std::int16_t>(widest > 0 ? widest : 8);
+      column->width = static_cast<std::int16_t>(widest > 0 ? widest : kUnmeasuredWidth);
     }
   }
   // The first character of every row line (a frame or a blank) takes a column as well.
@@ -67,7 +71,7 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
   }
   // A nested table's lines, that first character included, must fit its enclosing column.
   const int own = table.parent != nullptr ? table.width - 1 : table.width;
-  const int target = std::max<int>(std::min<int>(own, available), 3 * count);
+  const int target = std::max<int>(std::min<int>(own, available), kNarrowestColumn * count);
   int sum = SumColumnWidths(table);
   // The extra width goes out one column at a time from the left, round after round: every
   // open column gets as many rounds as fit, the first ones one more.
@@ -93,7 +97,7 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
     for (int i = 1; i <= count && sum > target; ++i) {
       TableColumn* column = table.Column(i);
       if (column == nullptr || column->fixed || column->width < threshold) continue;
-      if (column->width > 2) {
+      if (column->width > kFixedWhenShrunkTo) {
         column->width -= 1;
         sum -= 1;
         took = true;
@@ -105,7 +109,7 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
       bool any = false;
       for (int i = 1; i <= count; ++i) {
         if (TableColumn* column = table.Column(i)) {
-          column->width = 3;
+          column->width = kNarrowestColumn;
           column->fixed = false;
           any = true;
         }

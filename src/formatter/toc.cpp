@@ -46,8 +46,8 @@ std::string PageText(std::string_view text) {
 
 void CreatePage(FormatterRun& run) {
   FormatterState& s = run.state;
-  s.tocFileName = run.context.settings.temporaryDirectory.str() + std::string(kTocPageName);
-  s.tocFileOpen = PageOf(run) != nullptr && PageOf(run)->Create(s.tocFileName);
+  s.contents.tocFileName = run.context.settings.temporaryDirectory.str() + std::string(kTocPageName);
+  s.contents.tocFileOpen = PageOf(run) != nullptr && PageOf(run)->Create(s.contents.tocFileName);
   std::string first(1, kFormFeed);
   first += "<HTML><BR>&nbsp;&nbsp;<A NAME=\"GEN_TOC_0\">";
   first += Message(run, "X20");
@@ -57,8 +57,8 @@ void CreatePage(FormatterRun& run) {
 
 void ClosePage(FormatterRun& run) {
   FormatterState& s = run.state;
-  if (s.tocFileOpen && PageOf(run) != nullptr) PageOf(run)->Close();
-  s.tocFileOpen = false;
+  if (s.contents.tocFileOpen && PageOf(run) != nullptr) PageOf(run)->Close();
+  s.contents.tocFileOpen = false;
 }
 
 // The tag being dispatched while a generated link goes through the A element.
@@ -129,14 +129,14 @@ void FileTocPage::Delete() {
 }
 
 void WriteTocLine(FormatterRun& run, std::string_view text) {
-  if (run.state.tocFileOpen && PageOf(run) != nullptr) PageOf(run)->WriteLine(text);
+  if (run.state.contents.tocFileOpen && PageOf(run) != nullptr) PageOf(run)->WriteLine(text);
 }
 
 void WriteTocLink(FormatterRun& run, TocLinkForm form) {
   FormatterState& s = run.state;
   const DispatchedTag tag = SaveTag(s);
   s.elementName = "A";
-  s.attributeValue = s.headingAnchor;
+  s.attributeValue = s.contents.headingAnchor;
   std::string label;
   if (form == TocLinkForm::Header) {
     AppendText(run, "\r\r", AppendMode::Plain);
@@ -155,7 +155,7 @@ void WriteTocLink(FormatterRun& run, TocLinkForm form) {
     DispatchElement(run);
     MatchAttribute(run);
     s.attributeName = "HREF";
-    s.attributeValue = "#" + s.headingAnchor.str();
+    s.attributeValue = "#" + s.contents.headingAnchor.str();
     MatchAttribute(run);
     label = kEntryLabel;
   }
@@ -180,7 +180,7 @@ void WriteHeadingAnchor(FormatterRun& run) {
   const std::string_view start = s.elementString;
   AppendText(run, start.substr(0, std::min(start.find_first_not_of('\r'), start.size())),
              AppendMode::Plain);
-  AName(run, s.headingAnchor);
+  AName(run, s.contents.headingAnchor);
   s.topOfPage = true;
 }
 
@@ -197,33 +197,33 @@ void StartTocEntry(FormatterRun& run, int level) {
   const bool anchorOnly =
       !settings.generateToc && settings.headingAnchors && run.context.options.viewerMode;
   if (!settings.generateToc && !anchorOnly) return;
-  if (s.tocDepth == 0 && !anchorOnly) {
+  if (s.contents.tocDepth == 0 && !anchorOnly) {
     CreatePage(run);
-    s.headingAnchor = kHeaderAnchor;
+    s.contents.headingAnchor = kHeaderAnchor;
     WriteTocLink(run, TocLinkForm::Header);
   }
-  if (level < s.tocDepth) {
-    while (s.tocDepth > level) {
-      --s.tocDepth;
+  if (level < s.contents.tocDepth) {
+    while (s.contents.tocDepth > level) {
+      --s.contents.tocDepth;
       WriteTocLine(run, kCloseLevel);
     }
-    if (level > 0) ++s.headingCounters[level];
-  } else if (level == s.tocDepth) {
-    ++s.headingCounters[level];
+    if (level > 0) ++s.contents.headingCounters[level];
+  } else if (level == s.contents.tocDepth) {
+    ++s.contents.headingCounters[level];
   } else {
-    while (s.tocDepth < level) {
-      ++s.tocDepth;
-      s.headingCounters[s.tocDepth] = 1;
+    while (s.contents.tocDepth < level) {
+      ++s.contents.tocDepth;
+      s.contents.headingCounters[s.contents.tocDepth] = 1;
       WriteTocLine(run, kOpenLevel);
     }
   }
   // No entry is written without the page, so no text is collected for one.
-  s.collectingHeading = !anchorOnly;
-  s.headingText.clear();
+  s.contents.collectingHeading = !anchorOnly;
+  s.contents.headingText.clear();
   if (level == 0) return;
   std::string anchor(kAnchorStem);
-  for (int n = 1; n <= s.tocDepth; ++n) anchor += "_" + std::to_string(s.headingCounters[n]);
-  s.headingAnchor = anchor;
+  for (int n = 1; n <= s.contents.tocDepth; ++n) anchor += "_" + std::to_string(s.contents.headingCounters[n]);
+  s.contents.headingAnchor = anchor;
   if (anchorOnly) {
     WriteHeadingAnchor(run);
   } else {
@@ -235,24 +235,24 @@ void EndTocEntry(FormatterRun& run) {
   FormatterState& s = run.state;
   run.context.carry.headingJustEnded = true;
   if (!run.context.settings.generateToc) return;
-  std::string entry(static_cast<std::size_t>(std::max(0, run.context.settings.indent * s.tocDepth)),
+  std::string entry(static_cast<std::size_t>(std::max(0, run.context.settings.indent * s.contents.tocDepth)),
                     ' ');
   entry += "<LI><A HREF=\"#";
-  entry += s.headingAnchor.str();
+  entry += s.contents.headingAnchor.str();
   entry += "\">";
-  entry += PageText(TrimLeft(TrimRight(s.headingText)));
+  entry += PageText(TrimLeft(TrimRight(s.contents.headingText)));
   entry += "</A></LI>";
   WriteTocLine(run, entry);
-  s.collectingHeading = false;
+  s.contents.collectingHeading = false;
 }
 
 void FinishTocPage(FormatterRun& run) {
   FormatterState& s = run.state;
-  if (!run.context.settings.generateToc || s.tocDepth <= 0) return;
+  if (!run.context.settings.generateToc || s.contents.tocDepth <= 0) return;
   StartTocEntry(run, 0);
   WriteTocLine(run, kPageEnd);
   ClosePage(run);
-  s.tocDepth = 1;
+  s.contents.tocDepth = 1;
 }
 
 std::int32_t FormatWithTableOfContents(FormatterContext& context, support::FileServices& files,

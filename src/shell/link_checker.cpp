@@ -57,7 +57,7 @@ class LineCountingInput : public formatter::DocumentInput {
 };
 
 struct CheckedLink {
-  std::string target;  ///< as the link line holds it: upper case, unquoted
+  std::string target;  ///< as the viewer's link line holds it: upper case, unquoted
   int line = 0;        ///< of the source document
 };
 

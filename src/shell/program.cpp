@@ -267,8 +267,9 @@ void Program::BatchConversion() {
        document = document->next) {
     // Each document is read from its own directory: the list only left the last one current.
     collections::ChangeToDirectory(files, store.FetchString(document->directory));
-    formatter::FormatDocument(setup.context, store.FetchString(document->fileName), 0,
-                              document->adobeConversion);
+    // Named as the host spells it, so that its reports show the name as the user knows it.
+    formatter::FormatDocument(setup.context, files.HostSpelling(store.FetchString(document->fileName)),
+                              0, document->adobeConversion);
     if (document->next != nullptr) output.WriteLine(std::string(1, formatter::kFormFeed));
   }
   if (const int error = output.Close(); error != 0) {

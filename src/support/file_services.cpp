@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+
 namespace support {
 
 namespace {
@@ -165,6 +166,17 @@ int FileServices::CopyStandardInput(std::string_view name, std::string& made) {
   return out.Close();
 }
 
+std::string FileServices::HostSpelling(std::string_view name) const {
+  const std::string host = platform_.files.Resolve(name, true);
+  if (!platform_.files.Stat(host)) return std::string(name);
+  const std::size_t entry = host.rfind('/');
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (IsSeparator(name[i]) || (i == 1 && name[i] == ':')) kept = i + 1;
+  }
+  return std::string(name.substr(0, kept)) + host.substr(entry == std::string::npos ? 0 : entry + 1);
+}
+
 std::string FileServices::HostPath(std::string_view name) const {
   return platform_.files.Resolve(name);
 }
@@ -268,6 +280,7 @@ DocumentFile FileServices::OpenDocumentFile(std::string_view name) {
   int error = 0;
   DocumentFile file = platform_.files.OpenRead(platform_.files.Resolve(name, true), &error);
   lastLfnError_ = error;
+  if (file && IsGzipName(name)) return platform::DecompressingInput(std::move(file));
   return file;
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gzip_input.h"
 #include "platform/platform.h"
 #include "support/short_string.h"
 
@@ -57,6 +58,8 @@ struct Version {
 using DocumentFile = std::unique_ptr<platform::InputFile>;
 
 using platform::ShortNameOf;
+/// Documents named so are read decompressed.
+using platform::IsGzipName;
 /// DOS wildcard match ("*", "?"), case-insensitive; "*.*" matches every name.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
@@ -206,6 +209,9 @@ class FileServices {
   /// (CreateTemporaryText of name; made receives its name); 0 or an error number.
   int CopyStandardInput(std::string_view name, std::string& made);
 
+  /// The name with its last part spelled as the host has the file ("A.HTML" for a.html), for
+  /// messages; unchanged when there is no such file.
+  std::string HostSpelling(std::string_view name) const;
   /// Host path of a DOS path (for the rare caller that must compare files).
   std::string HostPath(std::string_view name) const;
   /// The full DOS path of a name, as a message shows it: "C:\home\ann\HXV.out".

@@ -201,7 +201,8 @@ std::string EndOfDocumentLine(const ViewerContext& context) {
 void OpenCache(ViewerContext& context, ViewerState& state) {
   collections::DocumentRecord& document = *state.viewedDocument;
   if (!config::IsSet(document.cacheFileName)) {
-    ShowMessage(context, "S85", context.store.FetchString(document.fileName));
+    ShowMessage(context, "S85",
+                context.files.HostSpelling(context.store.FetchString(document.fileName)));
     if (context.formatToCache) context.formatToCache(document);
     ShowMessage(context, "");
   }

@@ -18,7 +18,8 @@ class DocumentListTest : public ::testing::Test {
     for (const char* file :
          {"DOCS/A.HTM", "DOCS/X.HTM", "DOCS/OTHER.HTM", "DOCS/SUB/PAGE.HTM", "DOCS/SUB/X.HTM",
           "X.HTM", "A/B.HTM", "BOTH/PAGE.HTML", "BOTH/PAGE.HTM", "SHORT/PAGE.HTM",
-          "IDXL/INDEX.HTML", "IDXL/INDEX.HTM", "IDXS/INDEX.HTM"}) {
+          "IDXL/INDEX.HTML", "IDXL/INDEX.HTM", "IDXS/INDEX.HTM", "GZ/man.html.gz",
+          "GZ/short.htm.gz", "GZ/both.html", "GZ/both.html.gz"}) {
       fake.WriteFile(file, "text");
     }
     fake.MakeDirectory("EMPTY");
@@ -74,6 +75,13 @@ TEST_F(DocumentListTest, TargetsResolveAgainstTheBase) {
       {"\\", "~\\DOCS", "~\\IDXS", "~\\IDXS", "INDEX.HTM"},
       {"sub/", "~\\DOCS", "~\\EMPTY", nullptr, nullptr},
       {"other.htm#part", "~\\DOCS", "~", "~\\DOCS", "OTHER.HTM"},
+      // A name also finds its compressed file, at every step of the extensions.
+      {"man.html", "~\\GZ", "~", "~\\GZ", "MAN.HTML.GZ"},
+      {"man", "~\\GZ", "~", "~\\GZ", "MAN.HTML.GZ"},
+      {"short.html", "~\\GZ", "~", "~\\GZ", "SHORT.HTM.GZ"},
+      {"man.html.gz", "~\\GZ", "~", "~\\GZ", "MAN.HTML.GZ"},
+      {"both.html", "~\\GZ", "~", "~\\GZ", "BOTH.HTML"},  // the plain file first
+      {"man.html.gz.gz", "~\\GZ", "~", nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.target) + " against " + c.base);

@@ -98,7 +98,7 @@ start=$(now_ms)
 status=0
 (cd "$WORK/fifo" && timeout 10 "$HXV" -BATCH zero.htm > "$WORK/zero.txt" 2>&1) || status=$?
 [ "$status" -eq 1 ] || fail "a device as document: exit code $status"
-grep -q "Cannot open ZERO.HTM" "$WORK/zero.txt" || fail "a device as document: $(cat "$WORK/zero.txt")"
+grep -q "Cannot open zero.htm" "$WORK/zero.txt" || fail "a device as document: $(cat "$WORK/zero.txt")"
 
 # Ctrl-C in the viewer: exit code 130, the cache file and the private directory gone.
 TMPDIR="$WORK/tmp" TEMP= start "$WORK/docs" a.htm

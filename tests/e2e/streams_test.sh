@@ -26,8 +26,8 @@ expect() {
 run --version
 expect 0 "hxv 1.0\nConfiguration: $(dirname "$HXV")/hxv.ini\n" ""
 run -BATCH -OUTPUT=- a.html sub/b.html
-expect 0 'first\n\n\f\nsecond\n\n' "Formatting A.HTML
-Formatting B.HTML
+expect 0 'first\n\n\f\nsecond\n\n' "Formatting a.html
+Formatting b.html
 Text written to -"
 # A named output keeps its case, lies in the start directory, and the report names its path.
 run -BATCH -OUTPUT=Both.txt a.html sub/b.html
@@ -45,6 +45,21 @@ run -BATCH -OUTPUT=- -
 expect 0 'piped text\n' "Formatting $(tr a-z A-Z <<<"C:${TEMP//\//\\}")\\\$\$\$INP\$\$.HTM
 Text written to -"
 [ -z "$(ls -A "$TEMP")" ] || fail "left in the temporary directory: $(ls -A "$TEMP")"
+
+# Compressed documents: read decompressed, and a link to "man.html" finds "man.html.gz".
+printf '<p>from the manual</p>' | gzip -c >"$WORK/docs/man.html.gz"
+printf '<p><a href="man.html">the manual</a></p>' >"$WORK/docs/links.html"
+run -BATCH -OUTPUT=- man.html.gz
+expect 0 'from the manual\n\n' "Formatting man.html.gz
+Text written to -"
+start "$WORK/docs" links.html
+wait_for "the manual"
+keys Enter
+wait_for "from the manual"
+screen_text | sed -n 1p | grep -qF "MAN.HTML.GZ" || fail "compressed document not shown"
+keys Escape
+wait_for "[exit 0]"
+stop
 
 # A piped document in the viewer: the keys come from the terminal.
 tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y 25 -c "$WORK/docs" \

@@ -317,7 +317,7 @@ TEST_F(ProgramBatch, OutputNamedAsADocumentStopsWithP10) {
   fake.WriteFile("A.HTM", "alpha");
   fake.WriteFile("HXV.out", "an earlier run's text");
   EXPECT_EQ(RunProgram("-BATCH A.HTM HXV.out"), 1);
-  EXPECT_NE(ScreenText().find("Cannot open HXV.OUT"), std::string::npos) << ScreenText();
+  EXPECT_NE(ScreenText().find("Cannot open HXV.out"), std::string::npos) << ScreenText();
   EXPECT_EQ(fake.ReadFile("HXV.out"), "alpha\r\n\f\r\n");
 }
 

@@ -279,6 +279,28 @@ TEST(FileServices, TextFilesAreWrittenWithCrLf) {
   EXPECT_EQ(files.WriteTextLines("nodir\\x.txt", {"a"}), 3);
 }
 
+TEST(FileServices, HostSpellingOfANameForMessages) {
+  doubles::FakePlatform fake;
+  FileServices files(fake.Get());
+  fake.WriteFile("Sub/Mixed.Html", "x");
+  fake.WriteFile("averylongname.htm", "x");
+  struct Case {
+    const char* name;
+    const char* spelled;
+  };
+  const Case cases[] = {
+      {"SUB\\MIXED.HTML", "SUB\\Mixed.Html"},  // only the file's own part is the host's
+      {"sub/mixed.html", "sub/Mixed.Html"},
+      {"AVERYLON.HTM", "averylongname.htm"},  // the 8.3 form that a search gives
+      {"MISSING.HTM", "MISSING.HTM"},
+      {"SUB", "Sub"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(files.HostSpelling(c.name), c.spelled);
+  }
+}
+
 TEST(FileServices, WindowServices) {
   doubles::FakePlatform fake;
   FileServices files(fake.Get());
