@@ -5,7 +5,9 @@ JOBS ?= $(shell nproc)
 # The tmux runs depend on a loaded machine's timing; a test that fails is run once more.
 CTEST_RETRY ?= --repeat until-pass:2
 
-.PHONY: all build test test-plain test-san run bench clean fuzz fuzz-smoke
+PREFIX ?= /usr/local
+
+.PHONY: all build test test-plain test-san run install bench clean fuzz fuzz-smoke
 
 all: build
 
@@ -29,6 +31,11 @@ test: test-plain test-san
 
 run: build
 	$(BUILD)/hxv $(BUILD)/hxv.htm
+
+# PREFIX/bin/hxv, PREFIX/share/hxv/hxv.ini and hxv.htm, PREFIX/share/man/man1/hxv.1; DESTDIR
+# stages them elsewhere (a package's root).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Batch throughput and peak memory, then the viewer's first page and End timings, on a
 # Release build of their own.

@@ -1,11 +1,13 @@
 #!/bin/sh
 # Viewer benchmarks. Usage: bench/viewer/run.sh [build directory, default build]
-#  1. In process: first page and End over generated formatted text (the viewer alone), the
-#     peak memory and the largest text whose End still reaches the last page.
-#  2. The real program on generated HTML documents of 100 KB, 1 MB and 4 MB: the time from
-#     start to the first page (keys: Esc) and to the last page (keys: End, Esc), with the
-#     peak RSS, and the largest document whose End still ends normally, with the text that
-#     ends the next larger one.
+#  1. In process: first page and End over generated formatted text (the viewer alone) and the
+#     peak memory.
+#  2. The real program on the generated documents of bench/batch (mixed at 1, 4, 16 and 64 MB,
+#     table-heavy at 1, 4 and 16 MB): time to the first page, to End, and to a search from
+#     page 1 for a word on the last page; peak RSS; the batch time of the same file; and the
+#     peers' -dump of it (links, lynx, w3m, when installed) with their peak memory.
+#  3. Start-up (an empty document) and a folder of real manuals one process each, beside the
+#     peers.
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -19,45 +21,99 @@ c++ -std=c++20 -O2 -I"$root/src" -I"$root/tests" "$root/bench/viewer/viewer_benc
 echo "== viewer alone, generated formatted text"
 "$work/viewer_bench"
 
-# A document of about $1 KB: headings, paragraphs with links, a list now and then.
-make_document() {
-  awk -v kb="$1" 'BEGIN {
-    print "<html><head><title>Generated " kb " KB</title></head><body>"
-    size = 0; n = 0
-    while (size < kb * 1024) {
-      n++
-      line = "<h2><a name=\"s" n "\">Section " n "</a></h2><p>Paragraph " n " of running text that the formatter wraps into lines, with a <a href=\"#s" (n > 1 ? n - 1 : 1) "\">link back</a> and some more words to fill the line to a usual length for prose.</p>"
-      if (n % 10 == 0) line = line "<ul><li>first item</li><li>second item</li></ul>"
-      print line
-      size += length(line) + 1
-    }
-    print "</body></html>"
-  }' > "$2"
+measure() { python3 "$root/bench/viewer/measure_keys.py" "$@"; }
+generate() { python3 "$root/bench/batch/generate_html.py" "$@"; }
+cp "$build/hxv.ini" "$work/" 2>/dev/null || true
+peers=""
+for peer in links lynx w3m; do command -v "$peer" >/dev/null 2>&1 && peers="$peers $peer"; done
+peer_command() {
+  case $1 in
+    links) echo "links -dump -width 80" ;;
+    lynx) echo "lynx -dump -width=80" ;;
+    w3m) echo "w3m -dump -cols 80 -T text/html" ;;
+  esac
 }
 
-# Seconds, peak RSS in KB and exit code of the program on a document with keys on stdin.
-run_program() {
-  ( cd "$work" && printf "$2" | /usr/bin/time -f "%e %M" -o "$work/time" \
-      "$build/hxv" "$1" > "$work/out" 2>&1; echo $? > "$work/code" ) || true
-  echo "$(cat "$work/time" | tail -1) $(cat "$work/code")"
+# Keys: Esc (first page), End Esc, F2 "zyzzyva" Enter Esc (a search from page 1 for the word
+# that stands on the document's last page alone).
+printf '\033' > "$work/keys.first"
+printf '\000\117\033' > "$work/keys.end"
+printf '\000\074zyzzyva\r\033' > "$work/keys.search"
+: > "$work/keys.none"
+
+echo "== the program on generated HTML (seconds; peak RSS in MB; best of 5 runs, 1 at 64 MB;"
+echo "   a shared machine: other work runs beside it)"
+printf '%-12s %8s %8s %8s %8s %8s  %s\n' document first End search RSS batch "peers: seconds (RSS MB)"
+row() {
+  size=$1 kind=$2
+  doc="$work/${kind:-mixed}$size.htm"
+  generate "$size" $kind | sed 's|</BODY></HTML>|<P>zyzzyva</P></BODY></HTML>|' > "$doc"
+  runs=5
+  [ "$size" -lt 64 ] || runs=1
+  cd "$work"
+  set -- $(measure "$runs" 600 keys.first "$build/hxv" "$(basename "$doc")")
+  first=$1 rss=$2
+  set -- $(measure "$runs" 600 keys.end "$build/hxv" "$(basename "$doc")")
+  end=$1 rss=$(( $2 > rss ? $2 : rss ))
+  set -- $(measure "$runs" 600 keys.search "$build/hxv" "$(basename "$doc")")
+  search=$1 rss=$(( $2 > rss ? $2 : rss ))
+  set -- $(measure "$runs" 600 keys.none "$build/hxv" -batch "$(basename "$doc")")
+  batch=$1
+  others=""
+  for peer in $peers; do
+    set -- $(measure 1 600 keys.none $(peer_command "$peer") "$doc")
+    if [ "$1" = timeout ]; then
+      others="$others $peer >600"
+    else
+      others="$others $peer $(printf %.3f "$1") ($(awk -v k="$2" 'BEGIN { printf "%.1f", k / 1024 }'))"
+    fi
+  done
+  printf '%-12s %8.3f %8.3f %8.3f %8s %8.3f %s\n' "${kind:-mixed} ${size}MB" "$first" "$end" "$search" \
+    "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')" "$batch" "$others"
+  rm -f "$doc"
+  cd - >/dev/null
 }
+for size in ${VIEWER_SIZES-1 4 16 64}; do row "$size" ""; done
+for size in ${VIEWER_TABLE_SIZES-1 4 16}; do row "$size" tables; done
 
-echo "== the program on generated HTML (seconds, peak RSS KB, exit code)"
-for kb in 100 1024 4096; do
-  make_document "$kb" "$work/doc$kb.htm"
-  echo "$kb KB first page: $(run_program "doc$kb.htm" '\033')"
-  echo "$kb KB End:        $(run_program "doc$kb.htm" '\000\117\033')"
+# Start-up: a batch run of an empty document, best of 200 runs, beside the peers.
+printf '<HTML><BODY></BODY></HTML>\n' > "$work/empty.htm"
+cd "$work"
+set -- $(measure 200 60 keys.none "$build/hxv" -batch empty.htm)
+line="empty document: hxv $(awk -v s="$1" 'BEGIN { printf "%.2f ms", s * 1000 }')"
+for peer in $peers; do
+  set -- $(measure 200 60 keys.none $(peer_command "$peer") empty.htm)
+  line="$line, $peer $(awk -v s="$1" 'BEGIN { printf "%.2f ms", s * 1000 }')"
 done
+echo "$line"
+cd - >/dev/null
 
-# The largest document (to 64 KB) whose End ends normally; beyond it "Max storage used".
-low=1024; high=8192
-while [ $((high - low)) -gt 64 ]; do
-  middle=$(((low + high) / 2))
-  make_document "$middle" "$work/probe.htm"
-  set -- $(run_program probe.htm '\000\117\033')
-  if [ "$3" = 0 ]; then low=$middle; else high=$middle; fi
-done
-echo "largest document End reaches: $low KB"
-make_document "$high" "$work/probe.htm"
-echo "$high KB End: $(run_program probe.htm '\000\117\033')"
-echo "its last words: $(grep -a . "$work/out" | tail -1)"
+# A folder of real manuals, one process per file, as a script or a documentation build does.
+manuals=${MANUALS:-/usr/share/doc/valgrind/html}
+if [ -d "$manuals" ] && ls "$manuals"/*.htm* >/dev/null 2>&1; then
+  python3 - "$build/hxv" "$work" "$manuals" $peers <<'PY'
+import glob, os, subprocess, sys, time
+hxv, work, folder, peers = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+files = sorted(glob.glob(os.path.join(folder, "*.htm*")))
+commands = {"hxv": lambda f: [hxv, "-batch", f]}
+flags = {"links": ["-dump", "-width", "80"], "lynx": ["-dump", "-width=80"],
+         "w3m": ["-dump", "-cols", "80", "-T", "text/html"]}
+for peer in peers:
+    commands[peer] = lambda f, p=peer: [p] + flags[p] + [f]
+best = {}
+for _ in range(5):  # in turns, so that a busy minute falls on all alike
+    for name, make in commands.items():
+        start = time.perf_counter()
+        for f in files:
+            subprocess.run(make(f), cwd=work, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        took = time.perf_counter() - start
+        best[name] = min(best.get(name, took), took)
+line = "folder of %d manuals (%s), one process each:" % (len(files), folder)
+for name, took in best.items():
+    line += " %s %.3f s" % (name, took)
+if "links" in best:
+    line += "; links / hxv = %.1f" % (best["links"] / best["hxv"])
+print(line)
+PY
+fi

@@ -1,6 +1,5 @@
 // Viewer page loading against generated formatted text: the first page on screen and End
-// (every page read into the string store) for several sizes, the peak memory, and the
-// largest text whose last page End still reaches before the store is full.
+// (every page read into the string store) for several sizes, and the peak memory.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,11 +23,11 @@ std::string GeneratedCache(std::size_t bytes) {
   const std::string filler(79, 'x');
   for (int page = 1; text.size() < bytes; ++page) {
     text += "{:PAGE:%D:} " + std::to_string(page) + "\r\n";
-    text += "{:AR:NEXT" + std::to_string(page) + ".HTM-" + std::to_string(page % 30000) + ":}\r\n";
+    text += "{:AR:NEXT" + std::to_string(page) + ".HTM-" + std::to_string(page) + ":}\r\n";
     for (int line = 1; line <= 20; ++line) {
       const std::string row =
           "Page " + std::to_string(page) + " line " + std::to_string(line) + " ";
-      const std::string marker = line == 1 ? "{:AR:" + std::to_string(page % 30000) + ":}" : "";
+      const std::string marker = line == 1 ? "{:AR:" + std::to_string(page) + ":}" : "";
       text += (row + marker + filler).substr(0, 79 + marker.size()) + "\r\n";
     }
   }
@@ -85,7 +84,7 @@ double Milliseconds(Clock::time_point from) {
 
 int main() {
   std::printf("%-10s %12s %12s %10s %12s\n", "text", "first page", "End", "pages", "peak RSS");
-  for (std::size_t kb : {100, 1024, 2048, 4096}) {
+  for (std::size_t kb : {100, 1024, 4096, 16384}) {
     const std::string cache = GeneratedCache(kb * 1024);
     double first = 0, end = 0;
     bool reached = false;
@@ -105,17 +104,8 @@ int main() {
       pages = rig.globals.pageRecordCount;
     }
     std::printf("%7zu KB %9.2f ms %9.2f ms %10d %9ld KB%s\n", kb, first, end, pages, PeakRssKb(),
-                reached ? "" : "  (Max storage used)");
+                reached ? "" : "  (stopped)");
   }
 
-  // The largest generated text whose End still reaches the last page, to 16 KB.
-  std::size_t low = 1024 * 1024, high = 4096 * 1024;
-  while (high - low > 16 * 1024) {
-    const std::size_t middle = (low + high) / 2;
-    Rig rig(GeneratedCache(middle));
-    rig.FirstPage();
-    (rig.End() ? low : high) = middle;
-  }
-  std::printf("largest text End reaches: %zu KB\n", low / 1024);
   return 0;
 }

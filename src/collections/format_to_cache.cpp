@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "collections/index_page.h"
 #include "config/markup_tables.h"
 #include "config/messages.h"
 #include "config/settings.h"
@@ -12,7 +13,6 @@
 namespace collections {
 namespace {
 
-constexpr std::string_view kNoTitle = "? ? ?";
 // Names other runs hold in a shared temporary directory are passed over, this many at most.
 constexpr int kCacheNameAttempts = 1000;
 
@@ -39,7 +39,7 @@ void FormatToCache(formatter::FormatterContext& context, formatter::FormattedOut
     for (int attempt = 0; attempt < kCacheNameAttempts && error == platform::dos_error::kFileExists;
          ++attempt) {
       cacheName = list.TakeCacheFileName(context.settings.temporaryDirectory);
-      error = output.Create(files, cacheName, true);
+      error = output.Create(files, cacheName, formatter::FormattedOutput::Kind::New);
     }
     if (error != 0) CannotMake(context, cacheName, error);
     document.cacheFileName = store.StoreString(cacheName);
@@ -54,6 +54,14 @@ void FormatToCache(formatter::FormatterContext& context, formatter::FormattedOut
     context.runtime.FatalStop(context.messages.GetMessage(
         "P13", "", files.FullName(cacheName), support::FailureReason(output.SystemError(), error)));
   }
+}
+
+bool IsProgramPage(std::string_view fileName) {
+  const std::size_t separator = fileName.find_last_of("\\/");
+  const std::string_view name =
+      separator == std::string_view::npos ? fileName : fileName.substr(separator + 1);
+  return support::WildcardMatch(formatter::kTocPageName.substr(1), name) ||
+         support::WildcardMatch(kIndexPageNames, name);
 }
 
 }  // namespace collections

@@ -1,6 +1,8 @@
 // Formats a document, once, into its own cache file in the temporary directory for the
 // viewer.
 #pragma once
+#include <string_view>
+
 #include "collections/document_list.h"
 #include "formatter/formatted_output.h"
 #include "formatter/formatter_state.h"
@@ -15,5 +17,9 @@ namespace collections {
 /// written.
 void FormatToCache(formatter::FormatterContext& context, formatter::FormattedOutput& output,
                    support::FileServices& files, DocumentList& list, DocumentRecord& document);
+
+/// Whether a document is one of the program's own pages, the table of contents or the
+/// directory index page: they are written in code page 437 and read without decoding.
+bool IsProgramPage(std::string_view fileName);
 
 }  // namespace collections

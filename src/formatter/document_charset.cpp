@@ -276,27 +276,27 @@ bool DecodingDocumentInput::Open(std::string_view fileName) {
   sourceEnded_ = false;
   const std::string_view setting = settings_.documentCharset;
   if (setting.empty() || setting == kCp437Charset) return true;
+  if (inCp437_ && inCp437_(fileName)) return true;
   texts_.Forget();
-  std::string head = ReadSource(setting == kAutoCharset ? kDetectionBytes : kSourceBlock);
+  const std::string_view head =
+      ReadSource(setting == kAutoCharset ? kDetectionBytes : kSourceBlock);
   charset_ = setting == kAutoCharset ? DetectCharset(head) : CanonicalCharset(setting);
   decoder_.emplace(charset_, texts_);
   decoder_->Decode(head, sourceEnded_, decoded_);
   return true;
 }
 
-std::string DecodingDocumentInput::ReadSource(std::size_t size) {
-  std::string bytes(size, '\0');
-  const std::size_t got = input_.Read(bytes);
-  bytes.resize(got);
+std::string_view DecodingDocumentInput::ReadSource(std::size_t size) {
+  if (source_.size() < size) source_.resize(size);
+  const std::size_t got = input_.Read(std::span<char>(source_.data(), size));
   if (got < size) sourceEnded_ = true;
-  return bytes;
+  return {source_.data(), got};
 }
 
 std::size_t DecodingDocumentInput::Read(std::span<char> buffer) {
   if (!decoder_) return input_.Read(buffer);
   while (decoded_.size() - decodedAt_ < buffer.size() && !sourceEnded_) {
-    const std::string bytes = ReadSource(kSourceBlock);
-    decoder_->Decode(bytes, sourceEnded_, decoded_);
+    decoder_->Decode(ReadSource(kSourceBlock), sourceEnded_, decoded_);
   }
   const std::size_t n = std::min(buffer.size(), decoded_.size() - decodedAt_);
   std::memcpy(buffer.data(), decoded_.data() + decodedAt_, n);

@@ -4,12 +4,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "config/markup_tables.h"
 #include "config/settings.h"
@@ -79,12 +81,14 @@ class DocumentDecoder {
 };
 
 /// The document input with the decoding stage in front: passes the bytes through while
-/// DOCUMENT_CHARSET is unset or CP437, else decodes them (AUTO: per document).
+/// DOCUMENT_CHARSET is unset or CP437, or for a document that `inCp437` names (the program's
+/// own pages), else decodes them (AUTO: per document).
 class DecodingDocumentInput : public DocumentInput {
  public:
   DecodingDocumentInput(DocumentInput& input, const config::Settings& settings,
-                        const config::MarkupTables& tables, store::StringStore& store)
-      : input_(input), settings_(settings), texts_(tables, store) {}
+                        const config::MarkupTables& tables, store::StringStore& store,
+                        std::function<bool(std::string_view)> inCp437 = {})
+      : input_(input), settings_(settings), texts_(tables, store), inCp437_(std::move(inCp437)) {}
   bool Open(std::string_view fileName) override;
   std::size_t Read(std::span<char> buffer) override;
   void Close() override { input_.Close(); }
@@ -92,14 +96,16 @@ class DecodingDocumentInput : public DocumentInput {
   const std::string& Charset() const { return charset_; }
 
  private:
-  /// Reads up to `size` more bytes of the document; fewer only at its end.
-  std::string ReadSource(std::size_t size);
+  /// Reads up to `size` more bytes of the document into source_; fewer only at its end.
+  std::string_view ReadSource(std::size_t size);
 
   DocumentInput& input_;
   const config::Settings& settings_;
   CodePointTexts texts_;
+  std::function<bool(std::string_view)> inCp437_;
   std::optional<DocumentDecoder> decoder_;
   std::string charset_;
+  std::string source_;
   std::string decoded_;
   std::size_t decodedAt_ = 0;
   bool sourceEnded_ = false;

@@ -2,6 +2,7 @@
 // the batch output file and to each cache file.
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -22,10 +23,15 @@ class FormattedOutput : public FormattedTextSink {
   FormattedOutput(const FormattedOutput&) = delete;
   FormattedOutput& operator=(const FormattedOutput&) = delete;
 
-  /// Creates (or truncates) the file; 0, or the error number when it cannot be created. With
-  /// exclusive, only a file that does not exist yet is made (kFileExists when it does).
-  int Create(support::FileServices& files, std::string_view name, bool exclusive = false) {
-    writer_ = exclusive ? files.CreateNewText(name) : files.CreateText(name);
+  enum class Kind : std::uint8_t {
+    Replace,  ///< created or truncated
+    Named,    ///< the same for a file the user named: a link to it is followed
+    New,      ///< a temporary file of this run: made only where nothing is (else kFileExists)
+  };
+  /// Creates the file; 0, or the error number when it cannot be created.
+  int Create(support::FileServices& files, std::string_view name, Kind kind = Kind::Replace) {
+    writer_ =
+        kind == Kind::New ? files.CreateNewText(name) : files.CreateText(name, kind == Kind::Named);
     failed_ = false;
     encoding_.reset();
     if (!writer_.IsOpen()) {
@@ -115,11 +121,7 @@ class FormattedOutput : public FormattedTextSink {
   void Flush() {
     const std::size_t used = Used();
     std::string_view text(buffer_.data(), used);
-    if (used > 0 && encoding_) {
-      encoded_.clear();
-      encoding_->Encode(text, encoded_);
-      text = encoded_;
-    }
+    if (used > 0 && encoding_) text = encoding_->Encode(text, encoded_);
     // After a failure nothing more is written: the run ends with its report at Close.
     if (used > 0 && !failed_ && !writer_.Write(text)) failed_ = true;
     if (used > 0) OpenWindow();

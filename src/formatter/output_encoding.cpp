@@ -1,35 +1,69 @@
 #include "formatter/output_encoding.h"
 
+#include <bit>
+#include <cstring>
+
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
 namespace formatter {
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+// The first byte of a word is its lowest.
+static_assert(std::endian::native == std::endian::little);
+
+}  // namespace
 
 OutputEncoding::OutputEncoding(config::OutputCharset charset, config::LineEnd lineEnd)
     : utf8_(charset == config::OutputCharset::Utf8), lf_(lineEnd == config::LineEnd::Lf) {
-  for (int byte = 128; byte < 256; ++byte) {
-    std::string text;
-    platform::AppendUtf8(text, platform::Cp437ToUnicode(static_cast<unsigned char>(byte)));
-    Sequence& sequence = high_[byte - 128];
+  for (int byte = 0; byte < 256; ++byte) {
+    std::string text(1, static_cast<char>(byte));
+    if (byte >= 128 && utf8_) {
+      text.clear();
+      platform::AppendUtf8(text, platform::Cp437ToUnicode(static_cast<unsigned char>(byte)));
+    }
+    if (byte == '\r' && lf_) text.clear();
+    Sequence& sequence = bytes_[byte];
     sequence.size = static_cast<std::uint8_t>(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) sequence.bytes[i] = text[i];
+    std::memcpy(sequence.bytes.data(), text.data(), text.size());
   }
 }
 
-void OutputEncoding::Encode(std::string_view text, std::string& out) const {
-  out.reserve(out.size() + text.size() + text.size() / 8);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 128 && utf8_) {
-      const Sequence& sequence = high_[byte - 128];
-      out.append(sequence.bytes.data(), sequence.size);
-    } else if (c == '\r' && lf_ && i + 1 < text.size() && text[i + 1] == '\n') {
-      continue;
-    } else {
-      out.push_back(c);
+std::string_view OutputEncoding::Encode(std::string_view text, std::string& room) const {
+  // At most three bytes for one, and room to copy a whole word or Sequence at the end.
+  const std::size_t needed = 3 * text.size() + sizeof(std::uint64_t);
+  if (room.size() < needed) room.resize(needed);
+  char* to = room.data();
+  const char* from = text.data();
+  const char* const end = from + text.size();
+  while (from < end) {
+    // Eight bytes at a time up to the first that changes.
+    if (end - from >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, from, sizeof word);
+      std::uint64_t changes = utf8_ ? word & kHighBits : 0;
+      if (lf_) {
+        // Only bytes after the first CR can be taken for one here.
+        const std::uint64_t cr = word ^ (kOnes * '\r');
+        changes |= (cr - kOnes) & ~cr & kHighBits;
+      }
+      std::memcpy(to, from, sizeof word);
+      if (changes == 0) {
+        to += sizeof word;
+        from += sizeof word;
+        continue;
+      }
+      const int same = std::countr_zero(changes) / 8;
+      to += same;
+      from += same;
     }
+    const Sequence& sequence = bytes_[static_cast<unsigned char>(*from++)];
+    std::memcpy(to, sequence.bytes.data(), sequence.bytes.size());
+    to += sequence.size;
   }
+  return {room.data(), static_cast<std::size_t>(to - room.data())};
 }
 
 }  // namespace formatter

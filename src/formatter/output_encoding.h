@@ -15,17 +15,19 @@ class OutputEncoding {
   OutputEncoding(config::OutputCharset charset, config::LineEnd lineEnd);
   /// Whether text is written as it is (code page 437 with CR LF).
   bool Unchanged() const { return !utf8_ && !lf_; }
-  /// Appends `text`, whole lines of code-page-437 text ended by CR LF, to `out`.
-  void Encode(std::string_view text, std::string& out) const;
+  /// `text`, whole lines of code-page-437 text ended by CR LF, encoded in `room` (grown as
+  /// needed, never shrunk); the view is valid until room changes. A CR is only ever a line's
+  /// end there, so with LF every CR goes.
+  std::string_view Encode(std::string_view text, std::string& room) const;
 
  private:
   struct Sequence {
-    std::array<char, 3> bytes{};
+    std::array<char, 4> bytes{};  ///< copied whole; `size` of them count
     std::uint8_t size = 0;
   };
   bool utf8_;
   bool lf_;
-  std::array<Sequence, 128> high_{};  ///< the UTF-8 of bytes 128..255
+  std::array<Sequence, 256> bytes_{};  ///< what each byte becomes
 };
 
 }  // namespace formatter

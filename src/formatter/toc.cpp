@@ -271,9 +271,9 @@ std::int32_t FormatWithTableOfContents(FormatterContext& context, support::FileS
   // A page that could not be created has nothing to format.
   if (!settings.generateToc || !page.Made()) return pageCount;
   if (page.CloseError() != 0) {
-    context.runtime.FatalStop(context.messages.GetMessage(
-        "P13", "", files.FullName(page.MadeName()),
-        support::FailureReason(page.SystemError(), page.CloseError())));
+    context.runtime.FatalStop(
+        context.messages.GetMessage("P13", "", files.FullName(page.MadeName()),
+                                    support::FailureReason(page.SystemError(), page.CloseError())));
   }
   struct TocSwitch {
     config::Settings& settings;

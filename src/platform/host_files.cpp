@@ -347,8 +347,7 @@ std::string LinuxHostFiles::Resolve(std::string_view dosPath, bool shortNames) c
         ForEachName(path, [&](std::string_view name) {
           if (SameIgnoringCase(name, component)) {
             matches.emplace_back(name);
-          } else if (shortNames &&
-                     SameIgnoringCase(ShortNameOf(name), dosComponent)) {
+          } else if (shortNames && SameIgnoringCase(ShortNameOf(name), dosComponent)) {
             shortMatches.emplace_back(name);
           }
         });
@@ -386,8 +385,8 @@ bool LinuxHostFiles::ChangeDirectory(const std::string& hostPath) {
   return true;
 }
 
-std::vector<HostEntry> LinuxHostFiles::List(const std::string& hostDirectory,
-                                       const std::function<bool(std::string_view)>& wanted) const {
+std::vector<HostEntry> LinuxHostFiles::List(
+    const std::string& hostDirectory, const std::function<bool(std::string_view)>& wanted) const {
   // Only the wanted names are sorted: a large directory with few of them sorts little.
   std::vector<std::string> names;
   ForEachName(hostDirectory, [&](std::string_view name) {
@@ -405,7 +404,7 @@ std::vector<HostEntry> LinuxHostFiles::List(const std::string& hostDirectory,
 }
 
 void LinuxHostFiles::ForEachName(const std::string& hostDirectory,
-                            const std::function<void(std::string_view)>& visit) const {
+                                 const std::function<void(std::string_view)>& visit) const {
   struct stat info {};
   const bool known = ::stat(hostDirectory.c_str(), &info) == 0;
   const std::int64_t now = ClockNanoseconds(CLOCK_MONOTONIC);
@@ -479,6 +478,23 @@ bool LinuxHostFiles::RootHasEntry(std::string_view name) const {
   if (name.empty() || name.find('/') != std::string_view::npos) return false;
   struct stat info {};
   return ::lstat(Join("/", name).c_str(), &info) == 0;
+}
+
+bool LinuxHostFiles::DirectoryWritable(const std::string& hostDirectory) const {
+  struct stat info {};
+  return ::stat(hostDirectory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         ::access(hostDirectory.c_str(), W_OK | X_OK) == 0;
+}
+
+bool LinuxHostFiles::MakeDirectories(const std::string& hostDirectory) const {
+  ForgetListings();
+  for (std::size_t slash = hostDirectory.find('/', 1);; slash = hostDirectory.find('/', slash + 1)) {
+    const std::string part = hostDirectory.substr(0, slash);
+    if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  struct stat info {};
+  return ::stat(hostDirectory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool LinuxHostFiles::Remove(const std::string& hostPath) const {
@@ -581,8 +597,8 @@ std::unique_ptr<OutputFile> LinuxHostFiles::CreateNew(const std::string& hostPat
   return Guarded(fd, hostPath, true, error);
 }
 
-std::unique_ptr<OutputFile> LinuxHostFiles::Guarded(int fd, const std::string& hostPath,
-                                                    bool guard, int* error) const {
+std::unique_ptr<OutputFile> LinuxHostFiles::Guarded(int fd, const std::string& hostPath, bool guard,
+                                                    int* error) const {
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     if (error != nullptr) *error = DosErrorOf(errno, hostPath);
@@ -597,7 +613,8 @@ std::unique_ptr<OutputFile> LinuxHostFiles::Guarded(int fd, const std::string& h
 }
 
 std::unique_ptr<OutputFile> LinuxHostFiles::CreateBeside(const std::string& hostPath,
-                                                    std::string& createdPath, int* error) const {
+                                                         std::string& createdPath,
+                                                         int* error) const {
   // The process id keeps two runs apart, the counter two writers of one run; O_EXCL makes a
   // leftover of a crashed run a name to skip, not a file to share.
   ForgetListings();

@@ -103,6 +103,11 @@ class HostFiles {
   virtual bool RootHasEntry(std::string_view name) const = 0;
   /// Removes a file (not a directory); false on failure.
   virtual bool Remove(const std::string& hostPath) const = 0;
+  /// Whether this user may make files in the directory.
+  virtual bool DirectoryWritable(const std::string& hostDirectory) const = 0;
+  /// Makes the directory and any missing parents, each mode 0700 (a user's own files); true
+  /// when it is there afterwards.
+  virtual bool MakeDirectories(const std::string& hostDirectory) const = 0;
 
   /// Null on failure, with the error number in *error when given; a directory or a device
   /// (which never ends) is refused. A pipe stops giving bytes once the program is asked to
@@ -151,6 +156,8 @@ class LinuxHostFiles : public HostFiles {
   std::optional<HostEntry> Stat(const std::string& hostPath) const override;
   bool RootHasEntry(std::string_view name) const override;
   bool Remove(const std::string& hostPath) const override;
+  bool DirectoryWritable(const std::string& hostDirectory) const override;
+  bool MakeDirectories(const std::string& hostDirectory) const override;
   std::unique_ptr<InputFile> OpenRead(const std::string& hostPath,
                                       int* error = nullptr) const override;
   std::unique_ptr<OutputFile> OpenWrite(const std::string& hostPath, bool append,

@@ -132,6 +132,16 @@ bool RemovePrivateTemp(const std::string& privateHost) {
   return ::rmdir(privateHost.c_str()) == 0;
 }
 
+std::string XdgDirectory(const char* value, const char* home, std::string_view fallback) {
+  // The base directory specification ignores a relative value.
+  if (value != nullptr && value[0] == '/') return value;
+  if (home == nullptr || home[0] != '/') return {};
+  std::string directory = home;
+  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  if (directory == "/") directory.clear();
+  return directory + std::string(fallback);
+}
+
 std::uint32_t FreeHeapKb() {
   std::ifstream meminfo("/proc/meminfo");
   std::string line;
@@ -165,6 +175,9 @@ ProcessInfo ReadProcessInfo(std::string_view executableHostPath, int argc, const
   if (const char* value = std::getenv("TEMP")) temp = value;
   const char* tmpdir = std::getenv("TMPDIR");
   info.temp = ChooseTemp(temp, tmpdir != nullptr ? tmpdir : "", info.privateTempHost);
+  const char* home = std::getenv("HOME");
+  info.configHome = XdgDirectory(std::getenv("XDG_CONFIG_HOME"), home, "/.config");
+  info.stateHome = XdgDirectory(std::getenv("XDG_STATE_HOME"), home, "/.local/state");
   const char* noColor = std::getenv("NO_COLOR");
   info.noColor = noColor != nullptr && *noColor != '\0';
   return info;

@@ -38,6 +38,10 @@ struct ProcessInfo {
   std::string privateTempHost;  ///< host path of the private temporary directory, if chosen
   bool noColor = false;         ///< the environment's NO_COLOR is set and not empty
   std::string standardInputHost = "/dev/stdin";  ///< host path that reads standard input
+  /// XDG_CONFIG_HOME (else $HOME/.config) and XDG_STATE_HOME (else $HOME/.local/state) as host
+  /// paths; empty when neither the variable nor HOME gives an absolute path.
+  std::string configHome;
+  std::string stateHome;
 };
 
 /// The TEMP value: the environment's when set, non-empty and at most kMaxTempText long;
@@ -53,6 +57,9 @@ bool MakePrivateTemp(const std::string& privateHost);
 
 /// Removes the private temporary directory if it is empty; true if it is gone.
 bool RemovePrivateTemp(const std::string& privateHost);
+
+/// An XDG base directory: the variable's value when absolute, else HOME + fallback, else empty.
+std::string XdgDirectory(const char* value, const char* home, std::string_view fallback);
 
 /// Free memory in KB (MemAvailable), 0 when unknown.
 std::uint32_t FreeHeapKb();

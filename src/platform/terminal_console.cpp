@@ -125,7 +125,7 @@ class TerminalConsole : public ConsoleDevice {
 
   void SetTitle(std::string_view title) override {
     if (!usable_) return;
-    WriteAll(outputFd_, title_.Set(Cp437ToUtf8(title)));
+    WriteAll(outputFd_, title_.Set(TerminalText(title, utf8_)));
     NoteTitlePushed(outputFd_);
   }
 

@@ -259,7 +259,10 @@ void AddMaskDocuments(Program& program) {
 
 void AddProgramDocument(Program& program) {
   const std::string name = program.shell.programDirectory.str() + program.shell.programName.str();
-  if (program.OpenDocument(name, "") == nullptr) {
+  const std::string& installed = program.shell.installedDataDirectory.str();
+  if (program.OpenDocument(name, "") == nullptr &&
+      (installed.empty() ||
+       program.OpenDocument(installed + program.shell.programName.str(), "") == nullptr)) {
     ShowUsage(program, program.GetMessage("S97", name));
   }
 }

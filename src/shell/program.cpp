@@ -3,6 +3,7 @@
 #include <csignal>
 #include <string>
 
+#include "collections/document_list.h"
 #include "collections/format_to_cache.h"
 #include "config/configuration_reader.h"
 #include "formatter/document_charset.h"
@@ -10,6 +11,8 @@
 #include "formatter/file_document_input.h"
 #include "formatter/formatted_output.h"
 #include "formatter/formatted_text.h"
+#include "platform/host_names.h"
+#include "platform/process.h"
 #include "platform/screen.h"
 #include "shell/command_line.h"
 #include "shell/link_checker.h"
@@ -27,6 +30,7 @@ namespace {
 constexpr std::string_view kIniExtension = ".INI";
 constexpr std::string_view kLogExtension = ".LOG";
 constexpr std::string_view kBatchOutputExtension = ".out";
+constexpr std::string_view kInstalledDataDirectory = "\\SHARE\\";
 
 // The formatter's reports: shown in batch mode, page numbers on the console.
 class FormatterReports : public formatter::FormatterHost {
@@ -49,7 +53,8 @@ class FormatterReports : public formatter::FormatterHost {
 struct FormatterSetup {
   FormatterSetup(Program& program, formatter::FormattedOutput& output)
       : fileInput(program.files),
-        input(fileInput, program.settings, program.tables, program.store),
+        input(fileInput, program.settings, program.tables, program.store,
+              collections::IsProgramPage),
         host(program),
         context{program.settings,
                 program.tables,
@@ -68,6 +73,20 @@ struct FormatterSetup {
   FormatterReports host;
   formatter::FormatterContext context;
 };
+
+// ..\SHARE\HXV\ from the program's directory; empty when it has none.
+std::string InstalledDataDirectory(const std::string& programDirectory,
+                                   const std::string& programName) {
+  if (programDirectory.empty()) return {};
+  return collections::ParentDirectory(programDirectory.substr(0, programDirectory.size() - 1)) +
+         std::string(kInstalledDataDirectory) + programName + "\\";
+}
+
+// The hxv directory of an XDG base directory (a host path), as a DOS path.
+std::string UserDirectory(const std::string& baseHost) {
+  return platform::DosPathOfHost(platform::DosTextOfHost(baseHost)) + "\\" +
+         std::string(kCommandName);
+}
 
 void EmptyTables(config::MarkupTables& tables) {
   tables.elements.clear();
@@ -120,10 +139,21 @@ void Program::StartUp() {
   support::SoundOn(utilities);
 
   const std::string iniName = shell.programName.str() + std::string(kIniExtension);
+  shell.installedDataDirectory =
+      InstalledDataDirectory(shell.programDirectory.str(), shell.programName.str());
   if (files.FileExists(iniName)) {
     ReadConfiguration(iniName);
+  } else if (const std::string installed = shell.installedDataDirectory.str() + iniName;
+             !files.FileExists(shell.programDirectory.str() + iniName) &&
+             !shell.installedDataDirectory.empty() && files.FileExists(installed)) {
+    ReadConfiguration(installed);
   } else {
     ReadConfiguration(shell.programDirectory.str() + iniName);
+  }
+  // The user's own settings, over the ones that came with the program.
+  if (!platform.process.configHome.empty()) {
+    const std::string personal = UserDirectory(platform.process.configHome) + "\\" + iniName;
+    if (files.FileExists(personal)) ReadConfiguration(personal);
   }
 
   viewerGlobals.cursorRoaming = settings.cursorRoaming;
@@ -253,7 +283,9 @@ void Program::BatchConversion() {
       collections::ChangeToDirectory(files, shell.startDirectory);
       outputName = commandLine.outputName;
     }
-    if (const int error = output.Create(files, outputName); error != 0) {
+    const auto kind = commandLine.outputName.empty() ? formatter::FormattedOutput::Kind::Replace
+                                                     : formatter::FormattedOutput::Kind::Named;
+    if (const int error = output.Create(files, outputName, kind); error != 0) {
       FatalStop(GetMessage("P12", outputName, std::to_string(error)));
     }
     written = files.HostPath(outputName);
@@ -274,7 +306,8 @@ void Program::BatchConversion() {
   }
   if (const int error = output.Close(); error != 0) {
     // The file goes as parameter 2, which is not cut to 40 characters.
-    FatalStop(GetMessage("P13", "", outputPath, support::FailureReason(output.SystemError(), error)));
+    FatalStop(
+        GetMessage("P13", "", outputPath, support::FailureReason(output.SystemError(), error)));
   }
 
   ReportMessage(ReportKind::Result, WholeNameMessage("P15", written));
@@ -321,8 +354,20 @@ viewer::ViewerContext Program::ViewerContext() {
       .largestFreeKb = {},
       .endOfDocumentText = shell.endOfDocumentText.str(),
       .version = std::string(kVersion),
-      .bookmarkFile = viewer::BookmarkFileName(shell.programDirectory, shell.programName),
+      .bookmarkFile = BookmarkPlace().first,
+      .bookmarkDirectory = BookmarkPlace().second,
+      .configurationFiles = shell.configurationFiles,
   };
+}
+
+std::pair<std::string, std::string> Program::BookmarkPlace() {
+  const std::string& directory = shell.programDirectory.str();
+  if (directory.empty() || files.DirectoryWritable(directory) ||
+      platform.process.stateHome.empty()) {
+    return {viewer::BookmarkFileName(shell.programDirectory, shell.programName), ""};
+  }
+  const std::string own = UserDirectory(platform.process.stateHome);
+  return {viewer::BookmarkFileName(own + "\\", shell.programName), own};
 }
 
 void Program::FormatIntoCache(collections::DocumentRecord& document) {

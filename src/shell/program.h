@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "collections/document_list.h"
@@ -54,6 +55,9 @@ enum class ReportKind : std::uint8_t { Fatal = 0, Progress = 1, Result = 2 };
 struct ShellState {
   support::Text programName;       ///< `ProgramName`: "HXV"
   support::Text programDirectory;  ///< `ProgramDirectory`: up to its last backslash
+  /// Where an installation puts the configuration and the program's own document, looked at
+  /// when they are not beside the program: "..\SHARE\" + ProgramName + "\" from it.
+  support::Text installedDataDirectory;
   support::Text usageIndent;       ///< `UsageIndent`: blanks, length of ProgramName + 1
   support::Text startDirectory;    ///< `StartDirectory`: restored at the end
   RunMode runMode = RunMode::ViewerMode;
@@ -71,8 +75,8 @@ struct CommandLineState {
   bool saveIndexPage = false;     ///< option CL0: the index page is saved as INDEX.HTML
   bool tableDiagnostics = false;  ///< option XT (XE is the utilities' traceOn)
   std::string outputName;         ///< option CLE as typed: the batch output; "-" for stdout
-  bool standardInputRead = false; ///< a document "-" was copied from standard input
-  std::string standardInputCopy;  ///< the copy's full name, a temporary file of this run
+  bool standardInputRead = false;  ///< a document "-" was copied from standard input
+  std::string standardInputCopy;   ///< the copy's full name, a temporary file of this run
 };
 
 /// `LogFile`: opened on first use only.
@@ -103,6 +107,9 @@ class Program : public support::Runtime {
   void CleanUp();
   /// The batch conversion of every document into ProgramName + ".out".
   void BatchConversion();
+  /// The bookmark file and the directory to make for it: beside the program when that
+  /// directory takes files, else in the user's state directory.
+  std::pair<std::string, std::string> BookmarkPlace();
 
   [[noreturn]] void FatalStop(std::string_view text) override;
   /// A fatal or usage text as one line "hxv: " + text on standard error, in batch mode or

@@ -1,12 +1,10 @@
 #include "support/file_services.h"
 
-#include "platform/host_names.h"
-
-#include "support/text_utils.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "platform/host_names.h"
+#include "support/text_utils.h"
 
 namespace support {
 
@@ -166,6 +164,14 @@ int FileServices::CopyStandardInput(std::string_view name, std::string& made) {
   return out.Close();
 }
 
+bool FileServices::DirectoryWritable(std::string_view directory) {
+  return platform_.files.DirectoryWritable(platform_.files.Resolve(directory));
+}
+
+bool FileServices::MakeDirectories(std::string_view directory) {
+  return platform_.files.MakeDirectories(platform_.files.Resolve(directory));
+}
+
 std::string FileServices::HostSpelling(std::string_view name) const {
   const std::string host = platform_.files.Resolve(name, true);
   if (!platform_.files.Stat(host)) return std::string(name);
@@ -300,9 +306,9 @@ TextFileReader FileServices::OpenTextRead(std::string_view name) {
       platform_.files.OpenRead(platform_.files.Resolve(name, true), &lastIoError_));
 }
 
-TextFileWriter FileServices::CreateText(std::string_view name) {
+TextFileWriter FileServices::CreateText(std::string_view name, bool named) {
   return TextFileWriter(
-      platform_.files.OpenWrite(platform_.files.Resolve(name), false, &lastIoError_));
+      platform_.files.OpenWrite(platform_.files.Resolve(name), false, &lastIoError_, named));
 }
 
 TextFileWriter FileServices::CreateNewText(std::string_view name) {

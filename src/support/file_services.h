@@ -179,7 +179,8 @@ class FileServices {
 
   /// Text files on DOS paths. lastIoError() gives the error number of the last failed open.
   TextFileReader OpenTextRead(std::string_view name);
-  TextFileWriter CreateText(std::string_view name);
+  /// named: the user named the file, so a link to it is followed whoever owns the link.
+  TextFileWriter CreateText(std::string_view name, bool named = false);
   /// A temporary file of this run alone: never an existing file or link. lastIoError() is
   /// platform::dos_error::kFileExists when the name is taken.
   TextFileWriter CreateNewText(std::string_view name);
@@ -209,6 +210,10 @@ class FileServices {
   /// (CreateTemporaryText of name; made receives its name); 0 or an error number.
   int CopyStandardInput(std::string_view name, std::string& made);
 
+  /// Whether files can be made in the directory (a DOS path).
+  bool DirectoryWritable(std::string_view directory);
+  /// Makes the directory and its missing parents (mode 0700); true when it is there then.
+  bool MakeDirectories(std::string_view directory);
   /// The name with its last part spelled as the host has the file ("A.HTML" for a.html), for
   /// messages; unchanged when there is no such file.
   std::string HostSpelling(std::string_view name) const;

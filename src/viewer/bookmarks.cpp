@@ -76,8 +76,8 @@ void ReadEntries(ViewerContext& context, const std::vector<std::string>& lines,
       // Named with the file and the line, so that the user can mend it.
       const std::string where = BookmarkKey(context.bookmarkFile) + " line " +
                                 std::to_string(number) + " " + std::string(kBookmarkSection);
-      context.messages.FatalMessage(entry.kind == config::EntryKind::Number ? "C13" : "C14",
-                                    where, entry.key, entry.value);
+      context.messages.FatalMessage(entry.kind == config::EntryKind::Number ? "C13" : "C14", where,
+                                    entry.key, entry.value);
     }
   }
   Finish(entries, reading, saving);
@@ -128,6 +128,7 @@ int Bookmark(ViewerContext& context, collections::DocumentRecord& document, int 
     text.emplace_back();
   }
   // A file that cannot be replaced keeps its old entries; the save is simply lost.
+  if (!context.bookmarkDirectory.empty()) context.files.MakeDirectories(context.bookmarkDirectory);
   context.files.ReplaceTextLines(context.bookmarkFile, text);
   return 1;
 }

@@ -581,6 +581,13 @@ void ShowInformation(ViewerContext& context, const ViewerState& state) {
   put(kInfoRight, 9, number(globals.linkRecordCount, 0));
   put(kInfoRight, 11, number(context.documents.cacheCounter, 0));
   console.GotoXY(1, footerRow);
+  // The configuration files read, as far as the rows of the help text allow.
+  if (!messages.MessageText("IC1").empty()) {
+    for (const std::string& file : context.configurationFiles) {
+      if (console.WhereY() >= context.settings.screenLines) break;
+      console.WriteLine("  " + messages.GetMessage("IC1", file));
+    }
+  }
   console.WriteLine("  " + messages.GetMessage("HST"));
   console.Write(messages.GetMessage("H99"));
   console.Show();

@@ -238,7 +238,9 @@ struct ViewerContext {
   std::function<std::uint32_t()> largestFreeKb;
   std::string endOfDocumentText;  ///< `EndOfDocumentText`
   std::string version;            ///< the banner's version string
-  std::string bookmarkFile = {};  ///< ProgramDirectory + ProgramName + ".PAG"
+  std::string bookmarkFile = {};  ///< ProgramDirectory + ProgramName + ".PAG", or the user's
+  std::string bookmarkDirectory = {};  ///< made before the first save; empty: beside the program
+  std::vector<std::string> configurationFiles = {};  ///< read at start, for the information screen
 
   DialogContext Dialogs() { return {console, files, messages, utilities, globals.keys}; }
   /// The DateSeparator character of the country.

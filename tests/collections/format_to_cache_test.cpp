@@ -1,7 +1,6 @@
 #include "collections/format_to_cache.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "config/configuration_reader.h"
 #include "formatter/formatter_fixture.h"
 
 namespace collections {
@@ -71,7 +71,8 @@ TEST_F(FormatToCacheTest, PassesOverCacheNamesThatExist) {
   platform.WriteFile("TMP/$$$00000.THM", "another run's text");
   platform.WriteFile("victim.txt", "keep me");
   const std::string tmp = platform.Root() + "/TMP/";
-  ASSERT_EQ(::symlink((platform.Root() + "/victim.txt").c_str(), (tmp + "$$$00001.THM").c_str()), 0);
+  ASSERT_EQ(::symlink((platform.Root() + "/victim.txt").c_str(), (tmp + "$$$00001.THM").c_str()),
+            0);
   ASSERT_EQ(::symlink((platform.Root() + "/none.txt").c_str(), (tmp + "$$$00002.THM").c_str()), 0);
   DocumentRecord& document = AddDocument("A.HTM", "<HTML>own text");
   FormatToCache(cacheContext, cacheOutput, files, list, document);
@@ -107,14 +108,54 @@ TEST_F(FormatToCacheTest, FailedWriteOrCloseStopsWithTheReason) {
     EXPECT_THROW(FormatToCache(cacheContext, cacheOutput, files, list, document),
                  support::ProgramExit);
     const std::string name = store.FetchString(document.cacheFileName);
-    EXPECT_EQ(runtime.fatalText,
-              "Cannot write " + files.FullName(name) + ": " + c.reason);
+    EXPECT_EQ(runtime.fatalText, "Cannot write " + files.FullName(name) + ": " + c.reason);
   }
   platform.files.failOpenWrites = 1;
   DocumentRecord& unmade = AddDocument("B.HTM", "<HTML>b");
-  EXPECT_THROW(FormatToCache(cacheContext, cacheOutput, files, list, unmade),
-               support::ProgramExit);
+  EXPECT_THROW(FormatToCache(cacheContext, cacheOutput, files, list, unmade), support::ProgramExit);
   EXPECT_FALSE(config::IsSet(unmade.cacheFileName));
+}
+
+// The contents page is written in code page 437: read as the document's own character set
+// would be (Windows-1252 for these bytes), "Straße" would become "Stra" and a stray letter.
+class ContentsPageTest : public formatter::testing::FormatterTest {
+ protected:
+  void SetUp() override {
+    std::string ini = "C:" + std::string(HXV_SOURCE_DIR) + "/data/hxv.ini";
+    std::replace(ini.begin(), ini.end(), '/', '\\');
+    config::ConfigContext config{settings, tables, store, files, runtime, "HXV", ""};
+    config::ReadConfiguration(config, ini);
+    settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
+    settings.screenLines = 20;
+    platform.MakeDirectory("TMP");
+    settings.temporaryDirectory = "TMP";
+  }
+
+  formatter::DecodingDocumentInput decoding{fileInput, settings, tables, store, IsProgramPage};
+  formatter::FormattedOutput cacheOutput;
+  formatter::FormatterContext cacheContext{settings, tables,      messages, store,
+                                           runtime,  utilities,   decoding, cacheOutput,
+                                           host,     carry,       {.viewerMode = true}};
+  DocumentList list;
+};
+
+TEST_F(ContentsPageTest, IsReadInTheCodePage437ItIsWrittenIn) {
+  ASSERT_TRUE(settings.generateToc);
+  platform.WriteFile("U.HTM", "<H1>Stra\xC3\x9F" "e</H1><P>text</P>");
+  auto record = std::make_unique<DocumentRecord>();
+  record->fileName = store.StoreString("U.HTM");
+  DocumentRecord& document = list.Append(std::move(record));
+  FormatToCache(cacheContext, cacheOutput, files, list, document);
+  const std::string cache = platform.ReadFile("TMP/$$$00000.THM");
+  std::size_t count = 0;
+  for (std::size_t at = cache.find("Stra\xE1" "e"); at != std::string::npos;
+       at = cache.find("Stra\xE1" "e", at + 1)) {
+    ++count;
+  }
+  EXPECT_EQ(count, 2u) << formatter::testing::Readable(cache);  // the heading and its entry
+  EXPECT_TRUE(IsProgramPage("TMP\\$$$TOC$$.HTM"));
+  EXPECT_TRUE(IsProgramPage("$$$lfl01.htm"));
+  EXPECT_FALSE(IsProgramPage("TOC.HTM"));
 }
 
 }  // namespace

@@ -153,10 +153,13 @@ TEST_F(ShippedConfiguration, EveryMessageExistsInEachLanguageWithItsPlaceholders
       }
     }
     // Help pages and the information screen: a missing line would shift the rows below it.
+    // The information screen lists the configuration files read after its last line, so it
+    // leaves the rows after HSL free (HSM to HSS), up to its footer HST.
     for (const char* prefix : {"H1", "H2", "HS"}) {
       for (char letter = 'A'; letter <= 'T'; ++letter) {
-        EXPECT_FALSE(messages.MessageText(std::string(prefix) + letter).empty())
-            << code << " " << prefix << letter;
+        const std::string id = std::string(prefix) + letter;
+        const bool listRow = id > "HSL" && id < "HST";
+        EXPECT_EQ(messages.MessageText(id).empty(), listRow) << code << " " << id;
       }
     }
   }

@@ -12,8 +12,8 @@ class FailingOutputFile : public platform::OutputFile {
       : real_(std::move(real)), files_(files) {}
   bool Write(std::string_view bytes) override {
     if (files_.failWritesAfterBytes >= 0) {
-      const auto room = static_cast<std::size_t>(
-          std::max<long long>(0, files_.failWritesAfterBytes - written_));
+      const auto room =
+          static_cast<std::size_t>(std::max<long long>(0, files_.failWritesAfterBytes - written_));
       if (bytes.size() > room) {
         // What fits goes to the disk, as on a real one that fills up.
         real_->Write(bytes.substr(0, room));
@@ -35,9 +35,7 @@ class FailingOutputFile : public platform::OutputFile {
     }
     return error_ != 0 ? error_ : error;
   }
-  int SystemError() const override {
-    return error_ != 0 ? systemError_ : real_->SystemError();
-  }
+  int SystemError() const override { return error_ != 0 ? systemError_ : real_->SystemError(); }
 
  private:
   void Fail() {
@@ -61,8 +59,8 @@ bool FakeFiles::Targets(const std::string& hostPath) const {
                                                   failingName.size(), failingName) == 0);
 }
 
-std::unique_ptr<platform::OutputFile> FakeFiles::Wrapped(
-    std::unique_ptr<platform::OutputFile> file, const std::string& hostPath) const {
+std::unique_ptr<platform::OutputFile> FakeFiles::Wrapped(std::unique_ptr<platform::OutputFile> file,
+                                                         const std::string& hostPath) const {
   if (file == nullptr || !Targets(hostPath)) return file;
   return std::make_unique<FailingOutputFile>(std::move(file), *this);
 }
@@ -77,9 +75,8 @@ std::unique_ptr<platform::InputFile> FakeFiles::OpenRead(const std::string& host
   return real.OpenRead(hostPath, error);
 }
 
-std::unique_ptr<platform::OutputFile> FakeFiles::OpenWrite(const std::string& hostPath,
-                                                           bool append, int* error,
-                                                           bool followAnyLink) const {
+std::unique_ptr<platform::OutputFile> FakeFiles::OpenWrite(const std::string& hostPath, bool append,
+                                                           int* error, bool followAnyLink) const {
   if (failOpenWrites > 0 && Targets(hostPath)) {
     --failOpenWrites;
     if (error != nullptr) *error = openError;

@@ -36,6 +36,12 @@ class FakeFiles : public platform::HostFiles {
   }
   bool RootHasEntry(std::string_view name) const override { return real.RootHasEntry(name); }
   bool Remove(const std::string& hostPath) const override { return real.Remove(hostPath); }
+  bool DirectoryWritable(const std::string& hostDirectory) const override {
+    return real.DirectoryWritable(hostDirectory);
+  }
+  bool MakeDirectories(const std::string& hostDirectory) const override {
+    return real.MakeDirectories(hostDirectory);
+  }
   std::unique_ptr<platform::InputFile> OpenRead(const std::string& hostPath,
                                                 int* error = nullptr) const override;
   std::unique_ptr<platform::OutputFile> OpenWrite(const std::string& hostPath, bool append,

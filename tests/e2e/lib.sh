@@ -12,6 +12,8 @@ SOCKET="$SOCKET_BASE-0"
 work_base=${TMPDIR:-/tmp}
 [ ${#work_base} -le 4 ] || work_base=/tmp
 WORK=$(mktemp -d "$work_base/hxv.XXXXXX")
+# A personal configuration of whoever runs the tests must not change what they see.
+export XDG_CONFIG_HOME="$WORK/.config" XDG_STATE_HOME="$WORK/.state"
 # What a run leaves where it was killed (a crash signal) goes with WORK.
 export TMPDIR=$WORK
 cleanup() {

@@ -45,6 +45,15 @@ TEST(Process, ArgumentsAreTokensOfTheirOwn) {
   }
 }
 
+TEST(Process, XdgDirectoriesFromTheirVariableElseHome) {
+  EXPECT_EQ(XdgDirectory("/x/conf", "/home/ann", "/.config"), "/x/conf");
+  EXPECT_EQ(XdgDirectory(nullptr, "/home/ann", "/.config"), "/home/ann/.config");
+  EXPECT_EQ(XdgDirectory("relative", "/home/ann/", "/.config"), "/home/ann/.config");
+  EXPECT_EQ(XdgDirectory("", "/", "/.local/state"), "/.local/state");
+  EXPECT_EQ(XdgDirectory(nullptr, nullptr, "/.config"), "");
+  EXPECT_EQ(XdgDirectory(nullptr, "", "/.config"), "");
+}
+
 TEST(Process, AnyNumberOfLongArgumentsIsKeptWhole) {
   const auto none = [](std::string_view) { return false; };
   std::vector<std::string> arguments;

@@ -25,8 +25,10 @@ class EndToEnd : public ::testing::Test {
 
   /// Runs hxv with the arguments in the directory (TEMP there too); the exit code.
   int Run(const std::string& arguments) {
+    // XDG_CONFIG_HOME there too: a personal configuration must not change the run.
     const std::string command = "cd '" + directory_.string() + "' && TEMP='" + directory_.string() +
-                                "' '" + HXV_BINARY + "' " + arguments +
+                                "' XDG_CONFIG_HOME='" + directory_.string() + "' '" + HXV_BINARY +
+                                "' " + arguments +
                                 " </dev/null >out.txt 2>&1; echo $? >code.txt";
     if (std::system(command.c_str()) != 0) return -1;
     return std::stoi(Read("code.txt"));

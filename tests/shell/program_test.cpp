@@ -11,6 +11,8 @@
 
 #include "shell/program_fixture.h"
 #include "store/string_store.h"
+#include "viewer/bookmarks.h"
+#include "viewer/view.h"
 
 namespace shelltest {
 namespace {
@@ -131,6 +133,87 @@ TEST_F(ProgramStartUp, ConfigurationInTheCurrentDirectoryIsPreferred) {
   fake.files.ChangeDirectory(fake.Root());  // the first run left it in PROG
   ASSERT_EQ(StartUp(""), 0);
   EXPECT_EQ(program->settings.lineWidth, 60);
+}
+
+TEST_F(ProgramStartUp, AnInstalledProgramFindsItsDataInShare) {
+  // make install: bin/hxv, share/hxv/hxv.ini and hxv.htm.
+  fake.process.programPath = support::UpperCase(fake.DosRoot()) + "\\USR\\BIN\\HXV";
+  fake.MakeDirectory("usr/bin");
+  fake.WriteFile("usr/share/hxv/hxv.ini", IniText());
+  fake.WriteFile("usr/share/hxv/hxv.htm", "the installed manual");
+  fake.MakeDirectory("empty");
+  fake.files.ChangeDirectory(fake.Root() + "/empty");
+  ASSERT_EQ(StartUp("-b"), 0);
+  EXPECT_EQ(program->shell.configurationFiles,
+            std::vector<std::string>{fake.Root() + "/usr/share/hxv/hxv.ini"});
+  ASSERT_FALSE(program->documents.Empty());
+  EXPECT_EQ(program->store.FetchString(program->documents.Head()->fileName), "HXV.HTM");
+  EXPECT_EQ(support::UpperCase(program->store.FetchString(program->documents.Head()->directory)),
+            support::UpperCase(fake.DosRoot() + "\\usr\\share\\hxv"));
+  // Beside the binary wins.
+  fake.WriteFile("usr/bin/HXV.INI", IniText("LINE_WIDTH=70\r\n"));
+  fake.files.ChangeDirectory(fake.Root() + "/empty");
+  ASSERT_EQ(StartUp("-b"), 0);
+  EXPECT_EQ(program->settings.lineWidth, 70);
+}
+
+TEST_F(ProgramStartUp, PersonalConfigurationIsReadOverTheMainOne) {
+  WriteIni("LINE_WIDTH=70\r\nINDENT=3\r\n");
+  fake.process.configHome = fake.Root() + "/home/.config";
+  ASSERT_EQ(StartUp(""), 0);  // none there yet
+  EXPECT_EQ(program->shell.configurationFiles.size(), 1u);
+  fake.WriteFile("home/.config/hxv/hxv.ini",
+                 "[HXV-SETUP]\r\nLINE_WIDTH=60\r\n[MESSAGE]\r\nMSG_ID=S94\r\nSTRING=Gone: %S1\r\n");
+  fake.files.ChangeDirectory(fake.Root());
+  EXPECT_EQ(StartUp("missing.htm"), 1);
+  EXPECT_EQ(program->settings.lineWidth, 60);
+  EXPECT_EQ(program->settings.indent, 3);  // what it does not set stays
+  EXPECT_NE(ScreenText().find("HXV: Gone: missing.htm\n"), std::string::npos) << ScreenText();
+  EXPECT_EQ(program->shell.configurationFiles,
+            (std::vector<std::string>{fake.Root() + "/PROG/HXV.INI",
+                                      fake.Root() + "/home/.config/hxv/hxv.ini"}));
+}
+
+TEST_F(ProgramStartUp, BookmarksGoToTheStateDirectoryWhenTheProgramsCannotTakeThem) {
+  WriteIni();
+  fake.WriteFile("DOC.HTM", "text");
+  fake.process.stateHome = fake.Root() + "/home/.local/state";
+  ASSERT_EQ(StartUp("-KEEP+ DOC.HTM"), 0);
+  EXPECT_EQ(program->BookmarkPlace().first, program->shell.programDirectory.str() + "HXV.PAG");
+  EXPECT_EQ(program->BookmarkPlace().second, "");
+
+  // A program directory that takes no files (here: one that is not there).
+  fake.WriteFile("HXV.INI", IniText());
+  fake.process.programPath = support::UpperCase(fake.DosRoot()) + "\\GONE\\HXV";
+  fake.files.ChangeDirectory(fake.Root());
+  ASSERT_EQ(StartUp("-KEEP+ DOC.HTM"), 0);
+  viewer::ViewerContext context = program->ViewerContext();
+  EXPECT_EQ(context.bookmarkDirectory, fake.DosRoot() + "\\home\\.local\\state\\hxv");
+  EXPECT_EQ(viewer::Bookmark(context, *program->documents.Head(), 3), 1);
+  EXPECT_NE(fake.ReadFile("home/.local/state/hxv/HXV.PAG").find("PAGE = 3"), std::string::npos);
+  for (const char* made : {"home/.local/state/hxv", "home/.local"}) {
+    const auto mode = std::filesystem::status(fake.Root() + "/" + made).permissions();
+    EXPECT_EQ(mode & std::filesystem::perms::all, std::filesystem::perms::owner_all) << made;
+  }
+}
+
+TEST_F(ProgramStartUp, InformationScreenNamesTheConfigurationFilesRead) {
+  UseShippedIni();
+  fake.WriteFile("DOC.HTM", "text");
+  fake.process.configHome = fake.Root() + "/c";
+  fake.WriteFile("c/hxv/hxv.ini", "[HXV-SETUP]\r\nINDENT=2\r\n");
+  ASSERT_EQ(StartUp("DOC.HTM"), 0);
+  viewer::ViewerContext context = program->ViewerContext();
+  viewer::ShowInformation(context, viewer::ViewerState{});
+  // One line for each file (a long path is cut as every first parameter), then the footer.
+  const std::string screen = ScreenText();
+  const std::string files = "Configuration read:\n  Configuration: " + fake.Root().substr(0, 20);
+  EXPECT_NE(screen.find(files), std::string::npos) << screen;
+  const std::size_t second = screen.find("\n  Configuration: ", screen.find(files) + files.size());
+  ASSERT_NE(second, std::string::npos) << screen;
+  EXPECT_NE(screen.find("\n  Any key goes back to the document.", second + 1), std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find("\n  Configuration: ", second + 1), std::string::npos) << screen;
 }
 
 TEST_F(ProgramStartUp, DerivedSettingsOverrideTheMainFile) {
@@ -357,6 +440,9 @@ TEST_F(ProgramBatch, OutputFollowsOnlyTheUsersOwnLinks) {
   EXPECT_EQ(RunProgram("-BATCH A.HTM"), 1);
   EXPECT_EQ(Rows()[3].rfind("Cannot create HXV.out, error 5", 0), 0u) << Rows()[3];
   EXPECT_EQ(fake.ReadFile("victim.txt"), "keep me");
+  // Named by the user, the file is reached through any link, as a shell would.
+  EXPECT_EQ(RunProgram("-BATCH -OUTPUT=HXV.out A.HTM"), 0);
+  EXPECT_EQ(fake.ReadFile("victim.txt"), "alpha\r\n");
 }
 
 // A close signal ends a run in the middle of its work as a shell reports a signal's end (the
