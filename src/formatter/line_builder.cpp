@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "formatter/document_reader.h"
 #include "formatter/formatted_text.h"
+#include "formatter/formatter_host.h"
 #include "formatter/text_helpers.h"
 #include "formatter/text_scan.h"
 
@@ -318,43 +318,6 @@ void FlushLine(FormatterRun& run) {
   s.lastWasSpace = false;
 }
 
-namespace {
-
-// Where a line is cut whose first `reach` bytes hold nothing invisible: after the last blank
-// or hyphen before the width (a hyphen in front does not count), if some text stands before
-// it; else at the width.
-std::size_t SplitPoint(std::string_view text, std::size_t reach) {
-  const bool hyphenBreaks = !(text[0] == '+' || text[0] == '-');
-  // The break is after the last blank or hyphen of text[0, reach - 1); 16 bytes are looked at
-  // a time from the back, for a line of one repeated character has none.
-  std::size_t end = reach - 1;
-  std::size_t j = 0;
-#if defined(__SSE2__)
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i hyphen = hyphenBreaks ? _mm_set1_epi8('-') : blank;
-  while (j == 0 && end >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
-    const unsigned breaks = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, hyphen))));
-    if (breaks != 0) j = end - 16 + 32 - static_cast<std::size_t>(__builtin_clz(breaks));
-    end -= 16;
-  }
-#endif
-  for (; j == 0 && end > 0; --end) {
-    const char c = text[end - 1];
-    if (IsBlank(c) || (c == '-' && hyphenBreaks)) j = end;
-  }
-  if (j == 0) return reach;
-  return text.substr(0, j).find_last_not_of(' ') != std::string_view::npos ? j : reach;
-}
-
-// Whether nothing invisible stands in `text`.
-bool AllVisible(std::string_view text) {
-  return text.find(kLinkPrefix.front()) == std::string_view::npos &&
-         text.find(kColourMarker) == std::string_view::npos;
-}
-
-}  // namespace
 
 SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
                     std::int16_t& invisibleCount) {
@@ -374,12 +337,7 @@ void SplitLine(FormatterRun& run, int width, support::Text& line, std::int16_t& 
   int v = 1;
   std::size_t breakP = 0;
   int breakV = 0;
-  const std::size_t reach = width > 0 ? std::min(static_cast<std::size_t>(width), length) : 0;
-  if (reach > 0 && AllVisible(text.substr(0, reach))) {
-    // Nothing invisible up to the width: bytes and columns go together.
-    p = SplitPoint(text, reach);
-    v = static_cast<int>(p);
-  } else {
+  {
     while (true) {
       if (p <= length) {
         const char first = text[p - 1];
@@ -452,7 +410,7 @@ void WrapLine(FormatterRun& run) {
 
 void BreakLine(FormatterRun& run, AppendMode mode) {
   FormatterState& s = run.state;
-  if (!s.elementString.empty() && std::string_view(s.line) == s.elementString) return;
+  if (!s.scan.elementString.empty() && std::string_view(s.line) == s.scan.elementString) return;
   s.line.resize(std::string_view(s.line).find_last_not_of(' ') + 1);
   if (s.line.empty()) return;
   const TableRecord* table = CurrentTable(run);
@@ -505,7 +463,7 @@ int WrapRoom(const FormatterRun& run) {
     return SettingsOf(run).lineWidth - indent - length;
   }
   const int columnWidth = ColumnWidth(run);
-  if (s.outMode == OutMode::Normal && columnWidth > 0) return columnWidth + 1 - length;
+  if (s.scan.outMode == OutMode::Normal && columnWidth > 0) return columnWidth + 1 - length;
   return SettingsOf(run).lineWidth - length;
 }
 
@@ -525,7 +483,7 @@ void AppendCharacter(FormatterRun& run, char c) {
 void AppendBlank(FormatterRun& run) {
   FormatterState& s = run.state;
   if (s.lastWasSpace || s.line.empty()) return;
-  const int width = s.cellMode && s.outMode == OutMode::Normal ? ColumnWidth(run) : 0;
+  const int width = s.cellMode && s.scan.outMode == OutMode::Normal ? ColumnWidth(run) : 0;
   if (width > 0 && VisibleLength(run) > width) {
     while (VisibleLength(run) > width) {
       const std::size_t before = s.line.size();
@@ -559,7 +517,7 @@ int RoomBeforeWrap(const FormatterRun& run) {
   }
   const int columnWidth = ColumnWidth(run);
   const int wrapAt =
-      s.outMode == OutMode::Normal && columnWidth > 0 ? columnWidth + 1 : settings.lineWidth;
+      s.scan.outMode == OutMode::Normal && columnWidth > 0 ? columnWidth + 1 : settings.lineWidth;
   return std::min({wrapAt - length, settings.lineBreak - length, longLine});
 }
 
@@ -724,22 +682,22 @@ void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
     } else if (c == kColourMarker) {
       if (i + 2 >= text.size()) continue;
       std::string code;
-      if (s.isEndTag) {
-        code = PopColour(run, true, s.elementName);
+      if (s.scan.isEndTag) {
+        code = PopColour(run, true, s.scan.elementName);
       } else if (mode == AppendMode::RawColours) {
         code = std::string(text.substr(i, 3));
       } else {
         std::string key = RightAlign(std::to_string(s.pageNumber), 6);
         key += RightAlign(std::to_string(s.linesWritten - s.pageStartLine + 1), 6);
         key += ' ';
-        key += std::string_view(s.elementName);
+        key += std::string_view(s.scan.elementName);
         code = PushColour(run, text[i + 1], text[i + 2], key);
       }
       AppendToLine(s, code);
       i += 2;
     } else if (c == kEndOfInput) {
       FlushLine(run);
-      s.endOfInput = true;
+      s.scan.endOfInput = true;
       return;
     } else if (b < 32) {
       // other control bytes take no part in the text
