@@ -6,6 +6,7 @@
 
 #include "formatter/cp437_text.h"
 #include "formatter/formatter_services.h"
+#include "formatter/lookups.h"
 #include "platform/utf8.h"
 
 namespace formatter {
@@ -316,7 +317,7 @@ std::string CharacterReferenceText(FormatterRun& run, std::uint32_t code) {
   if (code < 32) return "?";
   if (code < 128) return std::string(1, static_cast<char>(code));
   if (code < 0xA0) code = Windows1252(static_cast<unsigned char>(code));
-  if (std::optional<std::string> text = LookupEntity(run, code, "")) return *text;
+  if (std::optional<std::string> text = FindEntity(run, code, "")) return *text;
   return std::string(Cp437TextOf(code));
 }
 

@@ -15,7 +15,8 @@
 
 #include "config/markup_tables.h"
 #include "config/settings.h"
-#include "formatter/document_reader.h"
+#include "formatter/document_input.h"
+#include "formatter/formatter_state.h"
 #include "platform/charset_converter.h"
 #include "store/string_store.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "formatter/document_reader.h"
-#include "formatter/element_dispatch.h"
 #include "formatter/formatted_text.h"
+#include "formatter/formatter_host.h"
 #include "formatter/line_builder.h"
+#include "formatter/tag_strings.h"
 #include "formatter/text_helpers.h"
 #include "support/utilities.h"
 
@@ -29,18 +29,22 @@ void AHref(FormatterRun& run, std::string_view value) {
   EmitAttributeString(run, "");
   if (!run.context.options.viewerMode) {
     if (run.context.options.noteLinks) {
-      run.context.host.LinkMet(Unquote(UpperCase(value)), run.state.tagOffset);
+      run.context.host.LinkMet(Unquote(UpperCase(value)), run.state.scan.tagOffset);
     }
     return;
   }
-  const std::string target = Unquote(UpperCase(value));
   FormatterState& s = run.state;
   const config::Settings& settings = run.context.settings;
+  // With LINK_CASE=KEEP the link line holds the target as written; it is compared in upper
+  // case all the same.
+  const std::string upper = Unquote(UpperCase(value));
+  const std::string target =
+      settings.linkCase == config::LinkCase::Keep ? Unquote(value) : upper;
   if (settings.adobeConversion == config::AdobeMode::Auto && s.contents.linkCount == 0 &&
-      target == settings.adobeAutoMatch.str() && s.conversion != nullptr) {
-    *s.conversion = true;
+      upper == settings.adobeAutoMatch.str() && s.scan.conversion != nullptr) {
+    *s.scan.conversion = true;
   }
-  if (target.starts_with(kScriptTarget)) {
+  if (upper.starts_with(kScriptTarget)) {
     AppendText(run, ":", AppendMode::SpaceAfter);
     return;
   }
