@@ -125,6 +125,7 @@ TEST_F(ShippedConfiguration, ReadsWithoutFatalStopAndSetsTheSettings) {
   EXPECT_EQ(settings.tableFrame, config::FrameMode::Html);
   EXPECT_EQ(settings.lineWidth, 79);
   EXPECT_TRUE(settings.linkHighlight);
+  EXPECT_EQ(settings.linkCase, config::LinkCase::Keep);
   // Left unset so that the platform's temporary directory is used; without TEMP the reader
   // falls back to the program directory.
   EXPECT_EQ(settings.temporaryDirectory.str(), programDirectory);
@@ -172,8 +173,9 @@ TEST_F(ShippedConfiguration, OptionWordsAbbreviateToTheirOwnRuleOnly) {
   };
   constexpr Rule kRules[] = {{"CL1", "+"}, {"CL1", "-"}, {"CL1", "*"}, {"CL2", ""},  {"CL3", ""},
                              {"CL4", ""},  {"CL5", "+"}, {"CL5", "-"}, {"CL5", "*"}, {"CL7", "="},
-                             {"CL8", "="}, {"CLE", "="}, {"CL9", ""},  {"CL0", ""},  {"CLA", ""},  {"CLB", "+"},
-                             {"CLB", "-"}, {"CLC", "+"}, {"CLC", "-"}, {"CLD", "+"}, {"CLD", "-"}};
+                             {"CL8", "="}, {"CLE", "="}, {"CL9", ""},  {"CL0", ""},  {"CLA", ""},
+                             {"CLB", "+"}, {"CLB", "-"}, {"CLC", "+"}, {"CLC", "-"}, {"CLD", "+"},
+                             {"CLD", "-"}};
   for (const char* code : kLanguageCodes) {
     SelectLanguage(code);
     auto firstRule = [&](const std::string& token) -> int {
