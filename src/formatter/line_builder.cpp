@@ -318,43 +318,6 @@ void FlushLine(FormatterRun& run) {
   s.lastWasSpace = false;
 }
 
-namespace {
-
-// Where a line is cut whose first `reach` bytes hold nothing invisible: after the last blank
-// or hyphen before the width (a hyphen in front does not count), if some text stands before
-// it; else at the width.
-std::size_t SplitPoint(std::string_view text, std::size_t reach) {
-  const bool hyphenBreaks = !(text[0] == '+' || text[0] == '-');
-  // The break is after the last blank or hyphen of text[0, reach - 1); 16 bytes are looked at
-  // a time from the back, for a line of one repeated character has none.
-  std::size_t end = reach - 1;
-  std::size_t j = 0;
-#if defined(__SSE2__)
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i hyphen = hyphenBreaks ? _mm_set1_epi8('-') : blank;
-  while (j == 0 && end >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + end - 16));
-    const unsigned breaks = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, hyphen))));
-    if (breaks != 0) j = end - 16 + 32 - static_cast<std::size_t>(__builtin_clz(breaks));
-    end -= 16;
-  }
-#endif
-  for (; j == 0 && end > 0; --end) {
-    const char c = text[end - 1];
-    if (IsBlank(c) || (c == '-' && hyphenBreaks)) j = end;
-  }
-  if (j == 0) return reach;
-  return text.substr(0, j).find_last_not_of(' ') != std::string_view::npos ? j : reach;
-}
-
-// Whether nothing invisible stands in `text`.
-bool AllVisible(std::string_view text) {
-  return text.find(kLinkPrefix.front()) == std::string_view::npos &&
-         text.find(kColourMarker) == std::string_view::npos;
-}
-
-}  // namespace
 
 SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
                     std::int16_t& invisibleCount) {
@@ -374,12 +337,7 @@ void SplitLine(FormatterRun& run, int width, support::Text& line, std::int16_t& 
   int v = 1;
   std::size_t breakP = 0;
   int breakV = 0;
-  const std::size_t reach = width > 0 ? std::min(static_cast<std::size_t>(width), length) : 0;
-  if (reach > 0 && AllVisible(text.substr(0, reach))) {
-    // Nothing invisible up to the width: bytes and columns go together.
-    p = SplitPoint(text, reach);
-    v = static_cast<int>(p);
-  } else {
+  {
     while (true) {
       if (p <= length) {
         const char first = text[p - 1];

@@ -178,23 +178,11 @@ RowLayout LayOutRow(const TableRecord& table) {
     layout.columns[i] = column;
     layout.blanks[i] =
         column != nullptr && column->width > 0 ? static_cast<std::size_t>(column->width) : 0;
-    layout.separators[i] = table.columnRules ? '|' : ' ';
   }
-  if (layout.count > 0) layout.separators[layout.count - 1] = table.frameRight ? '|' : ' ';
   return layout;
 }
 
 namespace {
-
-// ColumnSeparator after column j: a cell inside a COLSPAN (the current one, which an empty
-// slot leaves as it was) draws no column rule.
-char SeparatorAfter(const TableRecord& table, const RowLayout& layout, int j) {
-  const char c = layout.separators[j - 1];
-  if (c == '|' && j < layout.count && table.currentCell != nullptr && table.currentCell->joinNext) {
-    return ' ';
-  }
-  return c;
-}
 
 // A cell is done once it has no line left, or only one empty line.
 bool Finished(const TableCell& cell) {
@@ -259,6 +247,8 @@ bool ComposeRowLine(FormatterRun& run, TableRecord& table, const RowLayout& layo
   std::array<TableCell*, kMaxColumns>& cells = table.currentRow->cells;
   for (; pass.column <= layout.count; ++pass.column) {
     const int j = pass.column;
+    // An empty slot leaves the current cell as it was: its separator is the one after that.
+    table.currentColumnNo = static_cast<std::int16_t>(j);
     TableColumn* column = layout.columns[j - 1];
     TableCell*& slot = cells[j - 1];
     if (slot != nullptr && column != nullptr) {
@@ -267,7 +257,7 @@ bool ComposeRowLine(FormatterRun& run, TableRecord& table, const RowLayout& layo
       table.currentCell = slot;
     }
     if (slot == nullptr || column == nullptr || (slot->lines.empty() && !pass.holding)) {
-      line.AddField(layout.blanks[j - 1], SeparatorAfter(table, layout, j));
+      line.AddField(layout.blanks[j - 1], ColumnSeparator(table));
     } else {
       pass.more = true;
       pass.lastTaken = column;
@@ -279,7 +269,7 @@ bool ComposeRowLine(FormatterRun& run, TableRecord& table, const RowLayout& layo
         pass.holding = true;
         return false;
       }
-      line.AddPiece(piece, SeparatorAfter(table, layout, j));
+      line.AddPiece(piece, ColumnSeparator(table));
       invisible = static_cast<std::int16_t>(invisible + piece.invisible);
       if (Finished(*slot)) {
         slot = nullptr;

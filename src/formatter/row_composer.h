@@ -28,16 +28,15 @@ struct CellPiece {
 /// The next piece of the current cell's text, wrapped and aligned to the column width.
 CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table);
 
-/// "|" or a blank after the current column.
+/// "|" or a blank after the current column: a column rule unless the current cell is joined
+/// to the next, the right frame after the last column.
 char ColumnSeparator(const TableRecord& table);
 
-/// What the lines of a row take from its table: the columns, the width of an empty field and
-/// the separator after each (as drawn after a cell that is not joined to the next).
+/// What the lines of a row take from its table: the columns and the width of an empty field.
 struct RowLayout {
   int count = 0;
   std::array<TableColumn*, kMaxColumns> columns{};
   std::array<std::size_t, kMaxColumns> blanks{};
-  std::array<char, kMaxColumns> separators{};
   char frameLeft = ' ';
 };
 RowLayout LayOutRow(const TableRecord& table);
