@@ -93,7 +93,13 @@ manuals=${MANUALS:-/usr/share/doc/valgrind/html}
 if [ -d "$manuals" ] && ls "$manuals"/*.htm* >/dev/null 2>&1; then
   python3 - "$build/hxv" "$work" "$manuals" $peers <<'PY'
 import glob, os, subprocess, sys, time
-hxv, work, folder, peers = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+import shutil
+hxv, work, source, peers = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+# A copy of their own: a batch run writes HXV.OUT beside the document it converts.
+folder = os.path.join(work, "manuals")
+os.makedirs(folder)
+for f in sorted(glob.glob(os.path.join(source, "*.htm*"))):
+    shutil.copy(f, folder)
 files = sorted(glob.glob(os.path.join(folder, "*.htm*")))
 commands = {"hxv": lambda f: [hxv, "-batch", f]}
 flags = {"links": ["-dump", "-width", "80"], "lynx": ["-dump", "-width=80"],
@@ -109,7 +115,7 @@ for _ in range(5):  # in turns, so that a busy minute falls on all alike
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         took = time.perf_counter() - start
         best[name] = min(best.get(name, took), took)
-line = "folder of %d manuals (%s), one process each:" % (len(files), folder)
+line = "folder of %d manuals (%s), one process each:" % (len(files), source)
 for name, took in best.items():
     line += " %s %.3f s" % (name, took)
 if "links" in best:

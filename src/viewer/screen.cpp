@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/screen.h"
 #include "collections/index_page.h"
+#include "platform/screen.h"
 #include "support/file_services.h"
 #include "support/text_utils.h"
 #include "viewer/page_loader.h"
@@ -139,8 +139,12 @@ void ShowHeader(ViewerContext& context, const ViewerState& state) {
                     support::CentreText(kViewerTitle, kTitleWidth) +
                     support::RightAlign(context.version, kVersionWidth));
   const std::string pages = std::to_string(state.pageNo) + "/" + std::to_string(document.pageCount);
-  console.Write(support::PadRight(context.store.FetchString(document.title), kDocumentTitleWidth) +
-                support::RightAlign(pages, kPageFigureWidth));
+  // A figure wider than its field (past 9,999 pages) takes the room it needs from the title
+  // rather than lose its first digits.
+  const int figureWidth = std::max(kPageFigureWidth, static_cast<int>(pages.size()));
+  const int titleWidth = kDocumentTitleWidth + kPageFigureWidth - figureWidth;
+  console.Write(support::PadRight(context.store.FetchString(document.title), titleWidth) +
+                support::RightAlign(pages, figureWidth));
   if (context.globals.cursorRoaming) {
     ShowKeyHelp(context, "P03");
   } else if (state.cursorMode) {

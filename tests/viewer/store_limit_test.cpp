@@ -77,6 +77,16 @@ TEST_F(StoreLimitTest, SearchFromThePageOneFindsAWordOnTheLastPage) {
   EXPECT_EQ(hit.cursorRow, 22);
 }
 
+// A page figure wider than its nine columns takes its room from the title instead of losing
+// digits.
+TEST_F(StoreLimitTest, PageFigurePastFourDigitsStaysWhole) {
+  auto& document = AddDocument("HUGE.HTM", GeneratedCache(3), std::string(80, 'T'));
+  document.pageCount = 123456789;
+  Keys("\x1b");
+  viewer::View(context, &document);
+  EXPECT_EQ(Shot(0).Line(2), std::string(68, 'T') + "1/123456789");
+}
+
 // Pages read back from the chain after their blocks went to extended memory keep their
 // links: the number of records and their kinds and types.
 TEST_F(StoreLimitTest, PagesReadBackKeepTheirLinks) {
