@@ -2,7 +2,8 @@
 # Fails when an include under src/ runs against the layers: a folder includes only its own
 # and lower ones (platform <- support <- store <- config <- formatter <- collections <- viewer
 # <- shell <- main.cpp), never the tests' folders, and the operating system's and the
-# terminal's headers only from platform/. Usage: .ci/layers.sh [source root, default .]
+# terminal's headers only from platform/; and when the components of the formatter (a header
+# and its .cpp) include each other in a circle. Usage: .ci/layers.sh [source root, default .]
 set -euo pipefail
 root=${1:-.}
 cd "$root/src"
@@ -50,8 +51,27 @@ while IFS= read -r file; do
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" || true)
 done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||' | sort)
 
+# The formatter's components form layers too: an edge from each header a component's files
+# include to the component, and tsort finds any circle.
+for folder in formatter; do
+  edges=$(
+    for file in "$folder"/*.h "$folder"/*.cpp; do
+      component=$(basename "${file%.*}")
+      grep -oE "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"$folder/[a-z0-9_]+\.h\"" "$file" |
+        sed -E 's|.*/([a-z0-9_]+)\.h"|\1|' | while read -r used; do
+        [ "$used" = "$component" ] || echo "$used $component"
+      done
+    done | sort -u
+  )
+  if circle=$(printf '%s\n' "$edges" | tsort 2>&1 >/dev/null) && [ -z "$circle" ]; then
+    continue
+  fi
+  fail "$folder: components include each other in a circle: $(printf '%s\n' "$circle" |
+    sed -n 's/^tsort: //p' | grep -v 'input contains a loop' | tr '\n' ' ')"
+done
+
 if [ "$failures" -gt 0 ]; then
-  echo "layering: $failures includes against the layers"
+  echo "layering: $failures faults"
   exit 1
 fi
-echo "layering: every include of src/ keeps to the layers"
+echo "layering: every include of src/ keeps to the layers, and the formatter has no circle"

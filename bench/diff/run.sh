@@ -39,8 +39,9 @@ if [ "${1:-}" = --case ]; then
     if [ "$mode" = batch ]; then
       find "$dir" -maxdepth 1 -iname hxv.out -type f -exec md5sum {} + | cut -d' ' -f1
     else
-      # Cache files may be named differently from run to run: compare their contents.
-      find "$dir/t" -type f -exec md5sum {} + | cut -d' ' -f1 | sort
+      # The formatted cache files alone (other temporary files are the file handling's), by
+      # their contents: they may be named differently from run to run.
+      find "$dir/t" -type f -iname '*.thm' -exec md5sum {} + | cut -d' ' -f1 | sort
     fi
   }
   old=$(signature o "$OLD_BIN")

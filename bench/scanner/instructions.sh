@@ -2,12 +2,14 @@
 # Instructions per input byte of batch conversion under callgrind, for the 1 MB mixed and
 # table-heavy bench documents; the cost of a run on an empty document (start-up, reading
 # the configuration) is taken off first. Usage: bench/scanner/instructions.sh path/to/hxv
+# (INI=file: that configuration instead of the one beside the binary, so that builds whose
+# shipped settings differ are compared on the same rules)
 set -e
 hxv=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$(dirname "$hxv")/hxv.ini" "$work/"
+cp "${INI:-$(dirname "$hxv")/hxv.ini}" "$work/hxv.ini"
 
 # Total instructions of one batch run on the document.
 instructions() {

@@ -95,9 +95,8 @@ struct DocumentServices {
 
 /// A new record at the list's tail for a file that exists: key, directory (no trailing
 /// backslash) and file name (within the directory, or a full path) as given.
-DocumentRecord& AppendDocument(DocumentList& list, DocumentServices& services,
-                               std::string_view key, std::string_view directory,
-                               std::string_view fileName);
+DocumentRecord& AppendDocument(DocumentList& list, DocumentServices& services, std::string_view key,
+                               std::string_view directory, std::string_view fileName);
 
 /// Where a link target or path leads: the directory (without trailing backslash) and the
 /// upper-case file name with the extension found.

@@ -6,6 +6,7 @@
 #include "config/markup_tables.h"
 #include "config/messages.h"
 #include "config/settings.h"
+#include "formatter/document_reader.h"
 #include "formatter/toc.h"
 #include "store/string_store.h"
 #include "support/runtime.h"

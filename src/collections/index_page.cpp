@@ -107,7 +107,11 @@ void WritePage(IndexPageContext& context, std::string& pageName, bool temporary,
   if (!page.writer.IsOpen()) {
     messages.FatalMessage("P12", pageName, std::to_string(context.files.lastIoError()));
   }
-  page.Line(support::ReplacePlaceholder("<HTML><HEAD><TITLE>%S</TITLE></HEAD><BODY><FONT SIZE=3>",
+  // Read again with the documents' character sets in use, the page says it is code page 437.
+  const std::string_view head = formatter::DecodesDocuments(context.settings)
+                                    ? "<HTML><HEAD><META CHARSET=CP437><TITLE>"
+                                    : "<HTML><HEAD><TITLE>";
+  page.Line(support::ReplacePlaceholder(std::string(head) + "%S</TITLE></HEAD><BODY><FONT SIZE=3>",
                                         messages.GetMessage("F30"), pattern, pattern));
   page.Line(
       support::ReplacePlaceholder("<h1>%S</h1>", messages.GetMessage("F31"), pattern, pattern));

@@ -6,6 +6,7 @@
 
 #include "formatter/cp437_text.h"
 #include "formatter/formatter_services.h"
+#include "formatter/lookups.h"
 #include "platform/utf8.h"
 
 namespace formatter {
@@ -33,16 +34,15 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 // The value after `key` and "=" in a lower-cased tag, up to a quote, blank, ";" or ">".
 std::optional<std::string> ValueAfter(std::string_view tag, std::string_view key) {
-  for (std::size_t at = tag.find(key); at != std::string_view::npos;
-       at = tag.find(key, at + 1)) {
+  for (std::size_t at = tag.find(key); at != std::string_view::npos; at = tag.find(key, at + 1)) {
     std::size_t i = at + key.size();
     while (i < tag.size() && IsBlank(tag[i])) ++i;
     if (i >= tag.size() || tag[i] != '=') continue;
     ++i;
     while (i < tag.size() && (IsBlank(tag[i]) || tag[i] == '"' || tag[i] == '\'')) ++i;
     const std::size_t start = i;
-    while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '"' && tag[i] != '\'' &&
-           tag[i] != ';' && tag[i] != '>' && tag[i] != '/') {
+    while (i < tag.size() && !IsBlank(tag[i]) && tag[i] != '"' && tag[i] != '\'' && tag[i] != ';' &&
+           tag[i] != '>' && tag[i] != '/') {
       ++i;
     }
     // "/" is no part of a charset name but ends an unquoted value of <meta charset=x/>.
@@ -57,8 +57,8 @@ std::optional<std::string> DeclaredCharset(std::string_view head) {
   for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
     const std::string_view rest = std::string_view(text).substr(at);
     const bool xml = rest.starts_with("<?xml");
-    const bool meta = rest.starts_with("<meta") && rest.size() > 5 &&
-                      (IsBlank(rest[5]) || rest[5] == '/');
+    const bool meta =
+        rest.starts_with("<meta") && rest.size() > 5 && (IsBlank(rest[5]) || rest[5] == '/');
     if (!xml && !meta) continue;
     const std::string_view tag = rest.substr(0, rest.find('>'));
     if (auto name = ValueAfter(tag, xml ? "encoding" : "charset")) return name;
@@ -109,13 +109,16 @@ std::string CanonicalCharset(std::string_view name) {
     if (c != '"' && c != '\'' && !IsBlank(c)) upper.push_back(Upper(c));
   }
   static constexpr std::string_view kAsWindows1252[] = {
-      "LATIN1",    "LATIN-1",  "L1",       "ISO-8859-1", "ISO8859-1",      "ISO_8859-1",
-      "ISO88591",  "US-ASCII", "ASCII",    "CP1252",     "WINDOWS-1252",   "WIN-1252",
-      "X-CP1252",  "CP819",    "IBM819",   "ANSI_X3.4-1968", "ISO_8859-1:1987"};
+      "LATIN1",   "LATIN-1",  "L1",     "ISO-8859-1",     "ISO8859-1",      "ISO_8859-1",
+      "ISO88591", "US-ASCII", "ASCII",  "CP1252",         "WINDOWS-1252",   "WIN-1252",
+      "X-CP1252", "CP819",    "IBM819", "ANSI_X3.4-1968", "ISO_8859-1:1987"};
   for (const std::string_view alias : kAsWindows1252) {
     if (upper == alias) return std::string(kFallbackCharset);
   }
   if (upper == "UTF8") return "UTF-8";
+  if (upper == "IBM437" || upper == "437" || upper == "CSPC8CODEPAGE437") {
+    return std::string(kCp437Charset);
+  }
   return upper;
 }
 
@@ -149,36 +152,31 @@ const std::string& CodePointTexts::TextOf(char32_t code) {
   return known_.emplace(code, std::move(text)).first->second;
 }
 
-DocumentDecoder::DocumentDecoder(std::string_view charset, CodePointTexts& texts)
-    : texts_(texts) {
+DocumentDecoder::DocumentDecoder(std::string_view charset, CodePointTexts& texts) : texts_(texts) {
   std::string name = CanonicalCharset(charset);
-  if (name == "UTF-8") {
-    kind_ = Kind::Utf8;
+  if (name == "UTF-8" || name == kCp437Charset) {
+    kind_ = name == kCp437Charset ? Kind::Unchanged : Kind::Utf8;
     return;
   }
-  converter_ = platform::CharsetConverter::Open(name);
+  // The fallback, which every undeclared legacy document takes, needs no module of the C
+  // library; an unknown name falls back to it.
+  if (name != kFallbackCharset) converter_ = platform::CharsetConverter::Open(name);
   if (converter_ == nullptr) {
-    name = kFallbackCharset;
-    converter_ = platform::CharsetConverter::Open(name);
-  }
-  if (!IsWideOrStateful(name) && ProbeSingleByte()) {
-    kind_ = Kind::SingleByte;
-    converter_.reset();
-    return;
-  }
-  if (converter_ == nullptr) {
-    // Without the C library's tables the fallback is still known.
     for (int byte = 0; byte < 256; ++byte) {
       singleByte_[byte] = Windows1252(static_cast<unsigned char>(byte));
     }
     kind_ = Kind::SingleByte;
     return;
   }
+  if (!IsWideOrStateful(name) && ProbeSingleByte()) {
+    kind_ = Kind::SingleByte;
+    converter_.reset();
+    return;
+  }
   kind_ = Kind::Stream;
-  unit_ = name.starts_with("UTF-32") || name.starts_with("UCS-4") ? 4
-          : name.starts_with("UTF-16") || name.starts_with("UCS-2") || name == "UNICODE"
-              ? 2
-              : 1;
+  unit_ = name.starts_with("UTF-32") || name.starts_with("UCS-4")                        ? 4
+          : name.starts_with("UTF-16") || name.starts_with("UCS-2") || name == "UNICODE" ? 2
+                                                                                         : 1;
 }
 
 bool DocumentDecoder::ProbeSingleByte() {
@@ -204,6 +202,9 @@ void DocumentDecoder::Put(char32_t code, std::string& out) {
 
 void DocumentDecoder::Decode(std::string_view bytes, bool last, std::string& out) {
   switch (kind_) {
+    case Kind::Unchanged:
+      out.append(bytes);
+      return;
     case Kind::Utf8:
       DecodeUtf8(bytes, last, out);
       return;
@@ -316,7 +317,7 @@ std::string CharacterReferenceText(FormatterRun& run, std::uint32_t code) {
   if (code < 32) return "?";
   if (code < 128) return std::string(1, static_cast<char>(code));
   if (code < 0xA0) code = Windows1252(static_cast<unsigned char>(code));
-  if (std::optional<std::string> text = LookupEntity(run, code, "")) return *text;
+  if (std::optional<std::string> text = FindEntity(run, code, "")) return *text;
   return std::string(Cp437TextOf(code));
 }
 

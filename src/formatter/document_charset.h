@@ -15,7 +15,8 @@
 
 #include "config/markup_tables.h"
 #include "config/settings.h"
-#include "formatter/document_reader.h"
+#include "formatter/document_input.h"
+#include "formatter/formatter_state.h"
 #include "platform/charset_converter.h"
 #include "store/string_store.h"
 
@@ -29,7 +30,8 @@ inline constexpr std::size_t kDeclarationBytes = 1024;
 inline constexpr std::size_t kDetectionBytes = 65536;
 
 /// A declared or configured name as decoding takes it, upper case: "utf8" is UTF-8; latin1,
-/// ISO-8859-1, US-ASCII and cp1252 read as WINDOWS-1252, as browsers read them.
+/// ISO-8859-1, US-ASCII and cp1252 read as WINDOWS-1252, as browsers read them; IBM437 is
+/// CP437, whose bytes pass unchanged.
 std::string CanonicalCharset(std::string_view name);
 /// AUTO's choice for a document starting with `head`: a byte-order mark, else a declaration
 /// (meta charset, http-equiv content, XML encoding) in the first kDeclarationBytes, else
@@ -65,7 +67,7 @@ class DocumentDecoder {
   void Decode(std::string_view bytes, bool last, std::string& out);
 
  private:
-  enum class Kind { Utf8, SingleByte, Stream };
+  enum class Kind { Unchanged, Utf8, SingleByte, Stream };
   void Put(char32_t code, std::string& out);
   void DecodeUtf8(std::string_view bytes, bool last, std::string& out);
   void DecodeStream(std::string_view bytes, bool last, std::string& out);

@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <array>
 
+#include "config/messages.h"
 #include "formatter/element_dispatch.h"
+#include "formatter/entities.h"
 #include "formatter/formatted_text.h"
 #include "formatter/formatter_services.h"
 #include "formatter/line_builder.h"
+#include "formatter/lookups.h"
 #include "formatter/table_layout.h"
+#include "formatter/tag_strings.h"
 #include "formatter/text_helpers.h"
 #include "formatter/text_scan.h"
+#include "formatter/toc.h"
 #include "support/runtime.h"
 #include "support/utilities.h"
 
@@ -97,63 +102,22 @@ void Convert(FormatterRun& run, unsigned char b) {
 }
 
 void ValueTooLong(FormatterRun& run, std::string_view id) {
-  const std::string shown = std::string(run.state.attributeValue.str().substr(0, 30)) + "...";
+  const std::string shown = std::string(run.state.scan.attributeValue.str().substr(0, 30)) + "...";
   run.context.runtime.FatalStop(Message(run, id, shown));
 }
 
-// Emit of an entity's text; most are a character or a few.
-void EmitEntityText(FormatterRun& run, std::string_view text) {
-  const FormatterState& s = run.state;
-  if (s.contents.collectingHeading || s.capsMode) {
-    Emit(run, text);
-  } else {
-    AppendText(run, text, AppendMode::Plain);
-  }
-}
-
+// EmitText of what the reference in entityName gives; ResolveEntity depends on nothing but
+// the name and the entity table, so a name met before gives the text it gave then.
 void ResolveAndEmit(FormatterRun& run) {
   FormatterState& s = run.state;
-  const std::string_view name = s.entityName;
-  // A reference met lately is found by its packed name, with the text one of the two maps
-  // below gave for it.
-  LookupCache::RecentEntity* recent = nullptr;
-  PackedName packed;
-  if (name.size() >= 2 && name.size() <= PackedName::kPackedNameLimit) {
-    std::array<char, PackedName::kPackedNameLimit> bytes{};
-    std::copy(name.begin(), name.end(), bytes.begin());
-    packed = PackZeroPadded(bytes.data(), name.size());
-    recent = &RecentEntitySlot(s.lookups, packed);
-    if (recent->name == packed && recent->text != nullptr) {
-      s.entityName.clear();
-      EmitEntityText(run, *recent->text);
-      return;
-    }
-  }
-  // A name met before needs no copies; a first letter makes it no character code.
-  if (name.size() >= 2 && support::IsLetter(name[0])) {
-    if (const std::string* text = KnownEntityText(run, name)) {
-      if (recent != nullptr) *recent = {packed, text};
-      s.entityName.clear();
-      EmitEntityText(run, *text);
-      return;
-    }
-  }
-  // A character reference gives the same text each time: its code is looked up by value,
-  // and a document declares entities by name only.
-  if (name.size() >= 2 && name[0] == '#') {
-    if (const std::string* text = KnownCharacterReference(run, name)) {
-      if (recent != nullptr) *recent = {packed, text};
-      s.entityName.clear();
-      EmitEntityText(run, *text);
-      return;
-    }
-    const std::string written(name);
-    const std::string text = ResolveEntity(run);
-    RememberCharacterReference(run, written, text);
-    Emit(run, text);
+  if (const std::string* text = RememberedEntity(run, s.scan.entityName)) {
+    s.scan.entityName.clear();
+    Emit(run, *text);
     return;
   }
+  const std::string written(s.scan.entityName);
   const std::string text = ResolveEntity(run);
+  RememberEntity(run, written, text);
   Emit(run, text);
 }
 
@@ -161,33 +125,33 @@ void ResolveAndEmit(FormatterRun& run) {
 // UnquotedValue and the declaration states: the tag ends, and "<" opens the next one.
 void EndTagAt(FormatterRun& run, char c) {
   EndOfTag(run);
-  if (c == '<') run.state.scanState = ScanState::AfterLess;
+  if (c == '<') run.state.scan.scanState = ScanState::AfterLess;
 }
 
 void QuotedValue(FormatterRun& run, char c, char quote) {
   FormatterState& s = run.state;
   if (c == quote) {
-    if (s.inDeclaration) {
+    if (s.scan.inDeclaration) {
       DeclareEntity(run);
-    } else if (s.outMode == OutMode::DirectData) {
+    } else if (s.scan.outMode == OutMode::DirectData) {
       AppendText(run, "\r", AppendMode::Plain);
-      s.outMode = OutMode::Normal;
+      s.scan.outMode = OutMode::Normal;
       // The opening quote kept for the value is no part of the next attribute's value.
-      s.attributeValue.clear();
+      s.scan.attributeValue.clear();
     } else {
-      s.attributeValue.push_back(c);
+      s.scan.attributeValue.push_back(c);
       ApplyAttributeValue(run);
     }
-    s.attributeName.clear();
-    s.scanState = ScanState::AttributeName;
+    s.scan.attributeName.clear();
+    s.scan.scanState = ScanState::AttributeName;
     return;
   }
   if (c == kLineFeed) c = ' ';
-  if (s.outMode == OutMode::DirectData) {
+  if (s.scan.outMode == OutMode::DirectData) {
     AppendText(run, std::string_view(&c, 1), AppendMode::Plain);
-  } else if (s.valueWanted) {
-    if (s.attributeValue.size() > kQuotedValueLimit) ValueTooLong(run, "H22");
-    s.attributeValue.push_back(c);
+  } else if (s.scan.valueWanted) {
+    if (s.scan.attributeValue.size() > kQuotedValueLimit) ValueTooLong(run, "H22");
+    s.scan.attributeValue.push_back(c);
   }
 }
 
@@ -230,15 +194,17 @@ std::size_t SkipRun(std::string_view bytes, const std::array<bool, 256>& stops) 
 // block's first.
 std::uint64_t DocumentOffset(const FormatterState& s, const char* at) {
   const auto byte = reinterpret_cast<std::uintptr_t>(at);
-  const auto start = reinterpret_cast<std::uintptr_t>(s.block.data());
-  return s.blockOffset + (byte >= start && byte - start < s.block.size() ? byte - start : 0);
+  const auto start = reinterpret_cast<std::uintptr_t>(s.scan.block.data());
+  return s.scan.blockOffset +
+         (byte >= start && byte - start < s.scan.block.size() ? byte - start : 0);
 }
 
 // Whether Text hands its bytes to the line builder as they stand: nothing collects them
 // (ENTITY, a heading, the title), changes them (conversion, CAPS) or makes them a marker.
 bool TextGoesStraight(const FormatterState& s) {
-  return s.outMode != OutMode::CollectEntity && !(s.conversion != nullptr && *s.conversion) &&
-         !s.contents.collectingHeading && !s.capsMode && !s.captureMode && !s.markerNext;
+  return s.scan.outMode != OutMode::CollectEntity &&
+         !(s.scan.conversion != nullptr && *s.scan.conversion) && !s.contents.collectingHeading &&
+         !s.capsMode && !s.captureMode && !s.markerNext;
 }
 
 // Text's run while its bytes go straight into the line: text characters, and outside
@@ -262,14 +228,14 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
   const char c = bytes.front();
   if (c == '\r') return 1;
   FormatterState& s = run.state;
-  switch (s.scanState) {
+  switch (s.scan.scanState) {
     case ScanState::Text:
       if (const std::size_t n = TextRun(run, bytes); n > 0) return n;
       if (c == '&') {
-        s.scanState = ScanState::EntityReference;
+        s.scan.scanState = ScanState::EntityReference;
       } else if (c == '<') {
-        s.tagOffset = DocumentOffset(s, bytes.data());
-        s.scanState = ScanState::AfterLess;
+        s.scan.tagOffset = DocumentOffset(s, bytes.data());
+        s.scan.scanState = ScanState::AfterLess;
       } else if (c == kLineFeed) {
         Emit(run, s.preformatted ? "\r" : " ");
       } else if (c == kTab) {
@@ -282,9 +248,9 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
         }
       } else {
         run.context.carry.headingJustEnded = false;
-        if (s.outMode == OutMode::CollectEntity) {
-          s.entityName.push_back(c);
-        } else if (s.conversion != nullptr && *s.conversion) {
+        if (s.scan.outMode == OutMode::CollectEntity) {
+          s.scan.entityName.push_back(c);
+        } else if (s.scan.conversion != nullptr && *s.scan.conversion) {
           Convert(run, Byte(c));
         } else {
           Emit(run, std::string_view(&c, 1));
@@ -294,40 +260,40 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
 
     case ScanState::EntityReference:
       if (const std::size_t n = RunLength(bytes, kEntityStops); n > 0) {
-        s.entityName.append(bytes.substr(0, n));
+        s.scan.entityName.append(bytes.substr(0, n));
         return n;
       }
       if (c == '<') {
         ResolveAndEmit(run);
-        s.scanState = ScanState::AfterLess;
+        s.scan.scanState = ScanState::AfterLess;
       } else if (c == kLineFeed || c == ' ' || c == ';') {
         ResolveAndEmit(run);
-        s.scanState = ScanState::Text;
+        s.scan.scanState = ScanState::Text;
       }
       break;
 
     case ScanState::AfterLess:
       if (c == ' ') {
       } else if (c == '!') {
-        s.scanState = ScanState::AfterBang;
+        s.scan.scanState = ScanState::AfterBang;
       } else if (c == '?') {
-        s.scanState = ScanState::ProcessingInstruction;
+        s.scan.scanState = ScanState::ProcessingInstruction;
       } else if (c == '-') {
-        s.scanState = ScanState::CommentDash;
+        s.scan.scanState = ScanState::CommentDash;
       } else {
-        s.elementName = std::string_view(&c, 1);
-        s.scanState = ScanState::ElementName;
+        s.scan.elementName = std::string_view(&c, 1);
+        s.scan.scanState = ScanState::ElementName;
       }
       break;
 
     case ScanState::ElementName:
       if (const std::size_t n = RunLength(bytes, kNameStops); n > 0) {
-        s.elementName.append(bytes.substr(0, n));
+        s.scan.elementName.append(bytes.substr(0, n));
         return n;
       }
       if (IsSeparator(c)) {
         DispatchElement(run);
-        s.scanState = ScanState::AttributeName;
+        s.scan.scanState = ScanState::AttributeName;
       } else if (c == '>' || c == '<') {
         DispatchElement(run);
         EndTagAt(run, c);
@@ -337,70 +303,70 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
     case ScanState::AttributeName:
       // A "-" that starts the name has a row of its own.
       if (const std::size_t n = RunLength(bytes, kAttributeStops);
-          n > 0 && !(c == '-' && s.attributeName.empty())) {
-        s.attributeName.append(bytes.substr(0, n));
+          n > 0 && !(c == '-' && s.scan.attributeName.empty())) {
+        s.scan.attributeName.append(bytes.substr(0, n));
         return n;
       }
       if (IsSeparator(c)) {
-        if (s.attributeName.empty()) break;
-        if (s.inDeclaration) {
-          s.valueWanted = true;
-          s.scanState = ScanState::BeforeValue;
+        if (s.scan.attributeName.empty()) break;
+        if (s.scan.inDeclaration) {
+          s.scan.valueWanted = true;
+          s.scan.scanState = ScanState::BeforeValue;
         } else {
           MatchAttribute(run);
-          s.scanState = ScanState::AfterAttributeName;
+          s.scan.scanState = ScanState::AfterAttributeName;
         }
       } else if (c == '=') {
         MatchAttribute(run);
-        s.scanState = ScanState::BeforeValue;
+        s.scan.scanState = ScanState::BeforeValue;
       } else if (c == '>' || c == '<') {
         MatchAttribute(run);
         EndTagAt(run, c);
       } else if (c == '-') {
-        s.scanState = ScanState::CommentDash;
+        s.scan.scanState = ScanState::CommentDash;
       }
       break;
 
     case ScanState::AfterAttributeName:
       if (IsSeparator(c)) {
       } else if (c == '=') {
-        s.scanState = ScanState::BeforeValue;
+        s.scan.scanState = ScanState::BeforeValue;
       } else if (c == '>' || c == '<') {
         MatchAttribute(run);
         EndTagAt(run, c);
       } else {
-        s.attributeName = std::string_view(&c, 1);
-        s.scanState = ScanState::AttributeName;
+        s.scan.attributeName = std::string_view(&c, 1);
+        s.scan.scanState = ScanState::AttributeName;
       }
       break;
 
     case ScanState::BeforeValue:
       if (IsSeparator(c)) {
       } else if (c == kDoubleQuote) {
-        s.attributeValue = std::string_view(&c, 1);
-        s.scanState = ScanState::DoubleQuotedValue;
+        s.scan.attributeValue = std::string_view(&c, 1);
+        s.scan.scanState = ScanState::DoubleQuotedValue;
       } else if (c == kSingleQuote) {
-        s.attributeValue = std::string_view(&c, 1);
-        s.scanState = ScanState::SingleQuotedValue;
+        s.scan.attributeValue = std::string_view(&c, 1);
+        s.scan.scanState = ScanState::SingleQuotedValue;
       } else if (c == '>' || c == '<') {
         MatchAttribute(run);
         EndTagAt(run, c);
       } else {
-        s.attributeValue = std::string_view(&c, 1);
-        s.scanState = ScanState::UnquotedValue;
+        s.scan.attributeValue = std::string_view(&c, 1);
+        s.scan.scanState = ScanState::UnquotedValue;
       }
       break;
 
     case ScanState::DoubleQuotedValue:
     case ScanState::SingleQuotedValue: {
-      const bool isDouble = s.scanState == ScanState::DoubleQuotedValue;
+      const bool isDouble = s.scan.scanState == ScanState::DoubleQuotedValue;
       // A value that goes straight into the text takes its bytes one by one; a run stays
       // within the value's limit, so that the byte past it meets its row.
-      if (s.outMode != OutMode::DirectData) {
+      if (s.scan.outMode != OutMode::DirectData) {
         const std::size_t n = RunLength(bytes, isDouble ? kDoubleQuoteStops : kSingleQuoteStops);
-        if (n > 0 && !s.valueWanted) return n;
-        if (n > 0 && s.attributeValue.size() + n <= kQuotedValueLimit + 1) {
-          s.attributeValue.append(bytes.substr(0, n));
+        if (n > 0 && !s.scan.valueWanted) return n;
+        if (n > 0 && s.scan.attributeValue.size() + n <= kQuotedValueLimit + 1) {
+          s.scan.attributeValue.append(bytes.substr(0, n));
           return n;
         }
       }
@@ -410,42 +376,42 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
 
     case ScanState::UnquotedValue:
       if (const std::size_t n = RunLength(bytes, kNameStops);
-          n > 0 && s.attributeValue.size() + n <= kUnquotedValueLimit + 1) {
-        s.attributeValue.append(bytes.substr(0, n));
+          n > 0 && s.scan.attributeValue.size() + n <= kUnquotedValueLimit + 1) {
+        s.scan.attributeValue.append(bytes.substr(0, n));
         return n;
       }
       if (IsSeparator(c)) {
         ApplyAttributeValue(run);
-        s.scanState = ScanState::AttributeName;
+        s.scan.scanState = ScanState::AttributeName;
       } else if (c == '>' || c == '<') {
         ApplyAttributeValue(run);
         EndTagAt(run, c);
       } else {
-        if (s.attributeValue.size() > kUnquotedValueLimit) ValueTooLong(run, "H23");
-        s.attributeValue.push_back(c);
+        if (s.scan.attributeValue.size() > kUnquotedValueLimit) ValueTooLong(run, "H23");
+        s.scan.attributeValue.push_back(c);
       }
       break;
 
     case ScanState::AfterBang:
       if (c == '[') {
-        s.scanState = ScanState::MarkedSectionKeyword;
+        s.scan.scanState = ScanState::MarkedSectionKeyword;
       } else {
-        s.elementName = std::string_view(&c, 1);
-        s.scanState = ScanState::DeclarationKeyword;
+        s.scan.elementName = std::string_view(&c, 1);
+        s.scan.scanState = ScanState::DeclarationKeyword;
       }
       break;
 
     case ScanState::DeclarationKeyword:
       if (const std::size_t n = RunLength(bytes, kKeywordStops); n > 0) {
-        s.elementName.append(bytes.substr(0, n));
+        s.scan.elementName.append(bytes.substr(0, n));
         return n;
       }
       if (c == kLineFeed || c == ' ') {
-        if (UpperCase(s.elementName) == "ENTITY") {
-          s.inDeclaration = true;
-          s.scanState = ScanState::AttributeName;
+        if (UpperCase(s.scan.elementName) == "ENTITY") {
+          s.scan.inDeclaration = true;
+          s.scan.scanState = ScanState::AttributeName;
         } else {
-          s.scanState = ScanState::SkipToTagEnd;
+          s.scan.scanState = ScanState::SkipToTagEnd;
         }
       } else if (c == '>' || c == '<') {
         EndTagAt(run, c);
@@ -454,12 +420,12 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
 
     case ScanState::MarkedSectionKeyword:
       if (const std::size_t n = RunLength(bytes, kMarkedSectionStops); n > 0) {
-        s.elementName.append(bytes.substr(0, n));
+        s.scan.elementName.append(bytes.substr(0, n));
         return n;
       }
       if (c == '[') {
-        s.scanState =
-            UpperCase(s.elementName) == "CDATA" ? ScanState::CDataContent : ScanState::SkipToTagEnd;
+        s.scan.scanState = UpperCase(s.scan.elementName) == "CDATA" ? ScanState::CDataContent
+                                                                    : ScanState::SkipToTagEnd;
       } else if (c == '>' || c == '<') {
         EndTagAt(run, c);
       }
@@ -467,7 +433,7 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
 
     case ScanState::CDataContent:
       if (c != ']') return SkipRun(bytes, kCDataStops);
-      s.scanState = ScanState::SkipToTagEnd;
+      s.scan.scanState = ScanState::SkipToTagEnd;
       break;
 
     case ScanState::SkipToTagEnd:
@@ -481,27 +447,27 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
       break;
 
     case ScanState::CommentDash:
-      s.scanState = c == '-' ? ScanState::CommentOpen : ScanState::CommentText;
+      s.scan.scanState = c == '-' ? ScanState::CommentOpen : ScanState::CommentText;
       break;
 
     case ScanState::CommentOpen:
-      s.scanState = ScanState::CommentText;
+      s.scan.scanState = ScanState::CommentText;
       break;
 
     case ScanState::CommentText:
       if (c != '-') return SkipRun(bytes, kCommentStops);
-      s.scanState = ScanState::CommentTextDash;
+      s.scan.scanState = ScanState::CommentTextDash;
       break;
 
     case ScanState::CommentTextDash:
-      s.scanState = c == '-' ? ScanState::CommentClose : ScanState::CommentText;
+      s.scan.scanState = c == '-' ? ScanState::CommentClose : ScanState::CommentText;
       break;
 
     case ScanState::CommentClose:
       if (c == '>') {
         EndOfTag(run);
       } else if (c != '-') {
-        s.scanState = ScanState::CommentText;
+        s.scan.scanState = ScanState::CommentText;
       }
       break;
 
@@ -515,21 +481,14 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
 
 void ScanCharacter(FormatterRun& run, char c) { ScanStep(run, std::string_view(&c, 1)); }
 
-void WritePendingTagText(FormatterRun& run) {
-  FormatterState& s = run.state;
-  if (s.pendingTagText.empty()) return;
-  AppendText(run, s.pendingTagText, AppendMode::Insert);  // the line builder never changes it
-  s.pendingTagText.clear();
-}
-
 void EndOfTag(FormatterRun& run) {
   FormatterState& s = run.state;
-  if (!s.pendingTagText.empty()) WritePendingTagText(run);
-  s.elementName.clear();
-  s.attributeName.clear();
-  s.attributeValue.clear();
-  s.inDeclaration = false;
-  s.scanState = ScanState::Text;
+  if (!s.scan.pendingTagText.empty()) WritePendingTagText(run);
+  s.scan.elementName.clear();
+  s.scan.attributeName.clear();
+  s.scan.attributeValue.clear();
+  s.scan.inDeclaration = false;
+  s.scan.scanState = ScanState::Text;
   if (run.context.utilities.traceOn) {
     support::TraceLine(run.context.utilities, run.context.runtime, "", kTraceLog);
   }
@@ -577,20 +536,20 @@ namespace {
 // of the document's own bytes in the block.
 std::size_t ReadBlock(FormatterRun& run) {
   FormatterState& s = run.state;
-  if (!s.inputOpen) {
-    if (!run.context.input.Open(s.fileName)) {
-      run.context.runtime.FatalStop(Message(run, "P10", s.fileName));
+  if (!s.scan.inputOpen) {
+    if (!run.context.input.Open(s.scan.fileName)) {
+      run.context.runtime.FatalStop(Message(run, "P10", s.scan.fileName));
     }
-    run.context.host.ReportProgress(Message(run, "P11", s.fileName));
-    s.inputOpen = true;
-    s.endOfInput = false;
+    run.context.host.ReportProgress(Message(run, "P11", s.scan.fileName));
+    s.scan.inputOpen = true;
+    s.scan.endOfInput = false;
   }
-  s.block.fill(' ');
-  const std::size_t got = run.context.input.Read(s.block);
+  s.scan.block.fill(' ');
+  const std::size_t got = run.context.input.Read(s.scan.block);
   run.context.runtime.HonourCloseRequest();  // before a block cut short is taken for the end
-  if (got < s.block.size()) s.endOfInput = true;
-  s.blockOffset = s.inputBytes;
-  s.inputBytes += got;
+  if (got < s.scan.block.size()) s.scan.endOfInput = true;
+  s.scan.blockOffset = s.scan.inputBytes;
+  s.scan.inputBytes += got;
   return got;
 }
 
@@ -605,26 +564,26 @@ std::int32_t FormatDocument(FormatterContext& context, std::string_view fileName
                             std::int32_t firstPage, bool& conversion) {
   FormatterRun run(context);
   FormatterState& s = run.state;
-  s.fileName = fileName;
-  s.conversion = &conversion;
+  s.scan.fileName = fileName;
+  s.scan.conversion = &conversion;
   s.pageNumber = firstPage;
   context.host.ClearConsoleLine();
   struct InputCloser {
     FormatterRun& run;
     ~InputCloser() {
-      if (run.state.inputOpen) run.context.input.Close();
+      if (run.state.scan.inputOpen) run.context.input.Close();
     }
   } closer{run};
   std::size_t got = ReadBlock(run);
   while (true) {
-    const std::string_view block(s.block.data(), s.block.size());
+    const std::string_view block(s.scan.block.data(), s.scan.block.size());
     ScanBlock(run, block.substr(0, got));
     // A quoted value still open at the end of the document cannot close in the blanks after
     // it; they would only make it too long.
-    const bool openQuote =
-        s.scanState == ScanState::DoubleQuotedValue || s.scanState == ScanState::SingleQuotedValue;
+    const bool openQuote = s.scan.scanState == ScanState::DoubleQuotedValue ||
+                           s.scan.scanState == ScanState::SingleQuotedValue;
     if (!openQuote) ScanBlock(run, block.substr(got));
-    if (s.endOfInput) break;
+    if (s.scan.endOfInput) break;
     got = ReadBlock(run);
   }
   // The last block's blank padding is not part of the last line.
@@ -632,6 +591,38 @@ std::int32_t FormatDocument(FormatterContext& context, std::string_view fileName
   CloseOpenTables(run);
   if (!s.line.empty()) FlushLine(run);
   return s.pageNumber;
+}
+
+std::int32_t FormatWithTableOfContents(FormatterContext& context, support::FileServices& files,
+                                       std::string_view fileName, bool& conversion) {
+  FileTocPage page(files);
+  // The page object lives in this call only; the context must not keep it past a fatal stop.
+  struct PageBinding {
+    FormatterContext& context;
+    TocPageFile* before;
+    ~PageBinding() { context.tocPage = before; }
+  } binding{context, context.tocPage};
+  context.tocPage = &page;
+  std::int32_t pageCount = FormatDocument(context, fileName, 0, conversion);
+  page.Close();  // a document without an end of its HTML element leaves it open
+  config::Settings& settings = context.settings;
+  // A page that could not be created has nothing to format.
+  if (!settings.generateToc || !page.Made()) return pageCount;
+  if (page.CloseError() != 0) {
+    context.runtime.FatalStop(
+        context.messages.GetMessage("P13", "", files.FullName(page.MadeName()),
+                                    support::FailureReason(page.SystemError(), page.CloseError())));
+  }
+  struct TocSwitch {
+    config::Settings& settings;
+    ~TocSwitch() { settings.generateToc = true; }
+  } tocSwitch{settings};
+  settings.generateToc = false;
+  // The page holds heading text as the document's run left it, converted already.
+  bool pageConversion = false;
+  pageCount = FormatDocument(context, page.MadeName(), pageCount, pageConversion);
+  page.Delete();
+  return pageCount;
 }
 
 }  // namespace formatter

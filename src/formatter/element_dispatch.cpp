@@ -6,12 +6,14 @@
 #include <utility>
 
 #include "config/markup_tables.h"
-#include "formatter/document_reader.h"
+#include "formatter/entities.h"
 #include "formatter/formatter_services.h"
 #include "formatter/line_builder.h"
 #include "formatter/links.h"
 #include "formatter/lists.h"
+#include "formatter/lookups.h"
 #include "formatter/table_layout.h"
+#include "formatter/tag_strings.h"
 #include "formatter/text_helpers.h"
 #include "formatter/toc.h"
 #include "support/utilities.h"
@@ -20,6 +22,14 @@ namespace formatter {
 namespace {
 
 using config::ProcedureId;
+
+// What the heading procedures generate goes through the dispatch of document tags.
+class DocumentDispatch final : public TagDispatch {
+ public:
+  void Element(FormatterRun& run) const override { DispatchElement(run); }
+  void Attribute(FormatterRun& run) const override { MatchAttribute(run); }
+};
+const DocumentDispatch kDocumentDispatch{};
 
 constexpr std::size_t kTitleShown = 50;  // longer titles are shown cut, with "..."
 constexpr std::size_t kTitleKept = 230;  // and written in full, up to this, into the text
@@ -74,7 +84,7 @@ bool EndTitle(FormatterRun& run) {
   if (title.size() > kTitleShown) {
     if (title.size() > kTitleKept) title = title.str().substr(0, kTitleKept) + "...";
     const std::string endString =
-        s.currentElement != nullptr ? EndStringOf(run, *s.currentElement) : std::string();
+        s.scan.currentElement != nullptr ? EndStringOf(run, *s.scan.currentElement) : std::string();
     fullText =
         ReplacePlaceholder(ColoursAsSet(run, endString), title, run.context.settings.matchString);
     fullText += '\r';
@@ -87,8 +97,6 @@ bool EndTitle(FormatterRun& run) {
 }
 
 }  // namespace
-
-std::string Unquote(std::string_view text) { return std::string(UnquotedView(text)); }
 
 namespace {
 
@@ -132,7 +140,7 @@ namespace {
       run.context.carry.title.push_back(' ');
       break;
     case ProcedureId::ENTITY:
-      s.outMode = OutMode::CollectEntity;
+      s.scan.outMode = OutMode::CollectEntity;
       break;
     case ProcedureId::TABLE:
       StartTable(run);
@@ -160,7 +168,8 @@ namespace {
       SupIndent(run);
       break;
     default:
-      if (const int level = HeadingLevel(procedure); level > 0) StartTocEntry(run, level);
+      if (const int level = HeadingLevel(procedure); level > 0)
+        StartTocEntry(run, level, kDocumentDispatch);
       break;
   }
 }
@@ -192,7 +201,7 @@ namespace {
     case ProcedureId::HTML:
       BreakLine(run, AppendMode::Plain);
       s.preformatted = true;
-      FinishTocPage(run);
+      FinishTocPage(run, kDocumentDispatch);
       break;
     case ProcedureId::PRE:
       BreakLine(run, AppendMode::Plain);
@@ -223,15 +232,16 @@ namespace {
 // EmitElementString, in place in the dispatch.
 [[gnu::always_inline]] inline void WriteElementString(FormatterRun& run) {
   FormatterState& s = run.state;
-  if (s.elementString.empty()) return;
-  const std::string_view text = s.elementString;
+  if (s.scan.elementString.empty()) return;
+  const std::string_view text = s.scan.elementString;
   const std::size_t split = text.find("%S");
   if (split != std::string_view::npos) {
-    s.pendingTagText = text.substr(split + 2);
-    s.elementString.resize(split);
+    s.scan.pendingTagText = text.substr(split + 2);
+    s.scan.elementString.resize(split);
   }
   // The line builder only reads elementString, so it is appended in place.
-  AppendText(run, s.elementString, s.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
+  AppendText(run, s.scan.elementString,
+             s.scan.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
 }
 
 }  // namespace
@@ -241,96 +251,80 @@ void DispatchElement(FormatterRun& run) {
   const bool traceOn = run.context.utilities.traceOn;  // read once: nothing here sets it
   // Names are looked up upper-cased, and an end tag's "/" is no part of its name.
   std::array<char, support::Name::kLimit> upper;
-  const std::string_view tagName = s.elementName;
+  const std::string_view tagName = s.scan.elementName;
   const std::size_t size = std::min(tagName.size(), upper.size());
   for (std::size_t i = 0; i < size; ++i) {
     const char c = tagName[i];
     upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
   if (traceOn) Trace(run, std::string_view(upper.data(), size), kTraceSet);
-  s.isEndTag = size > 0 && upper[0] == '/';
-  const std::size_t skip = s.isEndTag ? 1 : 0;
+  s.scan.isEndTag = size > 0 && upper[0] == '/';
+  const std::size_t skip = s.scan.isEndTag ? 1 : 0;
   const std::string_view name(upper.data() + skip, size - skip);
-  LookupCache::Element& lookup = LookupElement(run, name, PackName(name));
-  s.elementName = name;
-  s.lookups.currentElement = &lookup;
-  s.currentElement = lookup.record;
+  const ElementLookup& lookup = FindElement(run, name);
+  s.scan.elementName = name;
+  s.scan.currentElement = lookup.record;
   if (traceOn && lookup.found) Trace(run, "", kTraceStar);
-  s.currentAttribute = nullptr;
-  s.pendingTagText.clear();
-  if (s.currentElement == nullptr) {
+  s.scan.currentAttribute = nullptr;
+  s.scan.pendingTagText.clear();
+  if (s.scan.currentElement == nullptr) {
     // Without any element record, elements have no procedures and no strings.
-    s.elementString.clear();
+    s.scan.elementString.clear();
     return;
   }
-  const config::ElementDef& element = *s.currentElement;
-  s.elementString = s.isEndTag ? lookup.endString : lookup.startString;
-  if (!s.isEndTag) {
+  const config::ElementDef& element = *s.scan.currentElement;
+  s.scan.elementString = s.scan.isEndTag ? lookup.endString : lookup.startString;
+  if (!s.scan.isEndTag) {
     if (StartProcedureOf(element) != 0) StartProcedure(run, StartProcedureOf(element));
   } else if (EndProcedureOf(element) != 0 && EndProcedure(run, EndProcedureOf(element))) {
     return;
   }
   // Most elements have no string; the call is saved for them.
-  if (!s.elementString.empty()) WriteElementString(run);
+  if (!s.scan.elementString.empty()) WriteElementString(run);
 }
 
 void EmitElementString(FormatterRun& run) { WriteElementString(run); }
 
 void MatchAttribute(FormatterRun& run) {
   FormatterState& s = run.state;
-  if (s.attributeName.empty()) return;
-  s.valueWanted = false;
-  s.attributeName.make_upper();
-  Trace(run, s.attributeName, kTraceWord);
-  if (s.currentElement == nullptr || IsDefaultElement(run, s.currentElement)) return;
-  const config::ElementAttributeDef* record = LookupCurrentAttribute(run);
+  if (s.scan.attributeName.empty()) return;
+  s.scan.valueWanted = false;
+  s.scan.attributeName.make_upper();
+  Trace(run, s.scan.attributeName, kTraceWord);
+  if (s.scan.currentElement == nullptr || IsDefaultElement(run, s.scan.currentElement)) return;
+  const config::ElementAttributeDef* record =
+      FindAttribute(run, *s.scan.currentElement, s.scan.elementName, s.scan.attributeName);
   if (record == nullptr) return;
-  s.currentAttribute = record;
-  s.valueWanted = true;
+  s.scan.currentAttribute = record;
+  s.scan.valueWanted = true;
   RunAttributeProcedure(run);
   Trace(run, "", kTraceStar);
 }
 
 void ApplyAttributeValue(FormatterRun& run) {
   FormatterState& s = run.state;
-  if (s.valueWanted) {
-    s.valueWanted = false;
-    if (!s.inDeclaration) {
-      if (std::string_view(s.attributeValue).find('&') != std::string_view::npos) {
-        s.attributeValue = ResolveEntityReferences(run, s.attributeValue);
+  if (s.scan.valueWanted) {
+    s.scan.valueWanted = false;
+    if (!s.scan.inDeclaration) {
+      if (std::string_view(s.scan.attributeValue).find('&') != std::string_view::npos) {
+        s.scan.attributeValue = ResolveEntityReferences(run, s.scan.attributeValue);
       }
       RunAttributeProcedure(run);
     }
   }
-  s.attributeValue.clear();
-  s.attributeName.clear();
-}
-
-void EmitAttributeString(FormatterRun& run, std::string_view value) {
-  FormatterState& s = run.state;
-  Trace(run, value, kTraceValue);
-  if (s.currentAttribute == nullptr) return;
-  const LookupCache::AttributeStrings& strings = StringOf(run, *s.currentAttribute);
-  if (strings.configured.empty()) return;  // most attributes of tables show nothing
-  if (value.empty()) {
-    // Nothing to put in: the string as shown, without a copy.
-    if (!strings.shown.empty()) AppendText(run, strings.shown, AppendMode::Plain);
-    return;
-  }
-  const std::string text =
-      ReplacePlaceholder(strings.shown, value, run.context.settings.matchString);
-  if (!text.empty()) AppendText(run, text, AppendMode::Plain);
+  s.scan.attributeValue.clear();
+  s.scan.attributeName.clear();
 }
 
 // The procedures never change the value while they read it.
 void RunAttributeProcedure(FormatterRun& run) {
-  RunAttributeProcedure(run, run.state.attributeValue);
+  RunAttributeProcedure(run, run.state.scan.attributeValue);
 }
 
 void RunAttributeProcedure(FormatterRun& run, std::string_view value) {
   FormatterState& s = run.state;
-  if (s.currentAttribute == nullptr) return;
-  const ProcedureId procedure = Id(ProcedureOf(*s.currentAttribute));
+  if (s.scan.currentAttribute == nullptr) return;
+  const ProcedureId procedure = Id(ProcedureOf(*s.scan.currentAttribute));
   // Every procedure but OUT_DATA does nothing without a value; MatchAttribute calls them
   // before the value, once per attribute.
   if (value.empty() && procedure != ProcedureId::OUT_DATA) return;
@@ -341,8 +335,8 @@ void RunAttributeProcedure(FormatterRun& run, std::string_view value) {
       break;
     }
     case ProcedureId::OUT_DATA:
-      s.outMode = OutMode::DirectData;
-      s.valueWanted = false;
+      s.scan.outMode = OutMode::DirectData;
+      s.scan.valueWanted = false;
       break;
     case ProcedureId::A_LANG: {
       const std::string v = Unquote(UpperCase(value));
@@ -399,23 +393,23 @@ bool RunEndProcedure(FormatterRun& run, int procedure) { return EndProcedure(run
 
 void EmitCollectedEntities(FormatterRun& run) {
   FormatterState& s = run.state;
-  if (s.outMode != OutMode::CollectEntity) return;
-  std::string rest = s.entityName.str();
+  if (s.scan.outMode != OutMode::CollectEntity) return;
+  std::string rest = s.scan.entityName.str();
   if (rest.find(';') != std::string::npos) {
     for (std::size_t semi = rest.find(';'); semi != std::string::npos; semi = rest.find(';')) {
-      s.entityName = rest.substr(0, semi);
+      s.scan.entityName = rest.substr(0, semi);
       rest.erase(0, semi + 1);
       AppendText(run, ResolveEntity(run), AppendMode::Plain);
     }
     if (!rest.empty()) {
-      s.entityName = rest;
+      s.scan.entityName = rest;
       AppendText(run, ResolveEntity(run), AppendMode::Plain);
     }
   } else {
     AppendText(run, ResolveEntity(run), AppendMode::Plain);
   }
-  s.entityName.clear();
-  s.outMode = OutMode::Normal;
+  s.scan.entityName.clear();
+  s.scan.outMode = OutMode::Normal;
 }
 
 }  // namespace formatter

@@ -6,6 +6,8 @@
 
 #include "formatter/formatter_state.h"
 #include "formatter/line_builder.h"
+#include "formatter/tag_strings.h"
+#include "formatter/text_helpers.h"
 
 namespace formatter {
 
@@ -24,18 +26,6 @@ bool RunEndProcedure(FormatterRun& run, int procedure);
 void RunAttributeProcedure(FormatterRun& run);
 /// RunAttributeProcedure with `value` in place of `attributeValue`.
 void RunAttributeProcedure(FormatterRun& run, std::string_view value);
-/// The current attribute's string with `value` in place of MATCH_STRING, into the text.
-void EmitAttributeString(FormatterRun& run, std::string_view value);
-/// Removes a quote at each end of a text longer than one character.
-std::string Unquote(std::string_view text);
-/// Unquote as a view into `text`.
-inline std::string_view UnquotedView(std::string_view text) {
-  const auto isQuote = [](char c) { return c == '"' || c == '\''; };
-  if (text.size() > 1 && isQuote(text.front()) && isQuote(text.back())) {
-    return text.substr(1, text.size() - 2);
-  }
-  return text;
-}
 /// End of ENTITY: writes the entities named, ";"-separated, in `entityName`.
 void EmitCollectedEntities(FormatterRun& run);
 

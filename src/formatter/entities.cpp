@@ -1,10 +1,11 @@
-// Entity references and the entity declarations of documents.
+#include "formatter/entities.h"
+
 #include <algorithm>
 #include <cstdint>
 
 #include "formatter/document_charset.h"
-#include "formatter/document_reader.h"
 #include "formatter/formatter_services.h"
+#include "formatter/lookups.h"
 #include "formatter/text_helpers.h"
 
 namespace formatter {
@@ -45,8 +46,8 @@ std::uint32_t ReferenceCode(std::string& name) {
 
 std::string ResolveEntity(FormatterRun& run) {
   FormatterState& s = run.state;
-  std::string name = s.entityName.str();
-  s.entityName.clear();
+  std::string name = s.scan.entityName.str();
+  s.scan.entityName.clear();
   if (name.empty()) return "& ";
   if (name.size() == 1) return name;
   const std::uint32_t code = ReferenceCode(name);
@@ -54,7 +55,7 @@ std::string ResolveEntity(FormatterRun& run) {
   if (code != 0 && DecodesDocuments(run.context.settings)) return CharacterReferenceText(run, code);
   // Codes above 255 keep their full value: only the table can name them.
   if (code >= 32 && code <= 128) return std::string(1, static_cast<char>(code));
-  if (std::optional<std::string> text = LookupEntity(run, code, name)) return *text;
+  if (std::optional<std::string> text = FindEntity(run, code, name)) return *text;
   if (name.empty()) name = std::to_string(code);
   return "&" + name + " ";
 }
@@ -69,7 +70,7 @@ std::string ResolveEntityReferences(FormatterRun& run, std::string_view text) {
     position = amp + 1;
     const std::size_t semi = result.find(';', amp);
     if (semi == std::string::npos) break;
-    run.state.entityName = std::string_view(result).substr(amp + 1, semi - amp - 1);
+    run.state.scan.entityName = std::string_view(result).substr(amp + 1, semi - amp - 1);
     const std::string replacement = support::Cut(ResolveEntity(run), 40);
     result.replace(amp, semi - amp + 1, replacement);
     result = support::Cut(result);
@@ -79,13 +80,13 @@ std::string ResolveEntityReferences(FormatterRun& run, std::string_view text) {
 
 void DeclareEntity(FormatterRun& run) {
   FormatterState& s = run.state;
-  std::string value = s.attributeValue.str();
+  std::string value = s.scan.attributeValue.str();
   if (!value.empty()) value.erase(0, 1);
   value = ResolveEntityReferences(run, value);
-  AddDocumentEntity(run, UpperCase(s.attributeName), value);
-  s.attributeValue.clear();
-  s.attributeName.clear();
-  s.entityName.clear();
+  AddDocumentEntity(run, UpperCase(s.scan.attributeName), value);
+  s.scan.attributeValue.clear();
+  s.scan.attributeName.clear();
+  s.scan.entityName.clear();
 }
 
 }  // namespace formatter

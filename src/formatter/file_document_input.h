@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "formatter/document_reader.h"
+#include "formatter/document_input.h"
 #include "support/file_services.h"
 
 namespace formatter {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,149 +87,6 @@ struct ColourEntry {
   support::Name key;  ///< page, line and element name of the opening tag
 };
 
-/// A text of at most N bytes held in place, with the operations of support::ShortString that
-/// the scanner uses: every tag sets its name, and a short name is copied here by a few stores
-/// rather than by a string's assignment. A longer value is cut on assignment, as there.
-template <std::size_t N>
-class TagText {
- public:
-  static constexpr std::size_t kLimit = N;
-  static constexpr std::size_t kBlock = 16;  ///< bytes AssignBlock copies
-  static_assert(N >= kBlock);
-  TagText() = default;
-  TagText& operator=(std::string_view text) {
-    size_ = text.size() < N ? text.size() : N;
-    if (size_ > 0) std::memmove(bytes_.data(), text.data(), size_);  // it may be a part of itself
-    return *this;
-  }
-  TagText& operator=(const char* text) { return *this = std::string_view(text); }
-  /// The first `size` (at most kBlock) of kBlock readable bytes at `bytes`.
-  void AssignBlock(const char* bytes, std::size_t size) {
-    std::memcpy(bytes_.data(), bytes, kBlock);
-    size_ = size;
-  }
-  /// Appends what still fits; the rest is cut.
-  TagText& append(std::string_view text) {
-    const std::size_t n = text.size() < N - size_ ? text.size() : N - size_;
-    if (n > 0) std::memcpy(bytes_.data() + size_, text.data(), n);
-    size_ += n;
-    return *this;
-  }
-  void push_back(char c) {
-    if (size_ < N) bytes_[size_++] = c;
-  }
-  /// Shortens to n bytes; a larger n changes nothing.
-  void resize(std::size_t n) {
-    if (n < size_) size_ = n;
-  }
-  void clear() { size_ = 0; }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  operator std::string_view() const { return {bytes_.data(), size_}; }  // NOLINT: as ShortString
-  operator support::ShortString<N>() const { return std::string_view(*this); }  // NOLINT
-  bool operator==(std::string_view other) const { return std::string_view(*this) == other; }
-
- private:
-  std::array<char, N> bytes_{};
-  std::size_t size_ = 0;
-};
-
-/// A name of up to kPackedNameLimit bytes as two words and its size, so that a cache slot is
-/// chosen and compared without a loop over the name.
-struct PackedName {
-  static constexpr std::size_t kPackedNameLimit = 16;
-  static constexpr std::uint8_t kTooLong = 0xFF;  ///< size of a longer name: packs nothing
-  std::uint64_t low = 0;
-  std::uint64_t high = 0;
-  std::uint8_t size = kTooLong;
-  bool packed() const { return size != kTooLong; }
-  bool operator==(const PackedName&) const = default;
-};
-
-/// The configured records a run has looked up, so that each name is searched (and its
-/// strings fetched from the store) once per run. Each map stops growing at kLookupCacheLimit.
-struct LookupCache {
-  static constexpr std::size_t kLookupCacheLimit = 1024;
-  /// An attribute record's string, and the same without its colour codes while USE_COLORS is
-  /// off.
-  struct AttributeStrings {
-    std::string configured;
-    std::string shown;
-  };
-  /// An attribute name (upper case) met on an element, and the record it matched (or none).
-  struct KnownAttribute {
-    PackedName name;
-    const config::ElementAttributeDef* record = nullptr;
-  };
-  static constexpr std::size_t kKnownAttributesLimit = 8;  ///< per element name
-  struct Element {
-    const config::ElementDef* record = nullptr;
-    bool found = false;
-    bool isDefault = false;
-    /// The configured strings, without their colour codes while USE_COLORS is off, as the
-    /// tag's string takes them.
-    TagText<support::Name::kLimit> startString;
-    TagText<support::Name::kLimit> endString;
-    /// The attributes met on this element so far, searched in front of the pair cache.
-    std::array<KnownAttribute, kKnownAttributesLimit> knownAttributes{};
-    std::uint8_t knownAttributeCount = 0;
-  };
-  /// Lets a name be looked up without making a string of it first; names are short, so a
-  /// byte-wise hash (FNV-1a) beats the library's.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-      std::uint64_t hash = 14695981039346656037ull;
-      for (const char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-      }
-      return static_cast<std::size_t>(hash);
-    }
-  };
-  template <typename Value>
-  using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
-  NameMap<Element> elements;
-  /// The elements of short names looked up last, in front of the map (whose nodes stay put):
-  /// two per bucket of the packed name, the later first.
-  struct RecentElement {
-    PackedName name;
-    Element* element = nullptr;
-  };
-  static constexpr std::size_t kRecentBucketBits = 6;
-  static constexpr std::size_t kRecentSlots = 64;
-  std::array<RecentElement, 2 * (std::size_t{1} << kRecentBucketBits)> recentElements{};
-  /// The element of the tag being dispatched (its record is currentElement while it is).
-  Element* currentElement = nullptr;
-  /// Keyed by element name, a NUL and the attribute name.
-  NameMap<const config::ElementAttributeDef*> attributes;
-  /// The pairs looked up last, by hash slot, in front of that map.
-  struct RecentAttribute {
-    support::Name element;
-    support::Name attribute;
-    const config::ElementAttributeDef* record = nullptr;
-    bool set = false;
-  };
-  std::array<RecentAttribute, kRecentSlots> recentAttributes{};
-  std::unordered_map<const config::ElementAttributeDef*, AttributeStrings> attributeStrings;
-  AttributeStrings overflowStrings;  ///< the last ones fetched once the map is full
-  /// The record whose strings were asked for last, and where they are.
-  const config::ElementAttributeDef* lastStringsRecord = nullptr;
-  const AttributeStrings* lastStrings = nullptr;
-  /// Emptied when the document declares an entity.
-  NameMap<std::optional<std::string>> entityNames;
-  std::unordered_map<std::uint32_t, std::optional<std::string>> entityCodes;
-  /// What ResolveEntity gave for a character reference ("#" and a code) as it was written.
-  NameMap<std::string> characterReferences;
-  /// The references met last, by their packed name as written, with their text in one of the
-  /// two maps above; emptied with them.
-  struct RecentEntity {
-    PackedName name;
-    const std::string* text = nullptr;
-  };
-  std::array<RecentEntity, kRecentSlots> recentEntities{};
-  Element overflowElement;  ///< the last element looked up once the map is full
-};
-
 /// The part of a line after a split, with its invisible byte count.
 struct SplitRest {
   std::string text;
@@ -255,6 +113,53 @@ struct ContentsState {
   bool tocFileOpen = false;
 };
 
+/// The caches of one run's lookups (lookups.h); FormatterState owns them.
+class Lookups {
+ public:
+  Lookups();
+  ~Lookups();
+  Lookups(const Lookups&) = delete;
+  Lookups& operator=(const Lookups&) = delete;
+
+  struct Caches;
+  Caches& caches() { return *caches_; }
+
+ private:
+  std::unique_ptr<Caches> caches_;
+};
+
+/// The scanner's part of a run: the document it reads, its state, the tag it collects and
+/// dispatches, and the lookups behind the dispatch.
+struct ScannerState {
+  support::Text fileName;
+  bool* conversion = nullptr;  ///< the document's adobeConversion flag; A_HREF may set it
+  ScanState scanState = ScanState::Text;
+  support::Name elementName;     ///< also the keyword of a declaration
+  support::Name attributeName;   ///< in a declaration: the entity name
+  support::Text attributeValue;  ///< with its opening (and, once complete, closing) quote
+  support::Name entityName;      ///< also the text collected by ENTITY
+  bool inDeclaration = false;    ///< inside "<!ENTITY ..."
+  bool valueWanted = false;
+
+  // The tag being dispatched.
+  support::Name elementString;   ///< configured start or end string of the tag
+  support::Name pendingTagText;  ///< the part after "%S", written when the tag ends
+  const config::ElementDef* currentElement = nullptr;             ///< not owned
+  const config::ElementAttributeDef* currentAttribute = nullptr;  ///< not owned
+  bool isEndTag = false;
+  OutMode outMode = OutMode::Normal;
+
+  Lookups lookups;
+
+  // Input.
+  bool inputOpen = false;
+  bool endOfInput = false;
+  std::uint64_t inputBytes = 0;   ///< bytes of the document read so far
+  std::uint64_t blockOffset = 0;  ///< where `block` starts in the document
+  std::uint64_t tagOffset = 0;    ///< where the "<" of the last tag begun stands
+  std::array<char, kBlockSize> block{};
+};
+
 /// Everything one FormatDocument call owns; FormatterState{} is the state at its start
 /// (the caller then sets fileName, conversion and pageNumber).
 struct FormatterState {
@@ -262,24 +167,7 @@ struct FormatterState {
   FormatterState(const FormatterState&) = delete;
   FormatterState& operator=(const FormatterState&) = delete;
 
-  // Scanner (document reader).
-  support::Text fileName;
-  bool* conversion = nullptr;  ///< the document's adobeConversion flag; A_HREF may set it
-  ScanState scanState = ScanState::Text;
-  TagText<support::Name::kLimit> elementName;  ///< also the keyword of a declaration
-  support::Name attributeName;   ///< in a declaration: the entity name
-  support::Text attributeValue;  ///< with its opening (and, once complete, closing) quote
-  support::Name entityName;      ///< also the text collected by ENTITY
-
-  // Element dispatch.
-  TagText<support::Name::kLimit> elementString;  ///< configured start or end string of the tag
-  support::Name pendingTagText;  ///< the part after "%S", written when the tag ends
-  const config::ElementDef* currentElement = nullptr;             ///< not owned
-  const config::ElementAttributeDef* currentAttribute = nullptr;  ///< not owned
-  bool isEndTag = false;
-  bool inDeclaration = false;  ///< inside "<!ENTITY ..."
-  bool valueWanted = false;
-  OutMode outMode = OutMode::Normal;
+  ScannerState scan;
 
   // Line builder.
   support::Text line;
@@ -308,16 +196,6 @@ struct FormatterState {
 
   // Tables.
   TableContext tables;
-
-  LookupCache lookups;
-
-  // Input.
-  bool inputOpen = false;
-  bool endOfInput = false;
-  std::uint64_t inputBytes = 0;   ///< bytes of the document read so far
-  std::uint64_t blockOffset = 0;  ///< where `block` starts in the document
-  std::uint64_t tagOffset = 0;    ///< where the "<" of the last tag begun stands
-  std::array<char, kBlockSize> block{};
 };
 
 /// Values that outlive one run: the shared document title and two one-shot flags.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "formatter/document_reader.h"
 #include "formatter/formatted_text.h"
+#include "formatter/formatter_host.h"
 #include "formatter/text_helpers.h"
 #include "formatter/text_scan.h"
 
@@ -410,7 +410,7 @@ void WrapLine(FormatterRun& run) {
 
 void BreakLine(FormatterRun& run, AppendMode mode) {
   FormatterState& s = run.state;
-  if (!s.elementString.empty() && std::string_view(s.line) == s.elementString) return;
+  if (!s.scan.elementString.empty() && std::string_view(s.line) == s.scan.elementString) return;
   s.line.resize(std::string_view(s.line).find_last_not_of(' ') + 1);
   if (s.line.empty()) return;
   const TableRecord* table = CurrentTable(run);
@@ -463,7 +463,7 @@ int WrapRoom(const FormatterRun& run) {
     return SettingsOf(run).lineWidth - indent - length;
   }
   const int columnWidth = ColumnWidth(run);
-  if (s.outMode == OutMode::Normal && columnWidth > 0) return columnWidth + 1 - length;
+  if (s.scan.outMode == OutMode::Normal && columnWidth > 0) return columnWidth + 1 - length;
   return SettingsOf(run).lineWidth - length;
 }
 
@@ -483,7 +483,7 @@ void AppendCharacter(FormatterRun& run, char c) {
 void AppendBlank(FormatterRun& run) {
   FormatterState& s = run.state;
   if (s.lastWasSpace || s.line.empty()) return;
-  const int width = s.cellMode && s.outMode == OutMode::Normal ? ColumnWidth(run) : 0;
+  const int width = s.cellMode && s.scan.outMode == OutMode::Normal ? ColumnWidth(run) : 0;
   if (width > 0 && VisibleLength(run) > width) {
     while (VisibleLength(run) > width) {
       const std::size_t before = s.line.size();
@@ -517,7 +517,7 @@ int RoomBeforeWrap(const FormatterRun& run) {
   }
   const int columnWidth = ColumnWidth(run);
   const int wrapAt =
-      s.outMode == OutMode::Normal && columnWidth > 0 ? columnWidth + 1 : settings.lineWidth;
+      s.scan.outMode == OutMode::Normal && columnWidth > 0 ? columnWidth + 1 : settings.lineWidth;
   return std::min({wrapAt - length, settings.lineBreak - length, longLine});
 }
 
@@ -682,22 +682,22 @@ void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
     } else if (c == kColourMarker) {
       if (i + 2 >= text.size()) continue;
       std::string code;
-      if (s.isEndTag) {
-        code = PopColour(run, true, s.elementName);
+      if (s.scan.isEndTag) {
+        code = PopColour(run, true, s.scan.elementName);
       } else if (mode == AppendMode::RawColours) {
         code = std::string(text.substr(i, 3));
       } else {
         std::string key = RightAlign(std::to_string(s.pageNumber), 6);
         key += RightAlign(std::to_string(s.linesWritten - s.pageStartLine + 1), 6);
         key += ' ';
-        key += std::string_view(s.elementName);
+        key += std::string_view(s.scan.elementName);
         code = PushColour(run, text[i + 1], text[i + 2], key);
       }
       AppendToLine(s, code);
       i += 2;
     } else if (c == kEndOfInput) {
       FlushLine(run);
-      s.endOfInput = true;
+      s.scan.endOfInput = true;
       return;
     } else if (b < 32) {
       // other control bytes take no part in the text

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "formatter/document_reader.h"
-#include "formatter/element_dispatch.h"
 #include "formatter/formatted_text.h"
+#include "formatter/formatter_host.h"
 #include "formatter/line_builder.h"
+#include "formatter/tag_strings.h"
 #include "formatter/text_helpers.h"
 #include "support/utilities.h"
 
@@ -29,7 +29,7 @@ void AHref(FormatterRun& run, std::string_view value) {
   EmitAttributeString(run, "");
   if (!run.context.options.viewerMode) {
     if (run.context.options.noteLinks) {
-      run.context.host.LinkMet(Unquote(UpperCase(value)), run.state.tagOffset);
+      run.context.host.LinkMet(Unquote(UpperCase(value)), run.state.scan.tagOffset);
     }
     return;
   }
@@ -37,8 +37,8 @@ void AHref(FormatterRun& run, std::string_view value) {
   FormatterState& s = run.state;
   const config::Settings& settings = run.context.settings;
   if (settings.adobeConversion == config::AdobeMode::Auto && s.contents.linkCount == 0 &&
-      target == settings.adobeAutoMatch.str() && s.conversion != nullptr) {
-    *s.conversion = true;
+      target == settings.adobeAutoMatch.str() && s.scan.conversion != nullptr) {
+    *s.scan.conversion = true;
   }
   if (target.starts_with(kScriptTarget)) {
     AppendText(run, ":", AppendMode::SpaceAfter);

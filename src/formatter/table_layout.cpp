@@ -10,13 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "formatter/element_dispatch.h"
 #include "formatter/formatted_text.h"
 #include "formatter/formatter_services.h"
 #include "formatter/line_builder.h"
 #include "formatter/row_composer.h"
 #include "formatter/table_rules.h"
 #include "formatter/table_widths.h"
+#include "formatter/tag_strings.h"
+#include "formatter/text_helpers.h"
 #include "support/program_exit.h"
 #include "support/runtime.h"
 #include "support/text_utils.h"

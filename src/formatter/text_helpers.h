@@ -20,4 +20,14 @@ inline std::string ReplacePlaceholder(std::string_view text, std::string_view va
   return support::ReplacePlaceholder(text, value, matchString, matchString);
 }
 
+/// A text without a quote at each end, when it is longer than one character and has them.
+inline std::string_view UnquotedView(std::string_view text) {
+  const auto isQuote = [](char c) { return c == '"' || c == '\''; };
+  if (text.size() > 1 && isQuote(text.front()) && isQuote(text.back())) {
+    return text.substr(1, text.size() - 2);
+  }
+  return text;
+}
+inline std::string Unquote(std::string_view text) { return std::string(UnquotedView(text)); }
+
 }  // namespace formatter

@@ -5,12 +5,12 @@
 
 #include "config/messages.h"
 #include "config/settings.h"
-#include "formatter/document_reader.h"
-#include "formatter/element_dispatch.h"
 #include "formatter/formatted_text.h"
 #include "formatter/formatter_services.h"
 #include "formatter/line_builder.h"
 #include "formatter/links.h"
+#include "formatter/lookups.h"
+#include "formatter/tag_strings.h"
 #include "formatter/text_helpers.h"
 #include "support/utilities.h"
 
@@ -75,24 +75,25 @@ struct DispatchedTag {
 };
 
 DispatchedTag SaveTag(const FormatterState& s) {
-  return {s.elementName,    s.attributeName,    s.attributeValue, s.elementString, s.pendingTagText,
-          s.currentElement, s.currentAttribute, s.isEndTag,       s.valueWanted};
+  return {s.scan.elementName,      s.scan.attributeName,  s.scan.attributeValue,
+          s.scan.elementString,    s.scan.pendingTagText, s.scan.currentElement,
+          s.scan.currentAttribute, s.scan.isEndTag,       s.scan.valueWanted};
 }
 
 void RestoreTag(FormatterRun& run, const DispatchedTag& tag) {
   FormatterState& s = run.state;
-  s.elementName = tag.elementName;
-  s.attributeName = tag.attributeName;
-  s.attributeValue = tag.attributeValue;
-  s.elementString = tag.elementString;
-  s.pendingTagText = tag.pendingTagText;
-  s.currentElement = tag.currentElement;
-  s.currentAttribute = tag.currentAttribute;
-  s.isEndTag = tag.isEndTag;
-  s.valueWanted = tag.valueWanted;
+  s.scan.elementName = tag.elementName;
+  s.scan.attributeName = tag.attributeName;
+  s.scan.attributeValue = tag.attributeValue;
+  s.scan.elementString = tag.elementString;
+  s.scan.pendingTagText = tag.pendingTagText;
+  s.scan.currentElement = tag.currentElement;
+  s.scan.currentAttribute = tag.currentAttribute;
+  s.scan.isEndTag = tag.isEndTag;
+  s.scan.valueWanted = tag.valueWanted;
   support::Utilities& utilities = run.context.utilities;
-  support::TraceLine(utilities, run.context.runtime, s.elementName, kTraceSet);
-  if (LookupElement(run, s.elementName).found) {
+  support::TraceLine(utilities, run.context.runtime, s.scan.elementName, kTraceSet);
+  if (FindElement(run, s.scan.elementName).found) {
     support::TraceLine(utilities, run.context.runtime, "", kTraceStar);
   }
 }
@@ -132,17 +133,17 @@ void WriteTocLine(FormatterRun& run, std::string_view text) {
   if (run.state.contents.tocFileOpen && PageOf(run) != nullptr) PageOf(run)->WriteLine(text);
 }
 
-void WriteTocLink(FormatterRun& run, TocLinkForm form) {
+void WriteTocLink(FormatterRun& run, TocLinkForm form, const TagDispatch& dispatch) {
   FormatterState& s = run.state;
   const DispatchedTag tag = SaveTag(s);
-  s.elementName = "A";
-  s.attributeValue = s.contents.headingAnchor;
+  s.scan.elementName = "A";
+  s.scan.attributeValue = s.contents.headingAnchor;
   std::string label;
   if (form == TocLinkForm::Header) {
     AppendText(run, "\r\r", AppendMode::Plain);
-    s.attributeName = "HREF";
-    DispatchElement(run);
-    MatchAttribute(run);
+    s.scan.attributeName = "HREF";
+    dispatch.Element(run);
+    dispatch.Attribute(run);
     label = Message(run, "X20");
   } else {
     // The heading's own line ends come before its "+": after it they would be dropped, and
@@ -151,18 +152,18 @@ void WriteTocLink(FormatterRun& run, TocLinkForm form) {
     AppendText(run, std::string_view(start).substr(0, start.find_first_not_of('\r')),
                AppendMode::Plain);
     AppendText(run, " ", AppendMode::Plain);
-    s.attributeName = "NAME";
-    DispatchElement(run);
-    MatchAttribute(run);
-    s.attributeName = "HREF";
-    s.attributeValue = "#" + s.contents.headingAnchor.str();
-    MatchAttribute(run);
+    s.scan.attributeName = "NAME";
+    dispatch.Element(run);
+    dispatch.Attribute(run);
+    s.scan.attributeName = "HREF";
+    s.scan.attributeValue = "#" + s.contents.headingAnchor.str();
+    dispatch.Attribute(run);
     label = kEntryLabel;
   }
   EndGeneratedTag(run);
   AppendText(run, label, AppendMode::Plain);
-  s.elementName = "/A";
-  DispatchElement(run);
+  s.scan.elementName = "/A";
+  dispatch.Element(run);
   if (form == TocLinkForm::Header) {
     s.topOfPage = false;
     AppendText(run, "\r\r", AppendMode::Plain);
@@ -177,14 +178,14 @@ void WriteTocLink(FormatterRun& run, TocLinkForm form) {
 void WriteHeadingAnchor(FormatterRun& run) {
   FormatterState& s = run.state;
   // As for the entry's link: the heading's own line ends first, and none after the anchor.
-  const std::string_view start = s.elementString;
+  const std::string_view start = s.scan.elementString;
   AppendText(run, start.substr(0, std::min(start.find_first_not_of('\r'), start.size())),
              AppendMode::Plain);
   AName(run, s.contents.headingAnchor);
   s.topOfPage = true;
 }
 
-void StartTocEntry(FormatterRun& run, int level) {
+void StartTocEntry(FormatterRun& run, int level, const TagDispatch& dispatch) {
   FormatterState& s = run.state;
   const config::Settings& settings = run.context.settings;
   // Not at the end of the HTML element (level 0): the page starts with a form feed of its
@@ -200,7 +201,7 @@ void StartTocEntry(FormatterRun& run, int level) {
   if (s.contents.tocDepth == 0 && !anchorOnly) {
     CreatePage(run);
     s.contents.headingAnchor = kHeaderAnchor;
-    WriteTocLink(run, TocLinkForm::Header);
+    WriteTocLink(run, TocLinkForm::Header, dispatch);
   }
   if (level < s.contents.tocDepth) {
     while (s.contents.tocDepth > level) {
@@ -227,7 +228,7 @@ void StartTocEntry(FormatterRun& run, int level) {
   if (anchorOnly) {
     WriteHeadingAnchor(run);
   } else {
-    WriteTocLink(run, TocLinkForm::Entry);
+    WriteTocLink(run, TocLinkForm::Entry, dispatch);
   }
 }
 
@@ -246,45 +247,13 @@ void EndTocEntry(FormatterRun& run) {
   s.contents.collectingHeading = false;
 }
 
-void FinishTocPage(FormatterRun& run) {
+void FinishTocPage(FormatterRun& run, const TagDispatch& dispatch) {
   FormatterState& s = run.state;
   if (!run.context.settings.generateToc || s.contents.tocDepth <= 0) return;
-  StartTocEntry(run, 0);
+  StartTocEntry(run, 0, dispatch);
   WriteTocLine(run, kPageEnd);
   ClosePage(run);
   s.contents.tocDepth = 1;
-}
-
-std::int32_t FormatWithTableOfContents(FormatterContext& context, support::FileServices& files,
-                                       std::string_view fileName, bool& conversion) {
-  FileTocPage page(files);
-  // The page object lives in this call only; the context must not keep it past a fatal stop.
-  struct PageBinding {
-    FormatterContext& context;
-    TocPageFile* before;
-    ~PageBinding() { context.tocPage = before; }
-  } binding{context, context.tocPage};
-  context.tocPage = &page;
-  std::int32_t pageCount = FormatDocument(context, fileName, 0, conversion);
-  page.Close();  // a document without an end of its HTML element leaves it open
-  config::Settings& settings = context.settings;
-  // A page that could not be created has nothing to format.
-  if (!settings.generateToc || !page.Made()) return pageCount;
-  if (page.CloseError() != 0) {
-    context.runtime.FatalStop(
-        context.messages.GetMessage("P13", "", files.FullName(page.MadeName()),
-                                    support::FailureReason(page.SystemError(), page.CloseError())));
-  }
-  struct TocSwitch {
-    config::Settings& settings;
-    ~TocSwitch() { settings.generateToc = true; }
-  } tocSwitch{settings};
-  settings.generateToc = false;
-  // The page holds heading text as the document's run left it, converted already.
-  bool pageConversion = false;
-  pageCount = FormatDocument(context, page.MadeName(), pageCount, pageConversion);
-  page.Delete();
-  return pageCount;
 }
 
 }  // namespace formatter

@@ -1,6 +1,6 @@
 // Headings and the generated table of contents: an anchor and a "+" link before every
-// heading, the page file "$$$TOC$$.HTM" written while the document is formatted, and the
-// pass that formats that page into the document's cache file after its own pages.
+// heading, and the page file "$$$TOC$$.HTM" written while the document is formatted (the
+// pass that formats it after the document is FormatWithTableOfContents of the reader).
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -52,6 +52,17 @@ class FileTocPage : public TocPageFile {
   int closeError_ = 0;
 };
 
+/// How the heading procedures send their generated links through the document's own A
+/// element: the element dispatch, which hands itself to them.
+class TagDispatch {
+ public:
+  virtual ~TagDispatch() = default;
+  /// The element name in elementName is complete.
+  virtual void Element(FormatterRun& run) const = 0;
+  /// The attribute name in attributeName is complete; its value is in attributeValue.
+  virtual void Attribute(FormatterRun& run) const = 0;
+};
+
 enum class TocLinkForm : std::uint8_t {
   Header,  ///< before the first heading: a link labelled X20 to the top of the page
   Entry,   ///< before every heading: its anchor and a "+" link to it
@@ -61,21 +72,15 @@ enum class TocLinkForm : std::uint8_t {
 /// in front of the heading's text.
 void WriteHeadingAnchor(FormatterRun& run);
 /// GEN_LVL_1..9 start with level 1..9; level 0 closes the page's open levels.
-void StartTocEntry(FormatterRun& run, int level);
+void StartTocEntry(FormatterRun& run, int level, const TagDispatch& dispatch);
 /// GEN_LVL_1..9 end: the heading's entry line on the page.
 void EndTocEntry(FormatterRun& run);
 /// A generated link through the document's own A element; the tag being dispatched (its
 /// names, record, string and pending text) is as it was before.
-void WriteTocLink(FormatterRun& run, TocLinkForm form);
+void WriteTocLink(FormatterRun& run, TocLinkForm form, const TagDispatch& dispatch);
 /// One line of the page, only while it is open.
 void WriteTocLine(FormatterRun& run, std::string_view text);
 /// End of the HTML element: closes the page's levels, writes "</HTML>" and closes it.
-void FinishTocPage(FormatterRun& run);
-
-/// FormatToCache's runs: FormatDocument of `fileName` from page 0 and, when that run made a
-/// table of contents, of the page file into the same output with GENERATE_TOC off, its
-/// pages numbered on; the page file is then deleted. Gives the last page number.
-std::int32_t FormatWithTableOfContents(FormatterContext& context, support::FileServices& files,
-                                       std::string_view fileName, bool& conversion);
+void FinishTocPage(FormatterRun& run, const TagDispatch& dispatch);
 
 }  // namespace formatter

@@ -478,7 +478,8 @@ bool LinuxHostFiles::DirectoryWritable(const std::string& hostDirectory) const {
 
 bool LinuxHostFiles::MakeDirectories(const std::string& hostDirectory) const {
   ForgetListings();
-  for (std::size_t slash = hostDirectory.find('/', 1);; slash = hostDirectory.find('/', slash + 1)) {
+  for (std::size_t slash = hostDirectory.find('/', 1);;
+       slash = hostDirectory.find('/', slash + 1)) {
     const std::string part = hostDirectory.substr(0, slash);
     if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
     if (slash == std::string::npos) break;

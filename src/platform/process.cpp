@@ -79,8 +79,9 @@ std::string DosPathOfHost(std::string_view hostPath) {
   return text;
 }
 
-std::vector<CommandArgument> BuildArguments(const std::vector<std::string>& arguments,
-                                            const std::function<bool(std::string_view)>& rootHasEntry) {
+std::vector<CommandArgument> BuildArguments(
+    const std::vector<std::string>& arguments,
+    const std::function<bool(std::string_view)>& rootHasEntry) {
   std::vector<CommandArgument> built;
   built.reserve(arguments.size());
   for (const std::string& argument : arguments) {

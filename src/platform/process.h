@@ -25,8 +25,9 @@ std::string DosProgramPath(std::string_view hostPath);
 
 /// The arguments (without argv[0]), each one token; "/x/y" is read as "C:/x/y" when
 /// rootHasEntry("x"), so that a host path is not taken for an option.
-std::vector<CommandArgument> BuildArguments(const std::vector<std::string>& arguments,
-                                            const std::function<bool(std::string_view)>& rootHasEntry);
+std::vector<CommandArgument> BuildArguments(
+    const std::vector<std::string>& arguments,
+    const std::function<bool(std::string_view)>& rootHasEntry);
 
 /// A host directory path as a DOS path: "/tmp/AB12" -> "C:\tmp\AB12".
 std::string DosPathOfHost(std::string_view hostPath);

@@ -13,8 +13,14 @@ namespace {
 
 // Bytes 128 to 255: letters to their base letter, box drawing to "+", "-" and "|".
 constexpr std::string_view kHighStandIns =
-    "CueaaaaceeeiiiAA" "EaAooouuyOUcLYPf" "aiounNao\?--\?\?!<>" "###|++++++|+++++"
-    "++++-++++++++-++" "+++++++++++#####" "asGpSsutFTOd\?fe\?" "=\?><\?\?/~o*.\?n2# ";
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao\?--\?\?!<>"
+    "###|++++++|+++++"
+    "++++-++++++++-++"
+    "+++++++++++#####"
+    "asGpSsutFTOd\?fe\?"
+    "=\?><\?\?/~o*.\?n2# ";
 // Bytes 0 to 31: the bullet, arrows and triangles keep a likeness, the rest are "?".
 constexpr std::string_view kLowStandIns = " \?\?\?\?\?\?*\?\?\?\?\?\?\?\?><\?\?\?\?\?\?^v><\?\?^v";
 static_assert(kHighStandIns.size() == 128 && kLowStandIns.size() == 32);
@@ -38,7 +44,8 @@ std::string TerminalText(std::string_view bytes, bool utf8) {
   if (utf8) return Cp437ToUtf8(bytes);
   std::string out;
   out.reserve(bytes.size());
-  for (const char c : bytes) out.push_back(c == '\n' ? c : AsciiStandIn(static_cast<unsigned char>(c)));
+  for (const char c : bytes)
+    out.push_back(c == '\n' ? c : AsciiStandIn(static_cast<unsigned char>(c)));
   return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "collections/index_page.h"
 #include "config/markup_tables.h"
+#include "platform/screen.h"
 #include "shell/command_tokens.h"
 #include "shell/program.h"
 #include "support/program_exit.h"
@@ -13,7 +14,6 @@
 #include "viewer/dialogs.h"
 #include "viewer/keys.h"
 #include "viewer/screen.h"
-#include "platform/screen.h"
 
 namespace shell {
 

@@ -300,8 +300,9 @@ void Program::BatchConversion() {
     // Each document is read from its own directory: the list only left the last one current.
     collections::ChangeToDirectory(files, store.FetchString(document->directory));
     // Named as the host spells it, so that its reports show the name as the user knows it.
-    formatter::FormatDocument(setup.context, files.HostSpelling(store.FetchString(document->fileName)),
-                              0, document->adobeConversion);
+    formatter::FormatDocument(setup.context,
+                              files.HostSpelling(store.FetchString(document->fileName)), 0,
+                              document->adobeConversion);
     if (document->next != nullptr) output.WriteLine(std::string(1, formatter::kFormFeed));
   }
   if (const int error = output.Close(); error != 0) {
@@ -335,6 +336,7 @@ collections::DocumentRecord* Program::OpenDocument(std::string_view target,
 }
 
 viewer::ViewerContext Program::ViewerContext() {
+  auto [bookmarkFile, bookmarkDirectory] = BookmarkPlace();
   return viewer::ViewerContext{
       .console = console,
       .files = files,
@@ -354,8 +356,8 @@ viewer::ViewerContext Program::ViewerContext() {
       .largestFreeKb = {},
       .endOfDocumentText = shell.endOfDocumentText.str(),
       .version = std::string(kVersion),
-      .bookmarkFile = BookmarkPlace().first,
-      .bookmarkDirectory = BookmarkPlace().second,
+      .bookmarkFile = std::move(bookmarkFile),
+      .bookmarkDirectory = std::move(bookmarkDirectory),
       .configurationFiles = shell.configurationFiles,
   };
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/terminal_charset.h"
 #include "platform/host_files.h"
+#include "platform/terminal_charset.h"
 #include "support/program_exit.h"
 
 namespace support {

@@ -216,6 +216,9 @@ TEST_F(IndexPageTest, TitlesAndSelectionWordsAreReadInTheDocumentsCharacterSet) 
   ASSERT_NE(Build(), nullptr);
   EXPECT_EQ(Links(), (std::vector<std::string>{Link(1, "w.htm", "Th\x82"),
                                                Link(2, "u.htm", "\x9A" "ber caf\x82s -- one")}));
+  // Its titles are code page 437, and the page says so for the run that reads it again.
+  EXPECT_EQ(PageLines()[0],
+            "<HTML><HEAD><META CHARSET=CP437><TITLE>Directory index</TITLE></HEAD><BODY><FONT SIZE=3>");
 }
 
 TEST_F(IndexPageTest, AnEmptyOrWordlessAnswerListsEveryDocument) {

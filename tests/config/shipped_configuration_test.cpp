@@ -172,8 +172,9 @@ TEST_F(ShippedConfiguration, OptionWordsAbbreviateToTheirOwnRuleOnly) {
   };
   constexpr Rule kRules[] = {{"CL1", "+"}, {"CL1", "-"}, {"CL1", "*"}, {"CL2", ""},  {"CL3", ""},
                              {"CL4", ""},  {"CL5", "+"}, {"CL5", "-"}, {"CL5", "*"}, {"CL7", "="},
-                             {"CL8", "="}, {"CLE", "="}, {"CL9", ""},  {"CL0", ""},  {"CLA", ""},  {"CLB", "+"},
-                             {"CLB", "-"}, {"CLC", "+"}, {"CLC", "-"}, {"CLD", "+"}, {"CLD", "-"}};
+                             {"CL8", "="}, {"CLE", "="}, {"CL9", ""},  {"CL0", ""},  {"CLA", ""},
+                             {"CLB", "+"}, {"CLB", "-"}, {"CLC", "+"}, {"CLC", "-"}, {"CLD", "+"},
+                             {"CLD", "-"}};
   for (const char* code : kLanguageCodes) {
     SelectLanguage(code);
     auto firstRule = [&](const std::string& token) -> int {

@@ -29,9 +29,7 @@ std::vector<platform::CommandArgument> ArgumentsOf(std::string_view commandLine)
   }
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::string FreshTestDirectory() {
   // The program's DOS paths hold at most 40 characters, and the tests put TEMP and a private
@@ -51,7 +49,7 @@ std::string FreshTestDirectory() {
 
 FakePlatform::FakePlatform(FakeXms::Kind xmsKind)
     : xms(xmsKind), root_(FreshTestDirectory()), platform_{console, sound, clock,        country,
-                                                       files,   xms,   closeRequest, process} {
+                                                           files,   xms,   closeRequest, process} {
   files.ChangeDirectory(root_);
   // The program sits in the fresh directory, so its configuration can be put beside it.
   process.programPath = platform::DosProgramPath(root_ + "/hxv");

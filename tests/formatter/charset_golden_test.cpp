@@ -28,13 +28,13 @@ class CharsetGolden : public FormatterTest {
   void Check(const std::string& document, const std::string& golden) {
     SCOPED_TRACE(document);
     carry.title = "? ? ?";
-    const std::string text =
-        Format(ReadSourceFile("tests/fixtures/formatter/" + document), true);
+    const std::string text = Format(ReadSourceFile("tests/fixtures/formatter/" + document), true);
     if (std::getenv("HXV_UPDATE_GOLDEN") != nullptr) {
       std::ofstream(std::string(HXV_SOURCE_DIR) + "/" + golden, std::ios::binary) << text;
     }
     EXPECT_EQ(Readable(text), Readable(ReadSourceFile(golden)));
-    EXPECT_NE(carry.title.str().find("Caf\x82 -- K\x94nnen"), std::string::npos) << carry.title.str();
+    EXPECT_NE(carry.title.str().find("Caf\x82 -- K\x94nnen"), std::string::npos)
+        << carry.title.str();
   }
 };
 

@@ -43,10 +43,10 @@ TEST(DetectCharset, OrderIsMarkThenDeclarationThenUtf8ThenWindows1252) {
       {"undeclared valid UTF-8", "<p>k\xC3\xB6nnen \xE2\x80\xA6", "UTF-8"},
       {"undeclared Latin-1 bytes", "<p>Caf\xE9", "WINDOWS-1252"},
       {"ASCII alone", "<p>plain", "WINDOWS-1252"},
-      {"declaration past the first 1024 bytes", padding + "<meta charset=koi8-r>\xC3\xB6",
-       "UTF-8"},
+      {"declaration past the first 1024 bytes", padding + "<meta charset=koi8-r>\xC3\xB6", "UTF-8"},
       {"UTF-8 cut at the end of a short document", "<p>\xC3\xB6 \xE2\x80", "WINDOWS-1252"},
       {"meta without charset", "<meta name=charset content=x>\xE9", "WINDOWS-1252"},
+      {"code page 437 declared", "<META CHARSET=IBM437>\x82", "CP437"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,18 +103,37 @@ TEST_F(DecoderTest, CharacterSetsIntoCodePage437) {
       {"encoded surrogate", "UTF-8", {"\xED\xA0\x80"}, "???"},
       {"past U+10FFFF", "UTF-8", {"\xF4\x90\x80\x80"}, "????"},
       {"bytes that are never UTF-8", "UTF-8", {"\xFE\xFF"}, "??"},
-      {"Windows-1252", "WINDOWS-1252", {"\x93""Caf\xE9\x94 \x85 \x80 \x96 \x97"},
+      {"Windows-1252",
+       "WINDOWS-1252",
+       {"\x93"
+        "Caf\xE9\x94 \x85 \x80 \x96 \x97"},
        "\"Caf\x82\" ... EUR - --"},
       {"ISO-8859-1 read as Windows-1252", "ISO-8859-1", {"\x91x\x92 \xFC"}, "'x' \x81"},
-      {"KOI8-R: box drawing kept, Cyrillic a stand-in", "KOI8-R", {"\x80\x81 \xC1\xC2"},
+      {"KOI8-R: box drawing kept, Cyrillic a stand-in",
+       "KOI8-R",
+       {"\x80\x81 \xC1\xC2"},
        "\xC4\xB3 ??"},
       {"ISO-8859-7 Greek", "ISO-8859-7", {"\xE1\xC3\xF0\xE2"}, "\xE0\xE2\xE3?"},
       {"an unknown name is Windows-1252", "NO-SUCH-SET", {"\xE9\x85"}, "\x82..."},
-      {"UTF-16 LE with a surrogate pair", "UTF-16LE", {std::string("\xFF\xFE" "A\0\x3D\xD8\x00\xDE" "\xE9\0", 10)},
+      {"code page 437 passes unchanged", "CP437", {"\x82\xA0<\x10"}, "\x82\xA0<\x10"},
+      {"UTF-16 LE with a surrogate pair",
+       "UTF-16LE",
+       {std::string("\xFF\xFE"
+                    "A\0\x3D\xD8\x00\xDE"
+                    "\xE9\0",
+                    10)},
        "A?\x82"},
-      {"UTF-16 BE cut inside a unit", "UTF-16BE", {std::string("\0A\x03", 3), std::string("\xC0\0b", 3)},
-       "A\xE3" "b"},
-      {"UTF-16 lone surrogate", "UTF-16LE", {std::string("\x00\xD8" "a\0", 4)}, "?a"},
+      {"UTF-16 BE cut inside a unit",
+       "UTF-16BE",
+       {std::string("\0A\x03", 3), std::string("\xC0\0b", 3)},
+       "A\xE3"
+       "b"},
+      {"UTF-16 lone surrogate",
+       "UTF-16LE",
+       {std::string("\x00\xD8"
+                    "a\0",
+                    4)},
+       "?a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,18 +147,23 @@ TEST_F(DecoderTest, StandInsOfTheBuiltInTable) {
     std::string expected;
   };
   const Case cases[] = {
-      {"\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9A\xE2\x80\xB2", "''''"},  // ‘ ’ ‚ ′
+      {"\xE2\x80\x98\xE2\x80\x99\xE2\x80\x9A\xE2\x80\xB2", "''''"},      // ‘ ’ ‚ ′
       {"\xE2\x80\x9C\xE2\x80\x9D\xE2\x80\x9E\xE2\x80\xB3", "\"\"\"\""},  // “ ” „ ″
       {"\xE2\x80\x93|\xE2\x80\x94|\xE2\x80\xA6", "-|--|..."},            // – — …
       {"\xE2\x80\xA2", "\xF9"},                                          // •
       {"\xE2\x82\xAC \xC2\xA9 \xC2\xAE \xE2\x84\xA2", "EUR (c) (R) (TM)"},
       {"\xE2\x86\x92 \xE2\x9C\x93", "-> v"},
       {"\xE2\x86\x90", "&#60;-"},  // "<-" stays text for the scanner
-      {"a\xC2\xA0" "b", "a\xA0" "b"},                                 // no-break space
-      {"\xC3\x81\xC4\x8D\xC3\xA1", "Aca"},                             // Á č á
+      {"a\xC2\xA0"
+       "b",
+       "a\xA0"
+       "b"},                                // no-break space
+      {"\xC3\x81\xC4\x8D\xC3\xA1", "Aca"},  // Á č á
       {"\xC2\xB0\xC2\xB1\xC2\xB2\xC2\xB7\xC2\xBC\xC2\xBD", "\xF8\xF1\xFD\xFA\xAC\xAB"},
       {"\xE2\x94\x80\xE2\x95\x90\xCE\xB1\xCE\xA3", "\xC4\xCD\xE0\xE4"},  // ─ ═ α Σ
-      {"in\xC2\xADvis\xE2\x80\x8Bi\xE2\x80\x8D" "b\xEF\xBB\xBFle", "invisible"},
+      {"in\xC2\xADvis\xE2\x80\x8Bi\xE2\x80\x8D"
+       "b\xEF\xBB\xBFle",
+       "invisible"},
       {"e\xCC\x81", "e"},  // combining acute
       {"\xE4\xB8\xAD\xF0\x9F\x98\x80", "??"},
   };
@@ -178,9 +202,12 @@ TEST_F(DecodedDocuments, NumericReferencesGoThroughTheTableWhileTheKeyIsSet) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a&#8594;b", "a->b\n"},        {"&#x2014;&#X2026;", "--...\n"},
-      {"&#233;&#300;&#20013;", "\x82I?\n"},   {"a&#13;b&#10;c&#9;d", "a b c d\n"},
-      {"&#150;&#128;", "-EUR\n"},     {"&#65;&#x263A;", "A?\n"},
+      {"a&#8594;b", "a->b\n"},
+      {"&#x2014;&#X2026;", "--...\n"},
+      {"&#233;&#300;&#20013;", "\x82I?\n"},
+      {"a&#13;b&#10;c&#9;d", "a b c d\n"},
+      {"&#150;&#128;", "-EUR\n"},
+      {"&#65;&#x263A;", "A?\n"},
       {"&#1;x", "?x\n"},
   };
   for (const Case& c : cases) {
@@ -195,7 +222,9 @@ TEST_F(DecodedDocuments, ACharacterCutByTheReadersBlockDecodesWhole) {
   while (head.size() < 4092) head += "abc ";
   head += "abc";  // "ö" takes bytes 4096 and 4097
   const std::string text = Format(head + "\xC3\xB6" + "b");
-  EXPECT_NE(text.find(" abc\x94" "b"), std::string::npos);
+  EXPECT_NE(text.find(" abc\x94"
+                      "b"),
+            std::string::npos);
   EXPECT_EQ(text.find('?'), std::string::npos);
 }
 

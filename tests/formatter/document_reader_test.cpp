@@ -239,8 +239,8 @@ class ShippedTables : public DocumentReader {
     FormatterRun run(context);
     FormatterState& s = run.state;
     bool conversion = false;
-    s.fileName = "DOC.HTM";
-    s.conversion = &conversion;
+    s.scan.fileName = "DOC.HTM";
+    s.scan.conversion = &conversion;
     s.pageNumber = firstPage;
     for (std::size_t i = 0; i < document.size(); ++i) {
       if (i == split && between) between(run);

@@ -7,6 +7,7 @@
 #include "formatter/formatter_fixture.h"
 #include "formatter/line_builder.h"
 #include "formatter/table_model.h"
+#include "formatter/text_helpers.h"
 
 namespace formatter::testing {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "collections/format_to_cache.h"
+#include "formatter/document_reader.h"
 #include "formatter/formatted_output.h"
 #include "formatter/lists_fixture.h"
 

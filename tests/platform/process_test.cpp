@@ -27,7 +27,7 @@ TEST(Process, ArgumentsAreTokensOfTheirOwn) {
   const Case cases[] = {
       {"a.htm", "a.htm"},
       {"my file.htm", "my file.htm"},  // a blank needs no quotes
-      {"\"quoted\"", "\"quoted\""},   // nor are quotes taken away
+      {"\"quoted\"", "\"quoted\""},    // nor are quotes taken away
       {"/home/ann/a.htm", "C:/home/ann/a.htm"},
       {"/home", "C:/home"},
       {"/?", "/?"},  // options keep their meaning

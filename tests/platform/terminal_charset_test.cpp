@@ -18,7 +18,9 @@ TEST(TerminalText, Utf8OrAsciiStandIns) {
   };
   const Case cases[] = {
       {"\xDA\xC4\xC2\xBF\n\xB3 \xBA\n\xC0\xCD\xCA\xD9", "┌─┬┐\n│ ║\n└═╩┘", "+-++\n| |\n+-++"},
-      {"k\x94nnen Caf\x82 \x9A" "ber \xE1", "können Café Über ß", "konnen Cafe Uber s"},
+      {"k\x94nnen Caf\x82 \x9A"
+       "ber \xE1",
+       "können Café Über ß", "konnen Cafe Uber s"},
       {"\xE0\xEC\xF8\xFA\xFD\xB1\xDB", "α∞°·²▒█", "a?o.2##"},
       {std::string("\x00\x07\x1A\x01", 4), " •→☺", " *>?"},
   };

@@ -116,9 +116,7 @@ TEST_F(CommandLine, OptionTable) {
       {"-ZZZ DOC.HTM", 1, "HXV: Unknown option: ZZZ", nullptr},
       // A lone "-" is a file: standard input.
       {"- DOC.HTM", 0, "",
-       [](const Program& p) {
-         return p.commandLine.standardInputRead && p.documents.Size() == 2;
-       }},
+       [](const Program& p) { return p.commandLine.standardInputRead && p.documents.Size() == 2; }},
       {"MISSING.HTM", 1, "HXV: Document not found: MISSING.HTM", nullptr},
       {"DOC", 0, "", [](const Program& p) { return !p.documents.Empty(); }},
   };

@@ -15,9 +15,7 @@ namespace {
 
 class EndToEnd : public ::testing::Test {
  protected:
-  EndToEnd() {
-    directory_ = doubles::FreshTestDirectory();
-  }
+  EndToEnd() { directory_ = doubles::FreshTestDirectory(); }
   ~EndToEnd() override {
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
@@ -28,8 +26,7 @@ class EndToEnd : public ::testing::Test {
     // XDG_CONFIG_HOME there too: a personal configuration must not change the run.
     const std::string command = "cd '" + directory_.string() + "' && TEMP='" + directory_.string() +
                                 "' XDG_CONFIG_HOME='" + directory_.string() + "' '" + HXV_BINARY +
-                                "' " + arguments +
-                                " </dev/null >out.txt 2>&1; echo $? >code.txt";
+                                "' " + arguments + " </dev/null >out.txt 2>&1; echo $? >code.txt";
     if (std::system(command.c_str()) != 0) return -1;
     return std::stoi(Read("code.txt"));
   }
@@ -72,7 +69,9 @@ TEST_F(EndToEnd, BatchConversionWritesTheOutputFile) {
 // The character sets come from the C library's modules at run time, which the built binary
 // must be able to load.
 TEST_F(EndToEnd, LegacyCharacterSetsConvertToUtf8) {
-  Write("w.htm", "<p>\x93" "Caf\xE9\x94 \x96 k\xF6nnen \x85</p>");
+  Write("w.htm",
+        "<p>\x93"
+        "Caf\xE9\x94 \x96 k\xF6nnen \x85</p>");
   Write("k.htm", "<meta charset=\"koi8-r\"><p>\x80\xA0 \xC4\xC1 \x9C</p>");
   EXPECT_EQ(Run("-batch w.htm k.htm"), 0);
   const std::string output = Read("HXV.out");

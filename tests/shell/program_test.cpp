@@ -1,12 +1,12 @@
 #include "shell/program.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
-#include <fstream>
-#include <csignal>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "shell/program_fixture.h"
