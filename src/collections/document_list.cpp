@@ -139,8 +139,12 @@ DocumentRecord* OpenDocument(DocumentList& list, DocumentServices& services,
   std::string_view key = target;
   while (key.starts_with(kUpLevel)) key.remove_prefix(kUpLevel.size());
 
+  // Targets kept as written (LINK_CASE=KEEP) name one file in any case, so one record.
+  const bool anyCase = services.settings.linkCase == config::LinkCase::Keep;
+  const std::string upperKey = support::UpperCase(key);
   for (DocumentRecord* record = list.Head(); record != nullptr; record = record->next) {
-    if (services.store.FetchString(record->linkName) == key) {
+    const std::string known = services.store.FetchString(record->linkName);
+    if (anyCase ? support::UpperCase(known) == upperKey : known == key) {
       ChangeToDirectory(files, services.store.FetchString(record->directory));
       return record;
     }

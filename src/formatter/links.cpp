@@ -33,14 +33,18 @@ void AHref(FormatterRun& run, std::string_view value) {
     }
     return;
   }
-  const std::string target = Unquote(UpperCase(value));
   FormatterState& s = run.state;
   const config::Settings& settings = run.context.settings;
+  // With LINK_CASE=KEEP the link line holds the target as written; it is compared in upper
+  // case all the same.
+  const std::string upper = Unquote(UpperCase(value));
+  const std::string target =
+      settings.linkCase == config::LinkCase::Keep ? Unquote(value) : upper;
   if (settings.adobeConversion == config::AdobeMode::Auto && s.contents.linkCount == 0 &&
-      target == settings.adobeAutoMatch.str() && s.scan.conversion != nullptr) {
+      upper == settings.adobeAutoMatch.str() && s.scan.conversion != nullptr) {
     *s.scan.conversion = true;
   }
-  if (target.starts_with(kScriptTarget)) {
+  if (upper.starts_with(kScriptTarget)) {
     AppendText(run, ":", AppendMode::SpaceAfter);
     return;
   }

@@ -47,6 +47,15 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool AllLowerCase(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool LowerCaseFirst(const std::string& a, const std::string& b) {
+  const bool lowerA = AllLowerCase(a);
+  return lowerA != AllLowerCase(b) ? lowerA : a < b;
+}
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -331,7 +340,8 @@ std::string LinuxHostFiles::Resolve(std::string_view dosPath, bool shortNames) c
           continue;
         }
         // Only the names are compared: an entry is looked at (as List would) once it matches.
-        // The first match in byte order wins, so only the matches need sorting.
+        // An all-lower-case spelling wins, as Unix names are mostly written (index.html over
+        // Index.html), then the first in byte order, so only the matches need sorting.
         std::vector<std::string> matches;
         std::vector<std::string> shortMatches;
         ForEachName(path, [&](std::string_view name) {
@@ -343,7 +353,7 @@ std::string LinuxHostFiles::Resolve(std::string_view dosPath, bool shortNames) c
         });
         // A long match not listed is not listed as a short one either: it may be left out.
         for (std::vector<std::string>* found : {&matches, &shortMatches}) {
-          std::sort(found->begin(), found->end());
+          std::sort(found->begin(), found->end(), LowerCaseFirst);
           for (const std::string& name : *found) {
             if (!exists && Listed(path, name)) {
               chosen = name;

@@ -1,5 +1,6 @@
 #include "viewer/navigation.h"
 
+#include "support/text_utils.h"
 #include "viewer/dialogs.h"
 #include "viewer/page_loader.h"
 #include "viewer/screen.h"
@@ -78,7 +79,15 @@ void FollowDocument(ViewerContext& context, ViewerState& state, const std::strin
 void FollowWebLink(ViewerContext& context, ViewerState& state, const std::string& target) {
   CloseCache(state);
   std::string path;
-  if (!WebLinkPath(target, path)) {
+  // A target kept as written (LINK_CASE=KEEP) may spell its scheme in any case.
+  std::string web = target;
+  if (context.settings.linkCase == config::LinkCase::Keep) {
+    const std::size_t schemeEnd = web.find("://");
+    if (schemeEnd != std::string::npos) {
+      web.replace(0, schemeEnd, support::UpperCase(web.substr(0, schemeEnd)));
+    }
+  }
+  if (!WebLinkPath(web, path)) {
     ShowMessage(context, "S93", "");
     return;
   }
@@ -102,8 +111,11 @@ void ShowNeighbour(ViewerContext& context, ViewerState& state,
 bool ShowAnchor(ViewerContext& context, ViewerState& state, std::string_view target) {
   collections::DocumentRecord& document = *state.viewedDocument;
   const PagePlace place = Remember(document);
+  // Anchor names are upper case in the cache file; a target kept as written (LINK_CASE)
+  // finds them all the same.
+  const std::string name = support::UpperCase(target);
   for (int n = 1; LoadPage(context, state, n); ++n) {
-    const LinkIndex anchor = FindOnPage(context, CurrentPage(document), LinkKind::Anchor, target);
+    const LinkIndex anchor = FindOnPage(context, CurrentPage(document), LinkKind::Anchor, name);
     if (anchor != kNoLink) {
       CloseCache(state);
       View(context, &document, document.currentPageHandle, anchor);

@@ -125,6 +125,7 @@ TEST_F(ShippedConfiguration, ReadsWithoutFatalStopAndSetsTheSettings) {
   EXPECT_EQ(settings.tableFrame, config::FrameMode::Html);
   EXPECT_EQ(settings.lineWidth, 79);
   EXPECT_TRUE(settings.linkHighlight);
+  EXPECT_EQ(settings.linkCase, config::LinkCase::Keep);
   // Left unset so that the platform's temporary directory is used; without TEMP the reader
   // falls back to the program directory.
   EXPECT_EQ(settings.temporaryDirectory.str(), programDirectory);

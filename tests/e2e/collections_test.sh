@@ -26,9 +26,10 @@ wait_for "Bake the apple pie slowly."
 keys Left
 wait_for "3 documents listed."
 
-# Del on the entry asks first and then deletes the document itself.
+# Del on the entry asks first, naming it as the page links it (LINK_CASE=KEEP), and then
+# deletes the document itself.
 keys DC
-wait_for "APPLE.HTML"
+wait_for "apple.html (Yes/No)?"
 keys y
 for _ in $(seq 50); do [ -e "$WORK/docs/apple.html" ] || break; sleep 0.1; done
 [ ! -e "$WORK/docs/apple.html" ] || fail "Del did not delete apple.html"

@@ -35,6 +35,35 @@ TEST_F(LinksTest, ScriptLinkTakesNoNumber) {
 
 // A line holds 255 bytes: a target or name too long for its line loses its end, so that the
 // line still ends in its number and ":}" and the reader takes it for what it is.
+// LINK_CASE=KEEP writes the target as the document has it; absent or UPPER, upper-cased.
+// Anchor names stay upper case, and script links are told in any case.
+TEST_F(LinksTest, LinkCaseDecidesHowTheLinkLineHoldsTheTarget) {
+  struct Case {
+    const char* href;
+    const char* upper;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"\"https://Example.org/Path/File.html\"", "HTTPS://EXAMPLE.ORG/PATH/FILE.HTML",
+       "https://Example.org/Path/File.html"},
+      {"'Second.html#Part'", "SECOND.HTML#PART", "Second.html#Part"},
+      {"\"mailto:Ann@Example.org\"", "MAILTO:ANN@EXAMPLE.ORG", "mailto:Ann@Example.org"},
+  };
+  for (const config::LinkCase linkCase : {config::LinkCase::Upper, config::LinkCase::Keep}) {
+    settings.linkCase = linkCase;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.href);
+      const std::string target = linkCase == config::LinkCase::Keep ? c.kept : c.upper;
+      EXPECT_EQ(Text(std::string("<HTML><A HREF=") + c.href + " NAME=Here>a</A></HTML>", true),
+                "{:PAGE:1:}\n{:AR:" + target + ".1:}\n{:AN:HERE.1:}\n=>{:AR:1:}{:AN:1:}a\n");
+    }
+    EXPECT_EQ(Text("<HTML><A HREF=\"JavaScript:go()\">a</A> <A HREF=B.htm>b</A></HTML>", true),
+              std::string("{:PAGE:1:}\n{:AR:") +
+                  (linkCase == config::LinkCase::Keep ? "B.htm" : "B.HTM") +
+                  ".1:}\n=>:a =>{:AR:1:}b\n");
+  }
+}
+
 TEST_F(LinksTest, LongTargetIsCutToFitItsLine) {
   const std::string target(250, 'T');
   for (const char* attribute : {"HREF", "NAME"}) {

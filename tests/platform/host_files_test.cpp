@@ -25,6 +25,8 @@ TEST(HostFiles, ResolvesDosPathsCaseInsensitively) {
   fake.WriteFile("Mixed/DOCS/a.txt", "1");
   fake.WriteFile("Mixed/docs/b.txt", "2");
   fake.WriteFile("Mixed/Docs/c.txt", "3");
+  fake.WriteFile("Upper/DOCS/d.txt", "4");
+  fake.WriteFile("Upper/Docs/e.txt", "5");
   const std::string root = fake.Root();
   const std::string dosRoot = fake.DosRoot();
   struct Case {
@@ -38,7 +40,8 @@ TEST(HostFiles, ResolvesDosPathsCaseInsensitively) {
       {"C:DOCS\\.\\x\\..\\README.HTM", root + "/docs/readme.htm"},
       {"Mixed\\docs", root + "/Mixed/docs"},  // exact case first
       {"Mixed\\DOCS", root + "/Mixed/DOCS"},
-      {"Mixed\\DoCs", root + "/Mixed/DOCS"},                // else first in byte order
+      {"Mixed\\DoCs", root + "/Mixed/docs"},                // else all lower case
+      {"Upper\\DoCs", root + "/Upper/DOCS"},                // else first in byte order
       {"DOCS\\New File.HTM", root + "/docs/New File.HTM"},  // created names as given
       {"Missing\\Sub\\X.HTM", root + "/Missing/Sub/X.HTM"},
       {"C:\\", "/"},

@@ -273,6 +273,34 @@ TEST_F(CommandLine, WithoutDocumentsTheIndexPageIndexOrTheProgramsOwnDocument) {
   }
 }
 
+// On a real directory: of several spellings of the INDEX document, the exact one first, then
+// the all-lower-case one, then the first of the others in byte order.
+TEST_F(CommandLine, WithoutDocumentsTheIndexSpelledInUpperOrLowerCaseIsTakenFirst) {
+  struct Case {
+    std::vector<const char*> files;
+    const char* opened;
+  };
+  const Case cases[] = {
+      {{"Index.html", "index.html"}, "index.html"},
+      {{"Index.html", "INDEX.HTML", "index.html"}, "INDEX.HTML"},
+      {{"iNdex.html", "Index.html"}, "Index.html"},
+      {{"Index.htm", "index.htm"}, "index.htm"},
+      {{"index.htm", "Index.html"}, "Index.html"},  // the longer extension is tried first
+  };
+  for (const Case& c : cases) {
+    const std::string directory = "case" + std::to_string(&c - cases);
+    SCOPED_TRACE(directory);
+    for (const char* name : c.files) fake.WriteFile(directory + "/" + name, name);
+    fake.files.ChangeDirectory(fake.Root() + "/" + directory);
+    ASSERT_EQ(StartUp(""), 0);
+    const collections::DocumentRecord* index = program->documents.Head();
+    ASSERT_NE(index, nullptr);
+    const std::string dosName = program->store.FetchString(index->directory) + "\\" +
+                                program->store.FetchString(index->fileName);
+    EXPECT_EQ(fake.files.Resolve(dosName), fake.Root() + "/" + directory + "/" + c.opened);
+  }
+}
+
 TEST_F(CommandLine, SelectionWordsAreAskedForTheIndexPage) {
   fake.WriteFile("WORDS.HTM", "alpha beta");
   fake.console.PushKeys("ALPHA\r");

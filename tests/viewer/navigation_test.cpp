@@ -294,6 +294,87 @@ TEST_F(NavigationTest, ShiftF9AppendsAnExternalTargetToTheNamedFile) {
   EXPECT_EQ(Beeps(), 1);
 }
 
+// The link line holds the target upper-cased (LINK_CASE absent or UPPER) or as the document
+// wrote it (KEEP); F9 shows and Shift-F9 writes it as it stands there, and the link is
+// classified the same either way.
+TEST_F(NavigationTest, LinkTargetsReachF9AndShiftF9AsTheirLinkLineHoldsThem) {
+  struct Case {
+    const char* written;
+    const char* typeMessage;
+    bool external;  // Shift-F9 writes it
+  };
+  const Case cases[] = {
+      {"https://Example.org/Path/File.html", "Secure web", true},
+      {"Http://Example.org/Path/File.html", "Web", true},
+      {"mailto:Ann@Example.org", "Mail", true},
+      {"ftp://Example.org/Pub/File.zip", "", true},
+      {"Other.htm#Deep", "Other document anchor", false},
+      {"Readme.txt", "Other file", false},
+      {"Page.html", "Other document", false},
+  };
+  for (const config::LinkCase linkCase : {config::LinkCase::Upper, config::LinkCase::Keep}) {
+    const bool keep = linkCase == config::LinkCase::Keep;
+    settings.linkCase = linkCase;
+    std::string written;
+    for (const Case& c : cases) {
+      const std::string target = keep ? c.written : support::UpperCase(c.written);
+      SCOPED_TRACE(target);
+      screen.snapshots.clear();
+      globals.keys = {};
+      globals.messagePending = false;
+      fake.closeRequest.requested = false;
+      collections::DocumentRecord& document =
+          AddDocument("CASES.HTM", CacheText({"{:PAGE:%D:} 1", "{:AR:" + target + "-1:}",
+                                              "Go {:AR:1:}there"}));
+      Extended(viewer::functionKey::kF9);
+      Extended(scan::kShiftF8);  // read by the link message waiting behind S76, if any
+      if (c.external) {
+        Extended(scan::kShiftF9);
+        Keys(keep ? "kept.txt\r" : "upper.txt\r");
+        written += target + "\r\n";
+      }
+      Keys("\x1b");
+      viewer::View(context, &document);
+      EXPECT_EQ(Shot(0).Line(24), c.typeMessage);
+      EXPECT_EQ(Shot(1).Line(24), "Target: " + target);
+    }
+    EXPECT_EQ(fake.ReadFile(keep ? "kept.txt" : "upper.txt"), written);
+  }
+  EXPECT_EQ(Beeps(), 0);
+}
+
+// Targets as written still find their documents and anchors, whatever the case.
+TEST_F(NavigationTest, TargetsKeptAsWrittenFindDocumentsAndAnchorsInAnyCase) {
+  settings.linkCase = config::LinkCase::Keep;
+  collections::DocumentRecord* other = Open("OTHER.HTM#DEEP");  // as an upper-case link would
+  ASSERT_NE(other, nullptr);
+  collections::DocumentRecord& document = AddDocument(
+      "KEPT.HTM", CacheText({"{:PAGE:%D:} 1", "{:AR:Other.htm#Deep-1:}", "{:AR:#Part-2:}",
+                             "{:AR:http://Www.Host.com/Web/Local.htm-3:}", "{:AN:PART-1:}",
+                             "Deep {:AR:1:}anchor, {:AN:1:}own {:AR:2:}part, web {:AR:3:}copy"}));
+  Keys("\r");
+  Extended(scan::kLeft);
+  Extended(scan::kLeft);
+  Extended(scan::kDown);
+  Keys("\r");
+  Extended(scan::kLeft);
+  Extended(scan::kDown);
+  Keys("\r\x1b");
+  viewer::View(context, &document);
+  const Snapshot& deep = Shot(1);  // OTHER.HTM found by its name in any case, at DEEP
+  EXPECT_EQ(deep.Line(1).substr(0, 9), "OTHER.HTM");
+  EXPECT_EQ(PageFigure(deep), "2/2");
+  EXPECT_EQ(deep.cursorRow, 4);
+  const Snapshot& part = Shot(5);  // "#Part" at the anchor PART
+  EXPECT_EQ(part.Line(1).substr(0, 8), "KEPT.HTM");
+  EXPECT_EQ(part.cursorColumn, 13);
+  // The web link's local copy joined the list; "Other.htm#Deep" found the record of
+  // "OTHER.HTM#DEEP" rather than making a second one.
+  ASSERT_EQ(documents.Size(), 4u);  // MAIN.HTM, OTHER.HTM, KEPT.HTM, LOCAL.HTM
+  EXPECT_EQ(store.FetchString(documents.Head()->next->next->next->fileName), "LOCAL.HTM");
+  EXPECT_EQ(Beeps(), 0);
+}
+
 TEST(WebLinkPath, SchemeAndHostAreRemoved) {
   struct Case {
     const char* target;
