@@ -550,7 +550,7 @@ TEST_F(ShippedManual, FrameLabelIsTheLinkText) {
   const std::vector<std::string> lines =
       LinesOf(Format("<HTML><FRAMESET><FRAME SRC=\"menu.html\" NAME=\"menu\"></FRAMESET>", true));
   const auto link = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.rfind("{:AR:MENU.HTML", 0) == 0;
+    return std::regex_match(line, std::regex("\\{:AR:menu\\.html.[0-9]+:\\}", std::regex::icase));
   });
   ASSERT_NE(link, lines.end()) << ::testing::PrintToString(lines);
   const std::string number = link->substr(link->size() - 3, 1);
