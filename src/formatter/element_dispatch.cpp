@@ -50,7 +50,6 @@ void Trace(FormatterRun& run, std::string_view text, int kind) {
 }
 constexpr int kTraceSet = 0;
 constexpr int kTraceStar = 1;
-constexpr int kTraceValue = 3;
 constexpr int kTraceWord = 4;
 
 std::string ColoursAsSet(FormatterRun& run, std::string text) {
