@@ -25,7 +25,15 @@ inline constexpr std::uint8_t kShiftF8 = 0x5B;
 inline constexpr std::uint8_t kShiftF9 = 0x5C;
 inline constexpr std::uint8_t kCtrlEnd = 0x75;
 inline constexpr std::uint8_t kCtrlHome = 0x77;
+/// Not a key: a click of the mouse's first button (MOUSE), whose place LastClick gives.
+inline constexpr std::uint8_t kMouseClick = 0xF0;
 }  // namespace scan
+
+/// A place on the screen: 1-based column and row.
+struct ScreenPlace {
+  int column = 0;
+  int row = 0;
+};
 
 inline constexpr std::uint8_t kEnter = 13;
 inline constexpr std::uint8_t kBackspace = 8;
@@ -40,6 +48,11 @@ class KeySource {
   /// Waits for a key in 10 ms steps. An extended key gives 0 and its scan code at the next
   /// call. Once the input has ended or a close request is pending, gives Esc without waiting.
   virtual std::uint8_t ReadKeyCode() = 0;
+  /// Mouse reports (MOUSE): the wheel reads as PgUp and PgDn, a click as 0 and kMouseClick.
+  /// Off at the start; a source without a mouse ignores it.
+  virtual void EnableMouse(bool /*on*/) {}
+  /// Where the click was that the kMouseClick read last stands for; {0, 0} before any.
+  virtual ScreenPlace LastClick() const { return {}; }
 };
 
 }  // namespace platform

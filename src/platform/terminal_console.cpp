@@ -103,6 +103,7 @@ class TerminalConsole : public ConsoleDevice {
       if (!queue_.empty()) {
         const std::uint8_t code = queue_.front();
         queue_.pop_front();
+        TakeClick(code);
         return code;
       }
       if (inputEnded_ || closeRequest_.Requested()) return kEscape;
@@ -128,6 +129,13 @@ class TerminalConsole : public ConsoleDevice {
     WriteAll(outputFd_, title_.Set(TerminalText(title, utf8_)));
     NoteTitlePushed(outputFd_);
   }
+
+  void EnableMouse(bool on) override {
+    mouse_ = on;
+    if (started_) ReportMouse();
+  }
+
+  ScreenPlace LastClick() const override { return lastClick_; }
 
   bool WriteStandardOutput(std::string_view bytes) override { return WriteAll(outputFd_, bytes); }
 
@@ -185,6 +193,7 @@ class TerminalConsole : public ConsoleDevice {
     keypad(stdscr, TRUE);
     StartColours();
     LoadExtendedKeys();
+    ReportMouse();
     started_ = true;
     drawnVersion_ = ~screen_.Version();
   }
@@ -244,6 +253,32 @@ class TerminalConsole : public ConsoleDevice {
   /// What a screen cell shows: a stand-in where the terminal cannot show the glyph.
   char32_t Glyph(unsigned char byte) const {
     return utf8_ ? Cp437ToUnicode(byte) : static_cast<unsigned char>(AsciiStandIn(byte));
+  }
+
+  /// Presses of the first button and the wheel, at once (no wait for a double click). Off,
+  /// the terminal keeps the mouse for its own selection and scroll-back.
+  void ReportMouse() {
+    mouseinterval(0);
+    mousemask(mouse_ ? BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED : 0, nullptr);
+  }
+
+  std::vector<std::uint8_t> CodesOfMouse() {
+    MEVENT event{};
+    if (getmouse(&event) != OK) return {};
+    if ((event.bstate & BUTTON4_PRESSED) != 0) return DosKeyCodes(TerminalKey::PageUp);
+    if ((event.bstate & BUTTON5_PRESSED) != 0) return DosKeyCodes(TerminalKey::PageDown);
+    if ((event.bstate & BUTTON1_PRESSED) == 0) return {};
+    clicks_.push_back({event.x + 1, event.y + 1});
+    return {0, scan::kMouseClick};
+  }
+
+  /// The click's place goes with its code: the queue may hold several.
+  void TakeClick(std::uint8_t code) {
+    if (scanCodeNext_ && code == scan::kMouseClick && !clicks_.empty()) {
+      lastClick_ = clicks_.front();
+      clicks_.pop_front();
+    }
+    scanCodeNext_ = !scanCodeNext_ && code == 0;
   }
 
   bool TooSmall() const { return COLS < kScreenColumns || LINES < kScreenRows; }
@@ -422,7 +457,8 @@ class TerminalConsole : public ConsoleDevice {
           clear();
           Draw();
         }
-        codes = CodesOfCursesKey(static_cast<int>(character));
+        codes = character == KEY_MOUSE ? CodesOfMouse()
+                                       : CodesOfCursesKey(static_cast<int>(character));
       } else if (kind == OK) {
         if (character == kEscape && DropUnknownSequence()) return;
         codes = DosKeyCodesOfCharacter(static_cast<char32_t>(character));
@@ -431,6 +467,7 @@ class TerminalConsole : public ConsoleDevice {
       // the key is one that leaves it.
       if (TooSmall()) {
         if (kind == OK && LeavesTheProgram(character)) closeRequest_.Request();
+        if (!codes.empty() && codes.back() == scan::kMouseClick) clicks_.pop_back();
         return;
       }
       queue_.insert(queue_.end(), codes.begin(), codes.end());
@@ -478,6 +515,10 @@ class TerminalConsole : public ConsoleDevice {
   TerminalTitle title_;  ///< only ever set while usable_
   std::uint64_t drawnVersion_ = 0;
   std::deque<std::uint8_t> queue_;
+  bool mouse_ = false;
+  std::deque<ScreenPlace> clicks_;  ///< of the clicks in queue_
+  ScreenPlace lastClick_;
+  bool scanCodeNext_ = false;  ///< the code read last was 0
   Utf8KeyBytes keyBytes_;
   std::vector<std::pair<int, TerminalKey>> extendedKeys_;
 };

@@ -33,6 +33,8 @@ std::uint8_t Console::CurrentAttribute() const {
 bool Console::KeyPressed() { return platform_.console.KeyPressed(); }
 std::uint8_t Console::ReadKeyCode() { return platform_.console.ReadKeyCode(); }
 void Console::Delay(int milliseconds) { platform_.console.Delay(milliseconds); }
+void Console::EnableMouse(bool on) { platform_.console.EnableMouse(on); }
+platform::ScreenPlace Console::LastClick() const { return platform_.console.LastClick(); }
 void Console::Tone(int hertz) { platform_.sound.Tone(hertz); }
 void Console::ToneOff() { platform_.sound.ToneOff(); }
 void Console::Show() { platform_.console.Present(); }

@@ -36,6 +36,10 @@ class Console {
   /// Extended keys give 0, then the scan code at the next call.
   std::uint8_t ReadKeyCode();
   void Delay(int milliseconds);
+  /// MOUSE: the wheel pages, a click reads as 0 and platform::scan::kMouseClick.
+  void EnableMouse(bool on);
+  /// The place of the click read last.
+  platform::ScreenPlace LastClick() const;
   void Tone(int hertz);
   void ToneOff();
 

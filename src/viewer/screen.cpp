@@ -83,6 +83,16 @@ std::vector<TextSpan> LinkSpans(ViewerContext& context, const PageRecord& page, 
   return spans;
 }
 
+LinkIndex LinkAt(ViewerContext& context, const PageRecord& page, int column, int line) {
+  const LinkTable& links = context.globals.links;
+  for (LinkIndex i = page.links; i != kNoLink; i = links.At(i).nextLink) {
+    for (const TextSpan& span : LinkSpans(context, page, i)) {
+      if (span.line == line && span.first <= column && column <= span.last) return i;
+    }
+  }
+  return kNoLink;
+}
+
 void ShowReversed(support::Console& console, const TextSpan& span) {
   platform::ScreenModel& screen = console.Screen();
   const int row = kTextTop + span.line - 1;

@@ -38,6 +38,9 @@ void WriteColouredLine(support::Console& console, std::string_view line);
 /// normal attribute, whose end the colours do not tell, to the end of its first word. Empty
 /// for an anchor or an unplaced record.
 std::vector<TextSpan> LinkSpans(ViewerContext& context, const PageRecord& page, LinkIndex link);
+/// The placed link whose text (LinkSpans) covers the cell at screen column and page line;
+/// none elsewhere.
+LinkIndex LinkAt(ViewerContext& context, const PageRecord& page, int column, int line);
 /// Shows the cells in reverse video of their own colours.
 void ShowReversed(support::Console& console, const TextSpan& span);
 /// With LINK_HIGHLIGHT, after ShowPage: the selected link (not while the cursor is free) and

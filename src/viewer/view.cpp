@@ -337,6 +337,10 @@ class Level {
   }
 
   void ExtendedKey(std::uint8_t code) {
+    if (code == scan::kMouseClick) {
+      Click();
+      return;
+    }
     if (state_.marking) {
       RefuseWhileMarking();
       if (code == scan::kF1) ShowHelpPage(context_, "H2");
@@ -439,6 +443,24 @@ class Level {
         Refuse(context_);
         break;
     }
+  }
+
+  // A click on a link selects it, a click on the selected link follows it; a click anywhere
+  // else, or while a block is marked, does nothing.
+  void Click() {
+    if (state_.marking) return;
+    const platform::ScreenPlace place = context_.console.LastClick();
+    PageRecord page = CurrentPage(Document());
+    const LinkIndex link = LinkAt(context_, page, place.column, place.row - kTextTop + 1);
+    if (link == kNoLink) return;
+    if (!state_.cursorMode && page.selected == link) {
+      FollowLink(context_, state_);
+      return;
+    }
+    state_.cursorMode = false;
+    page.selected = link;
+    PutCurrentPage(Document(), page);
+    state_.selectMode = SelectMode::Keep;
   }
 
   // A page that cannot be loaded on the way ends the walk on the page before it.
@@ -598,6 +620,7 @@ void View(ViewerContext& context, collections::DocumentRecord* document,
           std::optional<store::StoreHandle> startPage, LinkIndex startSelection) {
   ViewerGlobals& globals = context.globals;
   context.console.NormalAttribute();
+  if (globals.viewerDepth == 0) context.console.EnableMouse(context.settings.mouse);
   ViewerState state;
   state.viewedDocument = document;
   if (document == nullptr) return;

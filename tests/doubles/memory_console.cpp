@@ -11,6 +11,11 @@ void MemoryConsole::PushExtended(std::uint8_t scanCode) {
   keys_.push_back(scanCode);
 }
 
+void MemoryConsole::PushClick(int column, int row) {
+  PushExtended(platform::scan::kMouseClick);
+  clicks_.push_back({column, row});
+}
+
 bool MemoryConsole::KeyPressed() {
   if (!keys_.empty()) return true;
   closeRequest_.Request();
@@ -24,6 +29,11 @@ std::uint8_t MemoryConsole::ReadKeyCode() {
   }
   const std::uint8_t code = keys_.front();
   keys_.pop_front();
+  if (scanCodeNext_ && code == platform::scan::kMouseClick && !clicks_.empty()) {
+    lastClick_ = clicks_.front();
+    clicks_.pop_front();
+  }
+  scanCodeNext_ = !scanCodeNext_ && code == 0;
   return code;
 }
 

@@ -20,6 +20,10 @@ class MemoryConsole : public platform::ConsoleDevice {
   void PushKeys(std::string_view keys);
   /// Queues an extended key: 0, then the scan code.
   void PushExtended(std::uint8_t scanCode);
+  /// Queues a mouse click at a 1-based screen column and row.
+  void PushClick(int column, int row);
+  void EnableMouse(bool on) override { mouseEnabled = on; }
+  platform::ScreenPlace LastClick() const override { return lastClick_; }
 
   platform::ScreenModel& Screen() override { return screen; }
   void Present() override { ++presentCount; }
@@ -59,6 +63,7 @@ class MemoryConsole : public platform::ConsoleDevice {
   std::string standardOutput;  ///< option XB text and the lines printed by Finish
   bool standardOutputFails = false;  ///< standard output as a full disk
   bool finished = false;
+  bool mouseEnabled = false;
   std::string standardError;
   bool standardOutputIsTerminal = true;  ///< as a person at a terminal runs the program
   bool hasTerminal = true;               ///< a controlling terminal for TakeKeysFromTerminal
@@ -67,6 +72,9 @@ class MemoryConsole : public platform::ConsoleDevice {
  private:
   platform::CloseRequest& closeRequest_;
   std::deque<std::uint8_t> keys_;
+  std::deque<platform::ScreenPlace> clicks_;
+  platform::ScreenPlace lastClick_;
+  bool scanCodeNext_ = false;
 };
 
 }  // namespace doubles

@@ -1,6 +1,6 @@
 # What the terminal shows of the selection: the selected link and the search hit in reverse
-# video with the cursor on them, the terminal's own background, NO_COLOR, and the ways out of
-# the request for a larger window.
+# video with the cursor on them, the terminal's own background, NO_COLOR, the ways out of
+# the request for a larger window, and the mouse.
 source "$(dirname "$0")/lib.sh" "$@"
 
 cat > "$WORK/links.htm" <<'EOF'
@@ -73,4 +73,48 @@ for entry in "Escape 0" "q 0" "C-c"; do
   wait_for "[exit ${2:-}"
   stop
 done
+# MOUSE: tmux hands the wheel and clicks to hxv (rather than to its scroll-back) while it
+# runs, and no more after it. The events are sent as an xterm sends them.
+{
+  echo '<html><head><title>Mouse</title></head><body>'
+  echo '<p>Go to <a href="#end">the end</a> or <a href="#mid">the middle</a>.</p>'
+  for i in $(seq 40); do echo "<p>Line $i</p>"; done
+  echo '<p><a name="mid">Middle</a></p>'
+  for i in $(seq 40); do echo "<p>More $i</p>"; done
+  echo '<p><a name="end">The end</a></p></body></html>'
+} > "$WORK/mouse.htm"
+# mouse BUTTON COLUMN ROW: a press (0 first button, 64 wheel up, 65 wheel down); a button
+# is let go again (3) as a terminal reports it.
+mouse() {
+  local place="$(printf '%x' $((32 + $2))) $(printf '%x' $((32 + $3)))"
+  tmux -L "$SOCKET" send-keys -t 0 -H 1b 5b 4d "$(printf '%x' $((32 + $1)))" $place
+  [ "$1" = 0 ] && tmux -L "$SOCKET" send-keys -t 0 -H 1b 5b 4d 23 $place
+  sleep 0.3
+}
+pages() { screen_text | sed -n 2p | awk '{ print $NF }'; }
+start_env - 80 25 mouse.htm
+wait_for "F1 Help"
+[ "$(tmux -L "$SOCKET" display -p -t 0 '#{mouse_any_flag}')" = 1 ] || fail "mouse not asked for"
+mouse 65 1 1
+[ "$(pages)" = "2/9" ] || fail "wheel down: $(pages)"
+mouse 64 1 1
+[ "$(pages)" = "1/9" ] || fail "wheel up: $(pages)"
+mouse 0 40 10  # no link there
+[ "$(reversed 3)" = "the middle" ] || fail "a click beside the links changed the selection"
+mouse 0 8 3
+[ "$(reversed 3)" = "the end" ] || fail "click did not select: $(reversed 3)"
+[ "$(pages)" = "1/9" ] || fail "the first click followed the link"
+mouse 0 8 3
+wait_for "The end"
+keys q
+wait_for "[exit 0]"
+[ "$(tmux -L "$SOCKET" display -p -t 0 '#{mouse_any_flag}')" = 0 ] || fail "mouse still asked for"
+stop
+printf '[HXV-SETUP]\r\nMOUSE=OFF\r\n' > "$WORK/nomouse.ini"
+start_env - 80 25 -CONFIG=nomouse.ini mouse.htm
+wait_for "F1 Help"
+[ "$(tmux -L "$SOCKET" display -p -t 0 '#{mouse_any_flag}')" = 0 ] || fail "mouse asked for with MOUSE=OFF"
+keys Escape
+wait_for "[exit 0]"
+stop
 echo PASS

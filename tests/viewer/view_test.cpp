@@ -552,8 +552,9 @@ TEST_F(ViewTest, MessageShownWhileAnotherIsPendingWaitsForAKey) {
   EXPECT_FALSE(globals.messagePending);
 }
 
-// HIGHLIGHT.HTM: page 1 holds a coloured link, two links side by side, a link wrapped to the
-// next row and an uncoloured link at the start of a row; page 2 one more link.
+// HIGHLIGHT.HTM: page 1 holds a coloured link (to the anchor SPOT of page 2), two links side
+// by side, a link wrapped to the next row and an uncoloured link at the start of a row; page 2
+// one more link and the anchor.
 class HighlightTest : public ViewerFixture {
  protected:
   HighlightTest() {
@@ -638,6 +639,32 @@ TEST_F(HighlightTest, SearchHitIsReversedUntilTheNextKey) {
   // "=" keeps the free cursor: the next drawing shows neither the hit nor a link reversed.
   EXPECT_EQ(Shot(9).Line(24), "Page command");
   for (int row = 1; row <= platform::kScreenRows; ++row) EXPECT_EQ(Shot(9).Reversed(row), "");
+}
+
+TEST_F(HighlightTest, ClickSelectsALinkAndAClickOnTheSelectedLinkFollowsIt) {
+  settings.linkHighlight = true;
+  settings.mouse = true;
+  screen.PushClick(23, 4);  // on "second"
+  screen.PushClick(5, 12);  // on no link: nothing
+  screen.PushClick(40, 3);  // beside "a link", on " and more": nothing
+  screen.PushClick(5, 6);  // "on here", the second row of the wrapped link
+  screen.PushClick(20, 3);  // "a link": selected
+  screen.PushClick(18, 3);  // and followed, to SPOT on page 2
+  Keys("\x1b");
+  Run();
+  EXPECT_TRUE(screen.mouseEnabled);
+  EXPECT_EQ(Shot(1).Reversed(4), "                    second");
+  EXPECT_EQ(Shot(1).cursorColumn, 21);
+  EXPECT_EQ(Shot(2).rows, Shot(1).rows);
+  EXPECT_EQ(Shot(2).attributes, Shot(1).attributes);
+  EXPECT_EQ(Shot(3).attributes, Shot(1).attributes);
+  EXPECT_EQ(Shot(4).Reversed(5), "          link that goes");
+  EXPECT_EQ(Shot(5).Reversed(3), "                 a link");
+  const Snapshot& spot = Shot(6);
+  EXPECT_EQ(spot.Line(2).substr(70), "      2/3");
+  EXPECT_EQ(spot.Line(4), "The spot");
+  EXPECT_EQ(globals.viewerDepth, 0);
+  EXPECT_EQ(Beeps(), 0);
 }
 
 }  // namespace
