@@ -40,7 +40,7 @@ struct Settings {
   FrameMode tableRuleRow = FrameMode::Never;        ///< TABLE_RULE_ROW
   bool linkHighlight = false;                       ///< LINK_HIGHLIGHT: selection and hit reversed
   LinkCase linkCase = LinkCase::Upper;              ///< LINK_CASE
-  bool mouse = false;                               ///< MOUSE: wheel pages, clicks select and follow
+  bool mouse = false;                               ///< MOUSE: wheel and clicks reach the viewer
   std::int16_t indent = 2;                          ///< INDENT
   std::int16_t tabSize = 8;                         ///< TAB_SIZE; 0 is stored as 1
   std::int16_t lineWidth = 80;                      ///< LINE_WIDTH; stored within 1..255

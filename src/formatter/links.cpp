@@ -38,8 +38,7 @@ void AHref(FormatterRun& run, std::string_view value) {
   // With LINK_CASE=KEEP the link line holds the target as written; it is compared in upper
   // case all the same.
   const std::string upper = Unquote(UpperCase(value));
-  const std::string target =
-      settings.linkCase == config::LinkCase::Keep ? Unquote(value) : upper;
+  const std::string target = settings.linkCase == config::LinkCase::Keep ? Unquote(value) : upper;
   if (settings.adobeConversion == config::AdobeMode::Auto && s.contents.linkCount == 0 &&
       upper == settings.adobeAutoMatch.str() && s.scan.conversion != nullptr) {
     *s.scan.conversion = true;

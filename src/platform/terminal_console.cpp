@@ -457,8 +457,8 @@ class TerminalConsole : public ConsoleDevice {
           clear();
           Draw();
         }
-        codes = character == KEY_MOUSE ? CodesOfMouse()
-                                       : CodesOfCursesKey(static_cast<int>(character));
+        codes =
+            character == KEY_MOUSE ? CodesOfMouse() : CodesOfCursesKey(static_cast<int>(character));
       } else if (kind == OK) {
         if (character == kEscape && DropUnknownSequence()) return;
         codes = DosKeyCodesOfCharacter(static_cast<char32_t>(character));

@@ -323,9 +323,8 @@ TEST_F(NavigationTest, LinkTargetsReachF9AndShiftF9AsTheirLinkLineHoldsThem) {
       globals.keys = {};
       globals.messagePending = false;
       fake.closeRequest.requested = false;
-      collections::DocumentRecord& document =
-          AddDocument("CASES.HTM", CacheText({"{:PAGE:%D:} 1", "{:AR:" + target + "-1:}",
-                                              "Go {:AR:1:}there"}));
+      collections::DocumentRecord& document = AddDocument(
+          "CASES.HTM", CacheText({"{:PAGE:%D:} 1", "{:AR:" + target + "-1:}", "Go {:AR:1:}there"}));
       Extended(viewer::functionKey::kF9);
       Extended(scan::kShiftF8);  // read by the link message waiting behind S76, if any
       if (c.external) {

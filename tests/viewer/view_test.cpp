@@ -579,8 +579,8 @@ TEST_F(HighlightTest, SelectedLinkIsReversedOnEveryRowItSpansWithTheCursorOnItsS
       {4, "              first", 14, 15},  // its neighbour in the same colours is not
       {4, "                    second", 20, 21},
       {5, "          link that goes", 10, 11},  // wrapped: row 6 too, see below
-      {7, "plain", 1, 1},  // no colours to tell its end: its first word
-      {3, "          page two link", 10, 11},  // page 2
+      {7, "plain", 1, 1},                       // no colours to tell its end: its first word
+      {3, "          page two link", 10, 11},   // page 2
   };
   std::vector<Snapshot> without;
   for (const bool highlight : {false, true}) {
@@ -647,7 +647,7 @@ TEST_F(HighlightTest, ClickSelectsALinkAndAClickOnTheSelectedLinkFollowsIt) {
   screen.PushClick(23, 4);  // on "second"
   screen.PushClick(5, 12);  // on no link: nothing
   screen.PushClick(40, 3);  // beside "a link", on " and more": nothing
-  screen.PushClick(5, 6);  // "on here", the second row of the wrapped link
+  screen.PushClick(5, 6);   // "on here", the second row of the wrapped link
   screen.PushClick(20, 3);  // "a link": selected
   screen.PushClick(18, 3);  // and followed, to SPOT on page 2
   Keys("\x1b");
