@@ -24,6 +24,14 @@ bool IsWordCharacter(char c) { return support::IsLetter(c) || support::IsDigit(c
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// HTML lets white space stand before a tag's ">", so "<TITLE\n>" is still a bare TITLE tag.
+std::string_view TagName(std::string_view tag) {
+  while (!tag.empty() && (tag.back() == ' ' || (tag.back() >= '\t' && tag.back() <= '\r'))) {
+    tag.remove_suffix(1);
+  }
+  return tag;
+}
+
 // The documents lie where the mask names them; StartDirectory is where a relative mask
 // was meant (the links must reach the listed files, not namesakes in the start directory).
 std::string LinkDirectory(std::string_view startDirectory, std::string maskDirectory) {
@@ -137,10 +145,10 @@ bool IndexScanner::Scan(char c) {
   if (c == '>') {
     inTag_ = false;
     wordStart_ = true;
-    if (titleState_ == 1 && tag_ == kTitleTag) {
+    if (titleState_ == 1 && TagName(tag_.str()) == kTitleTag) {
       title_.clear();
       titleState_ = 3;
-    } else if (titleState_ == 2 && tag_ == kTitleEndTag) {
+    } else if (titleState_ == 2 && TagName(tag_.str()) == kTitleEndTag) {
       titleState_ = 4;
       title_ = support::TrimLeft(support::TrimRight(title_));
       if (words_.empty()) return false;

@@ -155,6 +155,8 @@ TEST_F(IndexPageTest, TitlesAreCutJoinedAndTrimmed) {
       {"blanks.htm", Page("   Spaced out   "), "Spaced out"},
       {"tagged.htm", Page("Bold <b>inside</b> it"), "Bold inside it"},
       {"attributes.htm", "<TITLE LANG=en>Not seen</TITLE>", "? ? ?"},
+      {"split.htm", "<HTML><HEAD><TITLE\n>Split title</TITLE\r\n\t >", "Split title"},
+      {"splitname.htm", "<TITLE>Not ended</TI\nTLE>", "Not ended"},
       {"lower.htm", "<title>lower case tags</title>", "lower case tags"},
       {"late.htm", std::string(5000, ' ') + Page("After the first block"), "After the first block"},
   };

@@ -509,3 +509,59 @@ TEST_F(ShippedManual, LinkEndInAHeadingRestoresTheHeadingColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames become links to their pages, form controls leave a bracketed trace, and the text
+// of scripts, styles, templates and inline SVG stays out of the batch text.
+TEST_F(ShippedManual, FramesAndFormControlsInBatchText) {
+  settings.useColors = settings.generateToc = settings.tocEntryOnNewScreen = false;
+  const struct {
+    const char* document;
+    const char* text;
+  } cases[] = {
+      {"tests/fixtures/formatter/frameset.htm",
+       "Frame: menu \r\n"
+       "Frame: Contents \r\n"
+       "\r\n"
+       "This page uses frames.\r\n"
+       "\r\n"
+       "Before \r\n"
+       "Frame: Advert\r\n"
+       "no frames after\r\n"
+       "\r\n"},
+      {"tests/fixtures/formatter/form.htm",
+       "Find: [Go] [Search]\r\n"
+       "\r\n"
+       "Colour: [Red Green ]\r\n"
+       "\r\n"
+       "[Write here]\r\n"
+       "\r\n"
+       "End\r\n"
+       "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    EXPECT_EQ(Format(formatter::testing::ReadSourceFile(c.document)), c.text);
+  }
+}
+
+// In the viewer a frame's label is the text of a link to its SRC.
+TEST_F(ShippedManual, FrameLabelIsTheLinkText) {
+  const std::vector<std::string> lines =
+      LinesOf(Format("<HTML><FRAMESET><FRAME SRC=\"menu.html\" NAME=\"menu\"></FRAMESET>", true));
+  const auto link = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return std::regex_match(line, std::regex("\\{:AR:menu\\.html.[0-9]+:\\}", std::regex::icase));
+  });
+  ASSERT_NE(link, lines.end()) << ::testing::PrintToString(lines);
+  const std::string number = link->substr(link->size() - 3, 1);
+  EXPECT_NE(std::find_if(link + 1, lines.end(),
+                         [&](const std::string& line) {
+                           return StripColours(line).find("{:AR:" + number + ":}Frame: menu") !=
+                                  std::string::npos;
+                         }),
+            lines.end())
+      << ::testing::PrintToString(lines);
+}
+
+}  // namespace
