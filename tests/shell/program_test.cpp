@@ -390,6 +390,20 @@ TEST_F(ProgramBatch, EachDocumentIsReadFromItsOwnDirectory) {
   EXPECT_EQ(fake.ReadFile("TWO/HXV.out"), "first\r\n\f\r\nsecond\r\n");
 }
 
+// With NAMES_FROM_START every name is taken from the start directory, so a shell glob with a
+// directory part ("SUB/*.HTM") names documents that are all found.
+TEST_F(ProgramBatch, NamesFromStartTakeEachNameFromTheStartDirectory) {
+  WriteIni("NAMES_FROM_START=ON\r\n");
+  fake.WriteFile("SUB/A.HTM", "first");
+  fake.WriteFile("SUB/B.HTM", "second");
+  EXPECT_EQ(RunProgram("-BATCH SUB/A.HTM SUB/B.HTM"), 0);
+  EXPECT_EQ(fake.ReadFile("SUB/HXV.out"), "first\r\n\f\r\nsecond\r\n");
+  // Without the setting the second name is looked for below the first one's directory.
+  fake.files.ChangeDirectory(fake.Root());
+  WriteIni();
+  EXPECT_EQ(RunProgram("-BATCH SUB/A.HTM SUB/B.HTM"), 1);
+}
+
 // Colours, the contents page and new screens per heading are for the viewer: the batch
 // text of a configuration that turns them all on holds none of them.
 TEST_F(ProgramBatch, ScreenOnlySettingsAreSwitchedOff) {
