@@ -134,7 +134,7 @@ bool RemovePrivateTemp(const std::string& privateHost) {
 }
 
 std::string XdgDirectory(const char* value, const char* home, std::string_view fallback) {
-  // The base directory specification ignores a relative value.
+  // XDG directories are absolute; a relative value is ignored.
   if (value != nullptr && value[0] == '/') return value;
   if (home == nullptr || home[0] != '/') return {};
   std::string directory = home;
