@@ -184,6 +184,8 @@ class Reader {
       if (value == "UPPER") settings_.linkCase = LinkCase::Upper;
     } else if (key == "MOUSE") {
       settings_.mouse = on;
+    } else if (key == "NAMES_FROM_START") {
+      settings_.namesFromStart = on;
     } else if (key == "DOCUMENT_CHARSET") {
       settings_.documentCharset = value;
     } else if (key == "OUTPUT_CHARSET") {

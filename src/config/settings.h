@@ -41,6 +41,7 @@ struct Settings {
   bool linkHighlight = false;                       ///< LINK_HIGHLIGHT: selection and hit reversed
   LinkCase linkCase = LinkCase::Upper;              ///< LINK_CASE
   bool mouse = false;                               ///< MOUSE: wheel and clicks reach the viewer
+  bool namesFromStart = false;  ///< NAMES_FROM_START: document names taken from the start directory
   std::int16_t indent = 2;                          ///< INDENT
   std::int16_t tabSize = 8;                         ///< TAB_SIZE; 0 is stored as 1
   std::int16_t lineWidth = 80;                      ///< LINE_WIDTH; stored within 1..255

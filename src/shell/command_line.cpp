@@ -199,7 +199,11 @@ void AddFileArgument(Program& program, const std::string& upper,
     AddStandardInput(program);
     return;
   }
-  if (program.OpenDocument(argument.text, "") == nullptr) {
+  // Opening a document moves into its directory; with NAMES_FROM_START each name is still
+  // taken from where the command was given, as a shell glob like "docs/*.html" needs.
+  const std::string base =
+      program.settings.namesFromStart ? program.shell.startDirectory.str() : std::string();
+  if (program.OpenDocument(argument.text, base) == nullptr) {
     ShowUsage(program, program.GetMessage("S94", argument.typed));
   }
 }

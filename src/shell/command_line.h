@@ -15,8 +15,8 @@ enum class OptionMatch : std::uint8_t {
   Word,          ///< the option word of a message, with a required suffix
   WordValue,     ///< the option word before "=" (empty suffix), the value after it
   Fixed,         ///< exactly the text
-  /// Word, for an option newer than the design's: a configuration without its message has
-  /// no such option, rather than failing on every other one.
+  /// Word, for an option added later: a configuration without its message has no such
+  /// option, rather than failing on every other one.
   OptionalWord,
 };
 

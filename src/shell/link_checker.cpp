@@ -116,6 +116,12 @@ struct CheckedDocument {
   std::string hostPath;  ///< tells two names of one file apart from two files
 };
 
+/// A report line: the document's host name (UTF-8), then the text (code page 437).
+struct Finding {
+  std::string name;
+  std::string text;
+};
+
 enum class TargetState : std::uint8_t { Document, Missing, Directory };
 
 struct Resolution {
@@ -161,18 +167,19 @@ class LinkChecker {
     for (std::size_t i = 0; i < checked_.size(); ++i) Format(checked_[i], facts_[i]);
 
     linked_.assign(checked_.size(), false);
-    std::vector<std::vector<std::string>> findings(checked_.size());
+    std::vector<std::vector<Finding>> findings(checked_.size());
     for (std::size_t i = 0; i < checked_.size(); ++i) CheckDocument(i, findings[i]);
 
     const bool several = checked_.size() > 1;
     for (std::size_t i = 0; i < checked_.size(); ++i) {
-      for (const std::string& finding : findings[i]) Print(finding);
+      for (const Finding& finding : findings[i]) report_.WriteLine(finding.name, finding.text);
       if (several && !linked_[i]) {
-        Print(ShownName(checked_[i]) + ": " + program_.GetMessage("CK5"));
+        report_.WriteLine(ShownName(checked_[i]), ": " + program_.GetMessage("CK5"));
       }
     }
-    Print(program_.GetMessage("CK6", std::to_string(checked_.size()), std::to_string(linkCount_),
-                              std::to_string(brokenCount_)));
+    report_.WriteLine(program_.GetMessage("CK6", std::to_string(checked_.size()),
+                                          std::to_string(linkCount_),
+                                          std::to_string(brokenCount_)));
     files_.ChangeDirectory(program_.shell.startDirectory);
     return brokenCount_ == 0 ? 0 : kBrokenLinksExitCode;
   }
@@ -181,10 +188,9 @@ class LinkChecker {
   std::string Fetch(store::StoreHandle handle) { return program_.store.FetchString(handle); }
 
   std::string HostPathOf(const std::string& directory, const std::string& fileName) {
-    return files_.HostPath(directory + "\\" + fileName);
+    // The list names a file without a code-page-437 form by its 8.3 form.
+    return files_.HostPath(directory + "\\" + fileName, true);
   }
-
-  void Print(std::string_view line) { report_.WriteLine(line); }
 
   // The formatter's run over the document, with the viewer's configuration, into nothing but
   // the notes of its links and anchors. The viewer's marking of them is left out: the same
@@ -256,7 +262,7 @@ class LinkChecker {
     return *resolution.anchors;
   }
 
-  void CheckDocument(std::size_t index, std::vector<std::string>& findings) {
+  void CheckDocument(std::size_t index, std::vector<Finding>& findings) {
     const CheckedDocument& document = checked_[index];
     ResolvedTargets& resolved = resolutions_[document.directory];
     for (const CheckedLink& link : facts_[index].links) {
@@ -265,8 +271,10 @@ class LinkChecker {
       const std::string_view reason = BrokenReason(index, resolved, target);
       if (reason.empty()) continue;
       ++brokenCount_;
-      findings.push_back(ShownName(document) + ":" + std::to_string(link.line) + ": " +
-                         program_.GetMessage("CK1", "", link.target, program_.GetMessage(reason)));
+      findings.push_back(
+          {ShownName(document),
+           ":" + std::to_string(link.line) + ": " +
+               program_.GetMessage("CK1", "", link.target, program_.GetMessage(reason))});
     }
   }
 
@@ -303,10 +311,12 @@ class LinkChecker {
     return "";
   }
 
-  // The document's path as the user would type it: relative to the start directory when it
-  // lies below it.
+  // The document's host path as the user would type it: relative to the start directory
+  // when it lies below it.
   std::string ShownName(const CheckedDocument& document) {
-    if (startHostPath_.empty()) startHostPath_ = files_.HostPath(program_.shell.startDirectory);
+    if (startHostPath_.empty()) {
+      startHostPath_ = files_.HostPath(program_.shell.startDirectory, true);
+    }
     std::string start = startHostPath_;
     if (!start.ends_with('/')) start += '/';
     if (document.hostPath.starts_with(start)) return document.hostPath.substr(start.size());

@@ -224,8 +224,8 @@ void Program::RemoveTemporaryFiles() {
                        settings.temporaryDirectory);
     }
   }
-  // Only the pages this run made: in a shared temporary directory the design's names may be
-  // another run's.
+  // Only the pages this run made: in a shared temporary directory the fixed page names may
+  // be another run's.
   for (const std::string& page : documents.temporaryPages) files.DeleteFile(page, false, "");
   documents.temporaryPages.clear();
   documents.Clear();
@@ -288,7 +288,8 @@ void Program::BatchConversion() {
     if (const int error = output.Create(files, outputName, kind); error != 0) {
       FatalStop(GetMessage("P12", outputName, std::to_string(error)));
     }
-    written = files.HostPath(outputName);
+    // The report is code-page-437 text, as the program sees host names.
+    written = platform::DosTextOfHost(files.HostPath(outputName));
   }
   // Named as it is now: the documents below change the current directory.
   const std::string outputPath = files.FullName(outputName);
@@ -327,7 +328,8 @@ void Program::ReadConfiguration(std::string_view name) {
   config::ConfigContext context{
       settings, tables, store, files, *this, shell.programName.str(), shell.programDirectory.str()};
   const std::string read = config::ReadConfiguration(context, name);
-  shell.configurationFiles.push_back(files.HostPath(read));
+  // Shown on the screen and the console, which hold code page 437.
+  shell.configurationFiles.push_back(platform::DosTextOfHost(files.HostPath(read)));
 }
 
 collections::DocumentRecord* Program::OpenDocument(std::string_view target,

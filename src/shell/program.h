@@ -64,7 +64,7 @@ struct ShellState {
   support::Text endOfDocumentText = kDefaultEndOfDocument;  ///< `EndOfDocumentText`
   bool keepTemporaryFiles = false;                          ///< option XD
   bool standardOutputConsole = false;                       ///< option XB
-  std::vector<std::string> configurationFiles;              ///< host paths, in the order read
+  std::vector<std::string> configurationFiles;              ///< host paths in code page 437
   bool textOnStandardOutput = false;  ///< the batch text goes there; the screen is not printed
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/host_files.h"
+#include "platform/host_names.h"
 #include "platform/terminal_charset.h"
 #include "support/program_exit.h"
 
@@ -69,6 +70,18 @@ void ConsoleStream::WriteLine(std::string_view text) {
     ToStandardOutput(ForTerminal(text) + "\n");
   } else {
     console_.WriteLine(text);
+  }
+}
+
+void ConsoleStream::WriteLine(std::string_view hostText, std::string_view text) {
+  if (standardError_) {
+    console_.Platform().console.WriteStandardError(std::string(hostText) + ForTerminal(text) +
+                                                   "\n");
+  } else if (standardOutput_) {
+    ToStandardOutput(std::string(hostText) + ForTerminal(text) + "\n");
+  } else {
+    // The screen holds code page 437.
+    console_.WriteLine(platform::DosSpellingOf(hostText) + std::string(text));
   }
 }
 

@@ -62,6 +62,9 @@ class ConsoleStream {
   explicit ConsoleStream(Console& console) : console_(console) {}
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});
+  /// A line that opens with host text (a file name, UTF-8 already) written as the host has it,
+  /// then code-page-437 text.
+  void WriteLine(std::string_view hostText, std::string_view text);
   /// Option XB: from now on the text goes to standard output as plain lines.
   void OpenOnStandardOutput() { standardOutput_ = true; }
   bool OnStandardOutput() const { return standardOutput_; }

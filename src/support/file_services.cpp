@@ -180,11 +180,14 @@ std::string FileServices::HostSpelling(std::string_view name) const {
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (IsSeparator(name[i]) || (i == 1 && name[i] == ':')) kept = i + 1;
   }
-  return std::string(name.substr(0, kept)) + host.substr(entry == std::string::npos ? 0 : entry + 1);
+  const std::string_view hostName = std::string_view(host).substr(entry + 1);
+  // As the program sees the host name (code page 437, or the 8.3 form): messages show it and
+  // the file is opened by it.
+  return std::string(name.substr(0, kept)) + platform::DosNameOf(hostName);
 }
 
-std::string FileServices::HostPath(std::string_view name) const {
-  return platform_.files.Resolve(name);
+std::string FileServices::HostPath(std::string_view name, bool shortNames) const {
+  return platform_.files.Resolve(name, shortNames);
 }
 
 std::string FileServices::FullName(std::string_view name) const {

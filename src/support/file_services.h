@@ -214,11 +214,12 @@ class FileServices {
   bool DirectoryWritable(std::string_view directory);
   /// Makes the directory and its missing parents (mode 0700); true when it is there then.
   bool MakeDirectories(std::string_view directory);
-  /// The name with its last part spelled as the host has the file ("A.HTML" for a.html), for
-  /// messages; unchanged when there is no such file.
+  /// The name with its last part spelled as the host has the file ("A.HTML" for a.html, in
+  /// code page 437 or else the 8.3 form), for messages; unchanged when there is no such file.
   std::string HostSpelling(std::string_view name) const;
-  /// Host path of a DOS path (for the rare caller that must compare files).
-  std::string HostPath(std::string_view name) const;
+  /// Host path of a DOS path (for the rare caller that must compare files); shortNames: a
+  /// part may be an 8.3 form, as the program opens a file by it.
+  std::string HostPath(std::string_view name, bool shortNames = false) const;
   /// The full DOS path of a name, as a message shows it: "C:\home\ann\HXV.out".
   std::string FullName(std::string_view name) const;
 

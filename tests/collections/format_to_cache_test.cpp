@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "config/configuration_reader.h"
 #include "formatter/formatter_fixture.h"
 
 namespace collections {
@@ -121,12 +120,7 @@ TEST_F(FormatToCacheTest, FailedWriteOrCloseStopsWithTheReason) {
 class ContentsPageTest : public formatter::testing::FormatterTest {
  protected:
   void SetUp() override {
-    std::string ini = "C:" + std::string(HXV_SOURCE_DIR) + "/data/hxv.ini";
-    std::replace(ini.begin(), ini.end(), '/', '\\');
-    config::ConfigContext config{settings, tables, store, files, runtime, "HXV", ""};
-    config::ReadConfiguration(config, ini);
-    settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
-    settings.screenLines = 20;
+    LoadShippedIni();
     platform.MakeDirectory("TMP");
     settings.temporaryDirectory = "TMP";
   }

@@ -45,6 +45,7 @@ class MemoryConsole : public platform::ConsoleDevice {
     return true;
   }
   bool StandardOutputIsTerminal() const override { return standardOutputIsTerminal; }
+  bool Utf8Terminal() const override { return utf8Terminal; }
   bool TakeKeysFromTerminal() override {
     keysFromTerminal = hasTerminal;
     return hasTerminal;
@@ -66,6 +67,7 @@ class MemoryConsole : public platform::ConsoleDevice {
   bool mouseEnabled = false;
   std::string standardError;
   bool standardOutputIsTerminal = true;  ///< as a person at a terminal runs the program
+  bool utf8Terminal = true;              ///< false: a terminal outside a UTF-8 locale
   bool hasTerminal = true;               ///< a controlling terminal for TakeKeysFromTerminal
   bool keysFromTerminal = false;         ///< TakeKeysFromTerminal was called and succeeded
 

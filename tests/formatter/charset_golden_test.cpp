@@ -2,12 +2,10 @@
 // into one golden text; HXV_UPDATE_GOLDEN=1 rewrites it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include "config/configuration_reader.h"
 #include "formatter/formatter_fixture.h"
 
 namespace formatter::testing {
@@ -16,12 +14,7 @@ namespace {
 class CharsetGolden : public FormatterTest {
  protected:
   void SetUp() override {
-    std::string ini = "C:" + std::string(HXV_SOURCE_DIR) + "/data/hxv.ini";
-    std::replace(ini.begin(), ini.end(), '/', '\\');
-    config::ConfigContext config{settings, tables, store, files, runtime, "HXV", ""};
-    config::ReadConfiguration(config, ini);
-    settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
-    settings.screenLines = 20;
+    LoadShippedIni();
     settings.generateToc = false;
   }
 

@@ -224,12 +224,7 @@ TEST_F(DocumentReader, ScansTagsAndAttributesInEverySpelling) {
 
 class ShippedTables : public DocumentReader {
  protected:
-  void SetUp() override {
-    platform.WriteFile("SHIPPED.INI", ReadSourceFile("data/hxv.ini"));
-    world.ReadConfiguration("SHIPPED.INI");
-    settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
-    settings.screenLines = 20;
-  }
+  void SetUp() override { LoadShippedIni(); }
 
   /// FormatDocument's steps with every byte through ScanCharacter, and `between` run before
   /// byte `split`.

@@ -67,6 +67,15 @@ class FormatterTest : public ::testing::Test {
     world.DeriveSettings();
   }
 
+  /// Reads the shipped data/hxv.ini, then LINE_BREAK at nine tenths of LINE_WIDTH and 20
+  /// screen lines, as start-up derives them.
+  void LoadShippedIni() {
+    platform.WriteFile("SHIPPED.INI", ReadSourceFile("data/hxv.ini"));
+    world.ReadConfiguration("SHIPPED.INI");
+    settings.lineBreak = static_cast<std::int16_t>(settings.lineWidth * 9 / 10);
+    settings.screenLines = 20;
+  }
+
   /// The formatted text of the document, read from a file of its own.
   std::string Format(std::string_view document, bool viewer = false, bool conversion = false) {
     platform.WriteFile("DOC.HTM", std::string(document));

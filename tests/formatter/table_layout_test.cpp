@@ -686,14 +686,14 @@ class RowLines : public TableDocumentTest {
       const int n = static_cast<int>(i) + 1;
       ASSERT_TRUE(SelectColumn(*table, n, settings));
       table->currentColumn->width = static_cast<std::int16_t>(c.widths[i]);
-      const RowCell& spec = c.cells[i];
-      if (spec.absent) {
+      const RowCell& cell = c.cells[i];
+      if (cell.absent) {
         table->currentRow->cells[i] = nullptr;
         continue;
       }
-      table->currentCell->align = spec.align;
-      table->currentCell->joinNext = spec.joinNext;
-      for (const std::string& line : spec.lines) {
+      table->currentCell->align = cell.align;
+      table->currentCell->joinNext = cell.joinNext;
+      for (const std::string& line : cell.lines) {
         std::int16_t invisible = 0;
         for (std::size_t at = line.find(kLinkPrefix); at != std::string::npos;
              at = line.find(kLinkPrefix, at + 1)) {

@@ -83,6 +83,25 @@ TEST_F(LinkChecker, WithoutDocumentsTheCurrentDirectoryIsChecked) {
             "1 documents, 1 links, 1 broken\n");
 }
 
+// Host names are UTF-8 already: the report spells them as the host does, whether or not
+// they have a code-page-437 form, in a UTF-8 terminal and outside one.
+TEST_F(LinkChecker, HostNamesArePrintedAsWritten) {
+  fake.WriteFile("caf\u00e9.htm", "<p><a href=\"gone.htm\">gone</a>\n");
+  fake.WriteFile("\u65e5\u672c.htm", "<p><a href=\"lost.htm\">lost</a>\n");
+  for (const bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8);
+    fake.console.utf8Terminal = utf8;
+    fake.console.standardOutput.clear();
+    EXPECT_EQ(RunProgram("-CHECK"), 1);
+    EXPECT_EQ(Report(),
+              "caf\u00e9.htm:1: link to GONE.HTM: no such document\n"
+              "caf\u00e9.htm: not linked\n"
+              "\u65e5\u672c.htm:1: link to LOST.HTM: no such document\n"
+              "\u65e5\u672c.htm: not linked\n"
+              "2 documents, 2 links, 2 broken\n");
+  }
+}
+
 TEST_F(LinkChecker, ConfigurationWithoutTheOptionWordHasNoSuchOption) {
   WriteIni();
   fake.WriteFile("DOC.HTM", "text");

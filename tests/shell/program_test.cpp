@@ -172,6 +172,11 @@ TEST_F(ProgramStartUp, PersonalConfigurationIsReadOverTheMainOne) {
   EXPECT_EQ(program->shell.configurationFiles,
             (std::vector<std::string>{fake.Root() + "/PROG/HXV.INI",
                                       fake.Root() + "/home/.config/hxv/hxv.ini"}));
+  // A UTF-8 host path is named in code page 437, as the screen shows it.
+  fake.process.configHome = fake.Root() + "/h\u00f6me";
+  fake.WriteFile("h\u00f6me/hxv/hxv.ini", "[HXV-SETUP]\r\n");
+  ASSERT_EQ(StartUp(""), 0);
+  EXPECT_EQ(program->shell.configurationFiles.back(), fake.Root() + "/h\x94me/hxv/hxv.ini");
 }
 
 TEST_F(ProgramStartUp, BookmarksGoToTheStateDirectoryWhenTheProgramsCannotTakeThem) {
@@ -353,6 +358,7 @@ TEST_F(ProgramBatch, MaskConvertsItsDocumentsInNameOrder) {
   fake.WriteFile("a.htm", "alpha");
   fake.WriteFile("note.txt", "not matched");
   fake.WriteFile("SUB/c.htm", "gamma");
+  fake.WriteFile("UTF/caf\u00e9.htm", "delta");
   struct Case {
     const char* tail;
     int exitCode;
@@ -361,7 +367,8 @@ TEST_F(ProgramBatch, MaskConvertsItsDocumentsInNameOrder) {
   const Case cases[] = {
       {"-BATCH *.htm", 0, "alpha\r\n\f\r\nbeta\r\n"},
       {"-BATCH SUB\\*.htm", 0, "gamma\r\n"},
-      {"-BATCH *.xyz", 1, ""},  // nothing matches: nothing to convert
+      {"-BATCH UTF\\*.htm", 0, "delta\r\n"},  // a host name in UTF-8
+      {"-BATCH *.xyz", 1, ""},                // nothing matches: nothing to convert
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
@@ -381,6 +388,20 @@ TEST_F(ProgramBatch, EachDocumentIsReadFromItsOwnDirectory) {
   EXPECT_EQ(RunProgram("-BATCH ONE\\A.HTM ..\\TWO\\A.HTM"), 0);
   // The output file is made where the last document lies.
   EXPECT_EQ(fake.ReadFile("TWO/HXV.out"), "first\r\n\f\r\nsecond\r\n");
+}
+
+// With NAMES_FROM_START every name is taken from the start directory, so a shell glob with a
+// directory part ("SUB/*.HTM") names documents that are all found.
+TEST_F(ProgramBatch, NamesFromStartTakeEachNameFromTheStartDirectory) {
+  WriteIni("NAMES_FROM_START=ON\r\n");
+  fake.WriteFile("SUB/A.HTM", "first");
+  fake.WriteFile("SUB/B.HTM", "second");
+  EXPECT_EQ(RunProgram("-BATCH SUB/A.HTM SUB/B.HTM"), 0);
+  EXPECT_EQ(fake.ReadFile("SUB/HXV.out"), "first\r\n\f\r\nsecond\r\n");
+  // Without the setting the second name is looked for below the first one's directory.
+  fake.files.ChangeDirectory(fake.Root());
+  WriteIni();
+  EXPECT_EQ(RunProgram("-BATCH SUB/A.HTM SUB/B.HTM"), 1);
 }
 
 // Colours, the contents page and new screens per heading are for the viewer: the batch
@@ -525,6 +546,11 @@ TEST_F(ProgramStreams, OutputNamedKeepsItsCaseAndIsTakenFromTheStartDirectory) {
   EXPECT_EQ(RunProgram("-b -Output=Notes.txt SUB\\A.HTM"), 0);
   EXPECT_EQ(fake.ReadFile("Notes.txt"), "alpha\r\n");
   EXPECT_NE(ScreenText().find("Written: " + fake.Root() + "/Notes.txt\n"), std::string::npos)
+      << ScreenText();
+  // A UTF-8 host name is told in code page 437, as the program reads and the screen holds it.
+  EXPECT_EQ(RunProgram("-b -OUTPUT=R\x82sum\x82.txt SUB\\A.HTM"), 0);
+  EXPECT_EQ(fake.ReadFile("R\u00e9sum\u00e9.txt"), "alpha\r\n");
+  EXPECT_NE(ScreenText().find("Written: " + fake.Root() + "/R\x82sum\x82.txt\n"), std::string::npos)
       << ScreenText();
   // A path is taken as given, and an output that cannot be made is P12 as before.
   EXPECT_EQ(RunProgram("-b -OUTPUT=SUB/Out.TXT SUB\\A.HTM"), 0);

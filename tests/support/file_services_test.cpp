@@ -284,6 +284,8 @@ TEST(FileServices, HostSpellingOfANameForMessages) {
   FileServices files(fake.Get());
   fake.WriteFile("Sub/Mixed.Html", "x");
   fake.WriteFile("averylongname.htm", "x");
+  fake.WriteFile("caf\u00e9.htm", "x");
+  fake.WriteFile("\u65e5\u672c.htm", "x");
   struct Case {
     const char* name;
     const char* spelled;
@@ -294,6 +296,8 @@ TEST(FileServices, HostSpellingOfANameForMessages) {
       {"AVERYLON.HTM", "averylongname.htm"},  // the 8.3 form that a search gives
       {"MISSING.HTM", "MISSING.HTM"},
       {"SUB", "Sub"},
+      {"CAF\x82.HTM", "caf\x82.htm"},  // the host's UTF-8 in code page 437, as it opens
+      {"__.HTM", "__.HTM"},            // no form there: the 8.3 form stays
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
