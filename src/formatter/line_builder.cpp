@@ -542,6 +542,11 @@ void AppendPlainCharacters(FormatterRun& run, std::string_view text) {
 
 std::size_t AppendWords(FormatterRun& run, std::string_view text) {
   FormatterState& s = run.state;
+  // Most calls come at a tag or an entity, which no path below takes.
+  if (const char c = text.empty() ? '\0' : text.front();
+      !IsStraightText(c) && c != ' ' && c != '\n' && c != '\r') {
+    return 0;
+  }
   std::size_t i = 0;
   if (s.line.empty()) {
     // Every path drops a blank or line end that comes to an empty line, and changes nothing

@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/cp437.h"
 #include "platform/utf8.h"
@@ -39,6 +42,19 @@ std::string_view OutputEncoding::Encode(std::string_view text, std::string& room
   const char* from = text.data();
   const char* const end = from + text.size();
   while (from < end) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time up to the first that changes, then eight.
+    if (end - from >= 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      int changes = utf8_ ? _mm_movemask_epi8(block) : 0;
+      if (lf_) changes |= _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), block);
+      const int same = changes == 0 ? 16 : std::countr_zero(static_cast<unsigned>(changes));
+      to += same;
+      from += same;
+      if (same == 16) continue;
+    }
+#endif
     // Eight bytes at a time up to the first that changes.
     if (end - from >= 8) {
       std::uint64_t word;
