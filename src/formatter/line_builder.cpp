@@ -319,6 +319,23 @@ void FlushLine(FormatterRun& run) {
 }
 
 
+namespace {
+
+// The bytes at the front of `text` before the first that may begin a marker or a colour code.
+std::size_t PlainRun(std::string_view text) {
+  std::size_t end = text.size();
+  if (end == 0) return 0;
+  if (const void* at = std::memchr(text.data(), kLinkPrefix.front(), end)) {
+    end = static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+  }
+  if (const void* at = std::memchr(text.data(), kColourMarker, end)) {
+    end = static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+  }
+  return end;
+}
+
+}  // namespace
+
 SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
                     std::int16_t& invisibleCount) {
   SplitRest rest;
@@ -354,12 +371,19 @@ void SplitLine(FormatterRun& run, int width, support::Text& line, std::int16_t& 
         }
       }
       if (v >= width || p >= length) break;
-      if (breaks(text[p - 1])) {
-        breakP = p;
-        breakV = v;
+      // Up to the next byte that may begin a marker or a colour code, every byte takes a
+      // column: they go as one run, and the last break among them counts.
+      const std::size_t steps = std::min(static_cast<std::size_t>(width - v), length - p);
+      const std::size_t k = std::max<std::size_t>(PlainRun(text.substr(p - 1, steps)), 1);
+      for (std::size_t i = k; i-- > 0;) {
+        if (breaks(text[p - 1 + i])) {
+          breakP = p + i;
+          breakV = v + static_cast<int>(i);
+          break;
+        }
       }
-      ++p;
-      ++v;
+      p += k;
+      v += static_cast<int>(k);
     }
     p = std::min(p, length);
   }
@@ -377,7 +401,10 @@ void SplitLine(FormatterRun& run, int width, support::Text& line, std::int16_t& 
   if (run.state.cellMode) {
     // Every cell line ends in the default colour; the next line resumes the open one.
     const std::string_view first = text.substr(0, p);
-    const std::size_t last = first.rfind(kColourMarker);
+    // Most lines hold no colour at all, which the library's forward search finds out fastest.
+    const bool coloured =
+        !first.empty() && std::memchr(first.data(), kColourMarker, first.size()) != nullptr;
+    const std::size_t last = coloured ? first.rfind(kColourMarker) : std::string_view::npos;
     if (last != std::string_view::npos && last + 3 <= first.size()) {
       defaultColour = DefaultColour(run);
       if (first.substr(last, 3) != defaultColour) {
