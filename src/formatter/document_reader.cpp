@@ -191,12 +191,6 @@ std::size_t RunLength(std::string_view bytes, const std::array<bool, 256>& stops
   return end;
 }
 
-// The row for other characters of a state that skips them, for all the bytes up to the next
-// stop at once (at least the byte at the front).
-std::size_t SkipRun(std::string_view bytes, const std::array<bool, 256>& stops) {
-  return std::max<std::size_t>(RunLength(bytes, stops), 1);
-}
-
 // Where a byte of the block stands in the document; a byte scanned on its own counts as the
 // block's first.
 std::uint64_t DocumentOffset(const FormatterState& s, const char* at) {
@@ -229,20 +223,29 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
   return n;
 }
 
-// One step of the scanner: the byte at the front of `bytes` through its state's row, or the
-// run of bytes up to the state's next stop; gives the number of bytes taken (at least 1).
+// One step of the scanner: the run of bytes up to the state's next stop, if any, then the byte
+// after it through the state's row; gives the number of bytes taken (at least 1).
 // Inlined into the block's loop: most steps are a few bytes, and a call each cost more.
 [[gnu::always_inline]] inline std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
-  const char c = bytes.front();
+  char c = bytes.front();
   if (c == '\r') return 1;
   FormatterState& s = run.state;
+  std::size_t taken = 0;  // the run in front of `c`
+  // The state took a run of `n` bytes; the byte after it takes its row in this step, unless
+  // the bytes end there or it is a carriage return (which the next step drops).
+  const auto rowAfter = [&](std::size_t n) {
+    if (n >= bytes.size() || bytes[n] == '\r') return false;
+    taken = n;
+    c = bytes[n];
+    return true;
+  };
   switch (s.scan.scanState) {
     case ScanState::Text:
-      if (const std::size_t n = TextRun(run, bytes); n > 0) return n;
+      if (const std::size_t n = TextRun(run, bytes); n > 0 && !rowAfter(n)) return n;
       if (c == '&') {
         s.scan.scanState = ScanState::EntityReference;
       } else if (c == '<') {
-        s.scan.tagOffset = DocumentOffset(s, bytes.data());
+        s.scan.tagOffset = DocumentOffset(s, bytes.data() + taken);
         s.scan.scanState = ScanState::AfterLess;
       } else if (c == kLineFeed) {
         Emit(run, s.preformatted ? "\r" : " ");
@@ -269,7 +272,7 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
     case ScanState::EntityReference:
       if (const std::size_t n = RunLength(bytes, kEntityStops); n > 0) {
         s.scan.entityName.append(bytes.substr(0, n));
-        return n;
+        if (!rowAfter(n)) return n;
       }
       if (c == '<') {
         ResolveAndEmit(run);
@@ -297,7 +300,7 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
     case ScanState::ElementName:
       if (const std::size_t n = RunLength(bytes, kNameStops); n > 0) {
         s.scan.elementName.append(bytes.substr(0, n));
-        return n;
+        if (!rowAfter(n)) return n;
       }
       if (IsSeparator(c)) {
         DispatchElement(run);
@@ -313,7 +316,7 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
       if (const std::size_t n = RunLength(bytes, kAttributeStops);
           n > 0 && !(c == '-' && s.scan.attributeName.empty())) {
         s.scan.attributeName.append(bytes.substr(0, n));
-        return n;
+        if (!rowAfter(n)) return n;
       }
       if (IsSeparator(c)) {
         if (s.scan.attributeName.empty()) break;
@@ -372,10 +375,11 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
       // within the value's limit, so that the byte past it meets its row.
       if (s.scan.outMode != OutMode::DirectData) {
         const std::size_t n = RunLength(bytes, isDouble ? kDoubleQuoteStops : kSingleQuoteStops);
-        if (n > 0 && !s.scan.valueWanted) return n;
-        if (n > 0 && s.scan.attributeValue.size() + n <= kQuotedValueLimit + 1) {
+        if (n > 0 && !s.scan.valueWanted) {
+          if (!rowAfter(n)) return n;
+        } else if (n > 0 && s.scan.attributeValue.size() + n <= kQuotedValueLimit + 1) {
           s.scan.attributeValue.append(bytes.substr(0, n));
-          return n;
+          if (!rowAfter(n)) return n;
         }
       }
       QuotedValue(run, c, isDouble ? kDoubleQuote : kSingleQuote);
@@ -386,7 +390,7 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
       if (const std::size_t n = RunLength(bytes, kNameStops);
           n > 0 && s.scan.attributeValue.size() + n <= kUnquotedValueLimit + 1) {
         s.scan.attributeValue.append(bytes.substr(0, n));
-        return n;
+        if (!rowAfter(n)) return n;
       }
       if (IsSeparator(c)) {
         ApplyAttributeValue(run);
@@ -412,7 +416,7 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
     case ScanState::DeclarationKeyword:
       if (const std::size_t n = RunLength(bytes, kKeywordStops); n > 0) {
         s.scan.elementName.append(bytes.substr(0, n));
-        return n;
+        if (!rowAfter(n)) return n;
       }
       if (c == kLineFeed || c == ' ') {
         if (UpperCase(s.scan.elementName) == "ENTITY") {
@@ -429,7 +433,7 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
     case ScanState::MarkedSectionKeyword:
       if (const std::size_t n = RunLength(bytes, kMarkedSectionStops); n > 0) {
         s.scan.elementName.append(bytes.substr(0, n));
-        return n;
+        if (!rowAfter(n)) return n;
       }
       if (c == '[') {
         s.scan.scanState = UpperCase(s.scan.elementName) == "CDATA" ? ScanState::CDataContent
@@ -440,17 +444,29 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
       break;
 
     case ScanState::CDataContent:
-      if (c != ']') return SkipRun(bytes, kCDataStops);
+      if (c != ']') {
+        // Other characters are skipped, all of them up to the next stop at once.
+        const std::size_t n = RunLength(bytes, kCDataStops);
+        if (!rowAfter(n)) return n;
+      }
       s.scan.scanState = ScanState::SkipToTagEnd;
       break;
 
     case ScanState::SkipToTagEnd:
-      if (c != '>') return SkipRun(bytes, kTagEndStops);
+      if (c != '>') {
+        // Other characters are skipped, all of them up to the next stop at once.
+        const std::size_t n = RunLength(bytes, kTagEndStops);
+        if (!rowAfter(n)) return n;
+      }
       EndOfTag(run);
       break;
 
     case ScanState::ProcessingInstruction:
-      if (c != '>' && c != '<') return SkipRun(bytes, kInstructionStops);
+      if (c != '>' && c != '<') {
+        // Other characters are skipped, all of them up to the next stop at once.
+        const std::size_t n = RunLength(bytes, kInstructionStops);
+        if (!rowAfter(n)) return n;
+      }
       EndTagAt(run, c);
       break;
 
@@ -463,7 +479,11 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
       break;
 
     case ScanState::CommentText:
-      if (c != '-') return SkipRun(bytes, kCommentStops);
+      if (c != '-') {
+        // Other characters are skipped, all of them up to the next stop at once.
+        const std::size_t n = RunLength(bytes, kCommentStops);
+        if (!rowAfter(n)) return n;
+      }
       s.scan.scanState = ScanState::CommentTextDash;
       break;
 
@@ -482,7 +502,7 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
     default:
       run.context.runtime.FatalStop(kScanFault);
   }
-  return 1;
+  return taken + 1;
 }
 
 }  // namespace
