@@ -157,7 +157,7 @@ void QuotedValue(FormatterRun& run, char c, char quote) {
 
 // A name or value that begins with `c`; the assignment of a one-byte text would cost more.
 template <std::size_t N>
-void StartWith(support::ShortString<N>& text, char c) {
+[[gnu::always_inline]] inline void StartWith(support::ShortString<N>& text, char c) {
   text.clear();
   text.push_back(c);
 }
