@@ -34,6 +34,7 @@ class FormattedOutput : public FormattedTextSink {
         kind == Kind::New ? files.CreateNewText(name) : files.CreateText(name, kind == Kind::Named);
     failed_ = false;
     encoding_.reset();
+    lineEnd_ = kLineEnd;
     if (!writer_.IsOpen()) {
       SetWindow(nullptr, nullptr);
       return ErrorOf(files.lastIoError());
@@ -58,11 +59,14 @@ class FormattedOutput : public FormattedTextSink {
     } else {
       encoding_.emplace(encoding);
     }
+    // The encoding would take the CR out again, and stop at each one to do it.
+    lineEnd_ = encoding.EndsLinesWithLf() ? kLineFeed : kLineEnd;
   }
-  /// The line and CR LF; a failed write is remembered for Close.
+  /// The line and its line end (CR LF unless the encoding says LF); a failed write is
+  /// remembered for Close.
   void WriteLine(std::string_view line) override {
     if (!writer_.IsOpen()) return;
-    const std::size_t size = line.size() + kLineEnd.size();
+    const std::size_t size = line.size() + lineEnd_.size();
     if (size > Left()) {
       Flush();
       if (size > buffer_.size()) {
@@ -72,7 +76,7 @@ class FormattedOutput : public FormattedTextSink {
     }
     char* at = windowAt();
     if (!line.empty()) std::memcpy(at, line.data(), line.size());  // an empty view may be null
-    std::memcpy(at + line.size(), kLineEnd.data(), kLineEnd.size());
+    std::memcpy(at + line.size(), lineEnd_.data(), lineEnd_.size());
     SetWindow(at + size, windowEnd());
   }
   /// 0, or the error number of the first failed write or of the close.
@@ -111,6 +115,7 @@ class FormattedOutput : public FormattedTextSink {
 
  private:
   static constexpr int kWriteFault = 101;  // DOS "disk write fault"
+  static constexpr std::string_view kLineFeed = "\n";
   // One write per line would cost a system call for every 80 bytes.
   static constexpr std::size_t kBufferBytes = 32768;
   void OpenWindow() { SetWindow(buffer_.data(), buffer_.data() + buffer_.size()); }
@@ -130,6 +135,7 @@ class FormattedOutput : public FormattedTextSink {
   support::TextFileWriter writer_;
   std::vector<char> buffer_;  ///< written up to the window's start
   std::optional<OutputEncoding> encoding_;
+  std::string_view lineEnd_ = kLineEnd;
   std::string encoded_;
   bool failed_ = false;
 };

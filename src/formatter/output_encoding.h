@@ -15,6 +15,8 @@ class OutputEncoding {
   OutputEncoding(config::OutputCharset charset, config::LineEnd lineEnd);
   /// Whether text is written as it is (code page 437 with CR LF).
   bool Unchanged() const { return !utf8_ && !lf_; }
+  /// Whether lines end in LF alone (OUTPUT_LINE_END=LF).
+  bool EndsLinesWithLf() const { return lf_; }
   /// `text`, whole lines of code-page-437 text ended by CR LF, encoded in `room` (grown as
   /// needed, never shrunk); the view is valid until room changes. A CR is only ever a line's
   /// end there, so with LF every CR goes.
