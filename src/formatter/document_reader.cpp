@@ -191,6 +191,19 @@ std::size_t RunLength(std::string_view bytes, const std::array<bool, 256>& stops
   return end;
 }
 
+constexpr std::array<char, 64> kHardBlanks = [] {
+  std::array<char, 64> blanks{};
+  blanks.fill(kHardBlank);
+  return blanks;
+}();
+
+// The blanks at the front of bytes (at least one), as many as kHardBlanks holds.
+std::size_t HardBlankRun(std::string_view bytes) {
+  std::size_t n = 1;
+  while (n < bytes.size() && n < kHardBlanks.size() && bytes[n] == ' ') ++n;
+  return n;
+}
+
 // Where a byte of the block stands in the document; a byte scanned on its own counts as the
 // block's first.
 std::uint64_t DocumentOffset(const FormatterState& s, const char* at) {
@@ -253,7 +266,11 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
         AppendText(run, s.preformatted ? std::string_view(&kTab, 1) : " ", AppendMode::Plain);
       } else if (c == ' ') {
         if (s.preformatted) {
-          AppendText(run, std::string_view(&kHardBlank, 1), AppendMode::Plain);
+          // Every blank a hard blank, a run of them at once (the padding after a short last
+          // block is one); a marker takes only the first.
+          const std::size_t n = s.markerNext ? 1 : HardBlankRun(bytes.substr(taken));
+          AppendText(run, std::string_view(kHardBlanks.data(), n), AppendMode::Plain);
+          return taken + n;
         } else {
           Emit(run, " ");
         }
