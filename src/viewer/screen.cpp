@@ -37,7 +37,7 @@ std::vector<TextSpan> LinkSpans(ViewerContext& context, const PageRecord& page, 
   const LinkRecord& record = links.At(link);
   std::vector<TextSpan> spans;
   if (record.linkKind != LinkKind::Link || record.textColumn == 0 || record.textColumn > kColumns ||
-      record.markerLine < 1 || record.markerLine > kPageLines) {
+      record.markerLine < 1 || record.markerLine > PageRows(context.settings)) {
     return spans;
   }
   // The first character of another link ends this one, even in the same colours.
@@ -65,7 +65,7 @@ std::vector<TextSpan> LinkSpans(ViewerContext& context, const PageRecord& page, 
     while (last < kColumns && inLink(last + 1) && !startsOtherLink(line, last + 1)) ++last;
     spans.push_back({static_cast<std::uint8_t>(line), static_cast<std::uint8_t>(column),
                      static_cast<std::uint8_t>(last)});
-    if (!coloured || line >= kPageLines) break;
+    if (!coloured || line >= PageRows(context.settings)) break;
     // A link that ends its row's text goes on where the next row's text begins, if that
     // stands in the link's colours: the line was wrapped inside the link.
     int after = last + 1;
@@ -222,7 +222,7 @@ void WriteColouredLine(support::Console& console, std::string_view line) {
 void ShowPage(ViewerContext& context, const ViewerState& state) {
   support::Console& console = context.console;
   const PageRecord page = CurrentPage(*state.viewedDocument);
-  for (int slot = 1; slot <= kLineSlots; ++slot) {
+  for (int slot = 1; slot <= LineSlots(page); ++slot) {
     if (IsEmpty(page.lines[slot])) continue;
     console.GotoXY(1, slot);
     WriteColouredLine(console, context.store.FetchString(page.lines[slot]));

@@ -44,7 +44,7 @@ std::size_t HitIn(const ViewerContext& context, const std::string& line) {
 }
 
 bool PageHasHit(ViewerContext& context, const PageRecord& page) {
-  for (int slot = 1; slot <= kLineSlots; ++slot) {
+  for (int slot = 1; slot <= LineSlots(page); ++slot) {
     if (!IsEmpty(page.lines[slot]) &&
         HitIn(context, context.store.FetchString(page.lines[slot])) != std::string::npos) {
       return true;
@@ -58,7 +58,7 @@ bool PageHasHit(ViewerContext& context, const PageRecord& page) {
 bool ReportHits(ViewerContext& context, ViewerState& state) {
   const PageRecord page = CurrentPage(*state.viewedDocument);
   bool hit = false;
-  for (int slot = 1; slot <= kLineSlots; ++slot) {
+  for (int slot = 1; slot <= LineSlots(page); ++slot) {
     if (IsEmpty(page.lines[slot])) continue;
     const std::string line = context.store.FetchString(page.lines[slot]);
     const std::size_t at = HitIn(context, line);
@@ -288,7 +288,7 @@ std::vector<std::string> BlockLines(ViewerContext& context, const PageRecord& pa
   std::vector<std::string> lines;
   for (int row = top; row <= bottom; ++row) {
     std::string text;
-    if (row >= 1 && row <= kLineSlots && !IsEmpty(page.lines[row])) {
+    if (row >= 1 && row <= LineSlots(page) && !IsEmpty(page.lines[row])) {
       text = WithoutColours(context.store.FetchString(page.lines[row]));
     }
     const std::size_t from = static_cast<std::size_t>(std::max(left, 1) - 1);
