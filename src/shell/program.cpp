@@ -196,7 +196,7 @@ int Program::RunSelectedMode() {
     case RunMode::ViewerMode: {
       viewer::ViewerContext context = ViewerContext();
       viewer::View(context, documents.Head());
-      console.SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
+      console.SetWindow(1, 1, console.Columns(), console.Rows());
       console.ClearWindow();
       return 0;
     }
@@ -378,7 +378,7 @@ viewer::ViewerContext Program::ViewerContext() {
 
 void Program::FitToScreen() {
   config::Layout layout = config::LayoutOf(settings);
-  config::TerminalLayout(platform::kScreenColumns, platform::kScreenRows, layout);
+  config::TerminalLayout(console.Columns(), console.Rows(), layout);
   if (config::LayoutOf(layoutSettings) != layout) {
     layoutSettings = config::WithLayout(settings, layout);
   }

@@ -155,11 +155,13 @@ BookmarkPlace Process(ViewerContext& context, collections::DocumentRecord& docum
     written.push_back("FILENAME = " + entries[i].fileName.str());
     written.push_back("PAGE = " + std::to_string(place.page));
     if (place.layout != config::Layout{}) {
-      written.push_back(std::string(kLineWidthKey) + " = " + std::to_string(place.layout.lineWidth));
+      written.push_back(std::string(kLineWidthKey) + " = " +
+                        std::to_string(place.layout.lineWidth));
       written.push_back(std::string(kScreenLinesKey) + " = " +
-                       std::to_string(place.layout.screenLines));
+                        std::to_string(place.layout.screenLines));
     }
-    if (place.text >= 0) written.push_back(std::string(kTextKey) + " = " + std::to_string(place.text));
+    if (place.text >= 0)
+      written.push_back(std::string(kTextKey) + " = " + std::to_string(place.text));
     written.emplace_back();
   }
   // A file that cannot be replaced keeps its old entries; the save is simply lost.

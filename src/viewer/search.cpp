@@ -110,11 +110,13 @@ std::string AskFileName(ViewerContext& context) {
 // first: it is left the document's current page. Otherwise the document is back where it
 // was (at page 1 if it had not been shown) and the result is false.
 bool FindInDocument(ViewerContext& context, collections::DocumentRecord& document, bool forward) {
+  ViewerState probe;
+  probe.viewedDocument = &document;
+  // Laid out for the screen of now first, so that the place kept is one of its pages.
+  UseLayout(context, probe);
   const bool shownBefore = HasCurrentPage(document);
   const store::StoreHandle before = document.currentPageHandle;
   const LinkIndex beforeSelection = shownBefore ? CurrentPage(document).selected : kNoLink;
-  ViewerState probe;
-  probe.viewedDocument = &document;
   bool searching = LoadPage(context, probe, 1);
   if (!forward) {
     while (searching && !CurrentPage(document).isLastPage &&

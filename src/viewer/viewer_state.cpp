@@ -47,8 +47,7 @@ class Unpacker {
   std::size_t at_ = 0;
 };
 
-static_assert(2 * kHandleBytes + 2 * 4 + kLineSlots * kHandleBytes + 4 + 1 + 2 * 4 +
-                  kHandleBytes ==
+static_assert(2 * kHandleBytes + 2 * 4 + kLineSlots * kHandleBytes + 4 + 1 + 2 * 4 + kHandleBytes ==
               kPageRecordBytes);
 static_assert(kHandleBytes + kPartLines * kHandleBytes == kPagePartBytes);
 
@@ -134,8 +133,9 @@ std::string_view PartText(const PageBytes& bytes, std::size_t part) {
 
 store::StoreHandle PartLink(std::string_view partText) {
   // The main record keeps its first part's handle at its end, a part its next at its start.
-  Unpacker unpacker(partText.size() == kPageRecordBytes ? partText.substr(partText.size() - kHandleBytes)
-                                                        : partText.substr(0, kHandleBytes));
+  Unpacker unpacker(partText.size() == kPageRecordBytes
+                        ? partText.substr(partText.size() - kHandleBytes)
+                        : partText.substr(0, kHandleBytes));
   return unpacker.GetHandle();
 }
 

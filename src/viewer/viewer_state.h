@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "collections/document_list.h"
+#include "config/layout.h"
 #include "config/markup_tables.h"
 #include "config/messages.h"
-#include "config/layout.h"
 #include "config/settings.h"
 #include "store/string_store.h"
 #include "support/console.h"

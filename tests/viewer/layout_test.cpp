@@ -1,11 +1,12 @@
 // FIT_TERMINAL in the viewer: a document laid out again for a new size keeps the reading
 // position and the selection, in nested levels too, and each size's pages are kept.
+#include "config/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "config/layout.h"
 #include "platform/keyboard.h"
 #include "viewer/bookmarks.h"
 #include "viewer/page_loader.h"
@@ -159,8 +160,8 @@ TEST(TerminalLayout, LineWidthAndPageLengthFollowTheWindow) {
     int lineWidth, screenLines;
   };
   const Case cases[] = {
-      {80, 25, true, 79, 20},    {120, 40, true, 119, 35}, {40, 10, true, 39, 5},
-      {39, 25, false, 0, 0},     {80, 9, false, 0, 0},     {300, 300, true, 255, 254},
+      {80, 25, true, 79, 20},   {120, 40, true, 119, 35}, {40, 10, true, 39, 5},
+      {39, 25, false, 0, 0},    {80, 9, false, 0, 0},     {300, 300, true, 255, 254},
       {132, 43, true, 131, 38},
   };
   for (const Case& c : cases) {
@@ -232,7 +233,7 @@ TEST_F(LayoutTest, SelectedLinkStaysSelectedAcrossAResize) {
   collections::DocumentRecord& document = Document(text);
   AddMessage(tables.languages[0], "S76", "Target: %S1");
   schedule = {{0, {80, 25}}, {1, {50, 20}}};
-  Keys("5");                          // the link is selected on page 1; the resize comes here
+  Keys("5");                           // the link is selected on page 1; the resize comes here
   Extended(viewer::functionKey::kF9);  // the target of what is selected
   Keys("\x1b");
   viewer::View(context, &document);
@@ -260,7 +261,7 @@ TEST_F(LayoutTest, ResizeWhileANestedLevelIsOpen) {
   collections::DocumentRecord& document = Document(text);
   schedule = {{0, {80, 25}}, {2, {40, 12}}};
   Keys("\r");             // the link is selected on page 1: the nested level, at the anchor
-  Keys("5");               // the resize comes here
+  Keys("5");              // the resize comes here
   Extended(scan::kLeft);  // back to the first level, in the new layout
   Keys("\x1b");
   viewer::View(context, &document);

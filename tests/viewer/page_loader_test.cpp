@@ -404,7 +404,8 @@ TEST_F(PageLoaderTest, TallPageKeepsItsLinesInParts) {
   ASSERT_GE(viewer::LineSlots(page), 101);
   const store::StoreHandle handle = viewer::StorePage(context, page);
   EXPECT_EQ(page.parts.size(), 2u);
-  for (int slot = 1; slot <= 101; ++slot) page.lines[slot] = store.StoreString("line " + std::to_string(slot));
+  for (int slot = 1; slot <= 101; ++slot)
+    page.lines[slot] = store.StoreString("line " + std::to_string(slot));
   viewer::WritePageBytes(context, viewer::EncodePage(page), handle);
   const PageRecord back = viewer::FetchPage(context, handle);
   EXPECT_EQ(back.thisPage, 4);
