@@ -42,6 +42,9 @@ struct Settings {
   LinkCase linkCase = LinkCase::Upper;              ///< LINK_CASE
   bool mouse = false;                               ///< MOUSE: wheel and clicks reach the viewer
   bool namesFromStart = false;  ///< NAMES_FROM_START: document names taken from the start directory
+  /// FIT_TERMINAL: the viewer's screen takes the terminal's size (within 40 x 10 to 255 x 255)
+  /// and follows its changes; off, it is 80 x 25.
+  bool fitTerminal = false;
   std::int16_t indent = 2;                          ///< INDENT
   std::int16_t tabSize = 8;                         ///< TAB_SIZE; 0 is stored as 1
   std::int16_t lineWidth = 80;                      ///< LINE_WIDTH; stored within 1..255
