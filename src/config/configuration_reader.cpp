@@ -186,6 +186,8 @@ class Reader {
       settings_.mouse = on;
     } else if (key == "NAMES_FROM_START") {
       settings_.namesFromStart = on;
+    } else if (key == "LENIENT_HTML") {
+      settings_.lenientHtml = on;
     } else if (key == "FIT_TERMINAL") {
       settings_.fitTerminal = on;
     } else if (key == "DOCUMENT_CHARSET") {
