@@ -504,12 +504,28 @@ void AppendCharacter(FormatterRun& run, char c) {
   s.topOfPage = false;
 }
 
+// The columns in which a blank still lands as it is, like a character: before LINE_BREAK
+// and the long-line limit, and in a cell within the column width.
+int BlankRoom(const FormatterRun& run) {
+  const FormatterState& s = run.state;
+  const int visible = VisibleLength(run);
+  int room = std::min({RoomBeforeWrap(run), SettingsOf(run).lineBreak - visible,
+                       static_cast<int>(kLongLine + 1) - static_cast<int>(s.line.size())});
+  const int width = s.cellMode && s.scan.outMode == OutMode::Normal ? ColumnWidth(run) : 0;
+  if (width > 0) room = std::min(room, width + 1 - visible);
+  return room;
+}
+
 // A blank between words: dropped after a blank or on an empty line; in a cell whose line is
 // past the column width it wraps the line; at LINE_BREAK or past the long-line limit it ends
 // the line; otherwise it lands.
 void AppendBlank(FormatterRun& run) {
   FormatterState& s = run.state;
   if (s.lastWasSpace || s.line.empty()) return;
+  if (BlankRoom(run) > 0) {
+    AppendCharacter(run, ' ');
+    return;
+  }
   const int width = s.cellMode && s.scan.outMode == OutMode::Normal ? ColumnWidth(run) : 0;
   if (width > 0 && VisibleLength(run) > width) {
     while (VisibleLength(run) > width) {
@@ -557,11 +573,17 @@ void AppendRun(FormatterRun& run, std::string_view text) {
       text.remove_prefix(1);
       continue;
     }
-    // The characters that land before the next wrap, in one copy.
-    const std::size_t n =
-        std::min(static_cast<std::size_t>(room), FirstBlank(text.substr(0, room)));
+    // The characters that land before the next wrap, and the single blanks between them while
+    // a blank lands as it is, in one copy.
+    const std::size_t limit = std::min(static_cast<std::size_t>(room), text.size());
+    const std::size_t blanks =
+        s.preformatted ? 0 : static_cast<std::size_t>(std::max(BlankRoom(run), 0));
+    std::size_t n = FirstBlank(text.substr(0, limit));
+    while (n < limit && n < blanks && text[n - 1] != ' ') {
+      n += 1 + FirstBlank(text.substr(n + 1, limit - n - 1));
+    }
     s.line.append(text.substr(0, n));
-    s.lastWasSpace = false;
+    s.lastWasSpace = text[n - 1] == ' ';
     s.topOfPage = false;
     text.remove_prefix(n);
   }
