@@ -44,6 +44,9 @@ struct Settings {
   bool namesFromStart = false;  ///< NAMES_FROM_START: document names taken from the start directory
   /// LENIENT_HTML: the markup rules of today's browsers where the older rules lose text.
   bool lenientHtml = false;
+  /// FIT_TERMINAL: the viewer's screen takes the terminal's size (within 40 x 10 to 255 x 255)
+  /// and follows its changes; off, it is 80 x 25.
+  bool fitTerminal = false;
   std::int16_t indent = 2;                          ///< INDENT
   std::int16_t tabSize = 8;                         ///< TAB_SIZE; 0 is stored as 1
   std::int16_t lineWidth = 80;                      ///< LINE_WIDTH; stored within 1..255

@@ -155,6 +155,13 @@ void QuotedValue(FormatterRun& run, char c, char quote) {
   }
 }
 
+// A name or value that begins with `c`; the assignment of a one-byte text would cost more.
+template <std::size_t N>
+void StartWith(support::ShortString<N>& text, char c) {
+  text.clear();
+  text.push_back(c);
+}
+
 bool IsSeparator(char c) { return c == kLineFeed || c == ' ' || c == '/'; }
 
 // The stop table of a state: the bytes that have a row of their own there. The bytes before
@@ -224,7 +231,8 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
 
 // One step of the scanner: the byte at the front of `bytes` through its state's row, or the
 // run of bytes up to the state's next stop; gives the number of bytes taken (at least 1).
-std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
+// Inlined into the block's loop: most steps are a few bytes, and a call each cost more.
+[[gnu::always_inline]] inline std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
   const char c = bytes.front();
   if (c == '\r') return 1;
   FormatterState& s = run.state;
@@ -281,7 +289,7 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
       } else if (c == '-') {
         s.scan.scanState = ScanState::CommentDash;
       } else {
-        s.scan.elementName = std::string_view(&c, 1);
+        StartWith(s.scan.elementName, c);
         s.scan.scanState = ScanState::ElementName;
       }
       break;
@@ -335,7 +343,7 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
         MatchAttribute(run);
         EndTagAt(run, c);
       } else {
-        s.scan.attributeName = std::string_view(&c, 1);
+        StartWith(s.scan.attributeName, c);
         s.scan.scanState = ScanState::AttributeName;
       }
       break;
@@ -343,16 +351,16 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
     case ScanState::BeforeValue:
       if (IsSeparator(c)) {
       } else if (c == kDoubleQuote) {
-        s.scan.attributeValue = std::string_view(&c, 1);
+        StartWith(s.scan.attributeValue, c);
         s.scan.scanState = ScanState::DoubleQuotedValue;
       } else if (c == kSingleQuote) {
-        s.scan.attributeValue = std::string_view(&c, 1);
+        StartWith(s.scan.attributeValue, c);
         s.scan.scanState = ScanState::SingleQuotedValue;
       } else if (c == '>' || c == '<') {
         MatchAttribute(run);
         EndTagAt(run, c);
       } else {
-        s.scan.attributeValue = std::string_view(&c, 1);
+        StartWith(s.scan.attributeValue, c);
         s.scan.scanState = ScanState::UnquotedValue;
       }
       break;
@@ -396,7 +404,7 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
       if (c == '[') {
         s.scan.scanState = ScanState::MarkedSectionKeyword;
       } else {
-        s.scan.elementName = std::string_view(&c, 1);
+        StartWith(s.scan.elementName, c);
         s.scan.scanState = ScanState::DeclarationKeyword;
       }
       break;
