@@ -42,7 +42,7 @@ struct Settings {
   LinkCase linkCase = LinkCase::Upper;              ///< LINK_CASE
   bool mouse = false;                               ///< MOUSE: wheel and clicks reach the viewer
   bool namesFromStart = false;  ///< NAMES_FROM_START: document names taken from the start directory
-  /// LENIENT_HTML: the markup rules of today's browsers where the older rules lose text.
+  /// LENIENT_HTML: the rules that real documents need where the strict ones lose text or layout.
   bool lenientHtml = false;
   /// FIT_TERMINAL: the viewer's screen takes the terminal's size (within 40 x 10 to 255 x 255)
   /// and follows its changes; off, it is 80 x 25.
