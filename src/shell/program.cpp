@@ -194,6 +194,8 @@ void Program::StartUp() {
 int Program::RunSelectedMode() {
   switch (shell.runMode) {
     case RunMode::ViewerMode: {
+      // The screen's size first: the viewer's settings are made for it.
+      if (settings.fitTerminal) console.FitToTerminal();
       viewer::ViewerContext context = ViewerContext();
       viewer::View(context, documents.Head());
       console.SetWindow(1, 1, console.Columns(), console.Rows());
@@ -348,7 +350,11 @@ collections::DocumentRecord* Program::OpenDocument(std::string_view target,
 
 viewer::ViewerContext Program::ViewerContext() {
   auto [bookmarkFile, bookmarkDirectory] = BookmarkPlace();
-  if (settings.fitTerminal) FitToScreen();
+  if (settings.fitTerminal) {
+    // Taken whole here: the configuration may have changed since the last time.
+    layoutSettings = config::WithLayout(settings, config::LayoutOf(settings));
+    FitToScreen();
+  }
   return viewer::ViewerContext{
       .console = console,
       .files = files,
