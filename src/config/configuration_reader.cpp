@@ -186,6 +186,8 @@ class Reader {
       settings_.mouse = on;
     } else if (key == "NAMES_FROM_START") {
       settings_.namesFromStart = on;
+    } else if (key == "LENIENT_HTML") {
+      settings_.lenientHtml = on;
     } else if (key == "DOCUMENT_CHARSET") {
       settings_.documentCharset = value;
     } else if (key == "OUTPUT_CHARSET") {

@@ -42,6 +42,10 @@ struct Settings {
   LinkCase linkCase = LinkCase::Upper;              ///< LINK_CASE
   bool mouse = false;                               ///< MOUSE: wheel and clicks reach the viewer
   bool namesFromStart = false;  ///< NAMES_FROM_START: document names taken from the start directory
+  /// LENIENT_HTML: markup as browsers read it (comments to "-->", a "<" or "&" that opens
+  /// nothing is text, unquoted values to a blank, table numbers with units, long values cut);
+  /// off, every scanner and table-attribute rule holds as before.
+  bool lenientHtml = false;
   std::int16_t indent = 2;                          ///< INDENT
   std::int16_t tabSize = 8;                         ///< TAB_SIZE; 0 is stored as 1
   std::int16_t lineWidth = 80;                      ///< LINE_WIDTH; stored within 1..255

@@ -150,7 +150,11 @@ void QuotedValue(FormatterRun& run, char c, char quote) {
   if (s.scan.outMode == OutMode::DirectData) {
     AppendText(run, std::string_view(&c, 1), AppendMode::Plain);
   } else if (s.scan.valueWanted) {
-    if (s.scan.attributeValue.size() > kQuotedValueLimit) ValueTooLong(run, "H22");
+    if (s.scan.attributeValue.size() > kQuotedValueLimit) {
+      // LENIENT_HTML cuts the value at its limit instead.
+      if (run.context.settings.lenientHtml) return;
+      ValueTooLong(run, "H22");
+    }
     s.scan.attributeValue.push_back(c);
   }
 }
@@ -387,7 +391,10 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
         ApplyAttributeValue(run);
         EndTagAt(run, c);
       } else {
-        if (s.scan.attributeValue.size() > kUnquotedValueLimit) ValueTooLong(run, "H23");
+        if (s.scan.attributeValue.size() > kUnquotedValueLimit) {
+          if (run.context.settings.lenientHtml) break;  // cut at the limit
+          ValueTooLong(run, "H23");
+        }
         s.scan.attributeValue.push_back(c);
       }
       break;

@@ -91,6 +91,7 @@ TEST(ConfigSettings, EveryKeyReachesItsSetting) {
       {"LINK_CASE=LOWER", [](const Settings& s) { return s.linkCase == config::LinkCase::Upper; }},
       {"MOUSE=ON", [](const Settings& s) { return s.mouse; }},
       {"MOUSE=YES", [](const Settings& s) { return !s.mouse; }},
+      {"LENIENT_HTML=on", [](const Settings& s) { return s.lenientHtml; }},
       {"INDENT=4", [](const Settings& s) { return s.indent == 4; }},
       {"TAB_SIZE=4", [](const Settings& s) { return s.tabSize == 4; }},
       {"LINE_WIDTH = 100",

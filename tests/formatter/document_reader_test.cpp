@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -164,6 +165,28 @@ TEST_F(DocumentReader, StopsOnValuesPastTheirLimit) {
   // Just inside the limits nothing stops; a quoted value counts its opening quote.
   EXPECT_NO_THROW(Format("<IMG ALT=\"" + std::string(250, 'x') + "\">"));
   EXPECT_NO_THROW(Format("<IMG ALT=" + std::string(201, 'y') + ">"));
+}
+
+TEST_F(DocumentReader, CutsValuesAtTheirLimitWhenLenient) {
+  settings.lenientHtml = true;
+  const struct {
+    const char* name;
+    std::string document;
+    char letter;
+    std::size_t kept;
+  } cases[] = {
+      {"quoted", "<HTML><IMG ALT=\"" + std::string(3000, 'x') + "\">after", 'x', 250},
+      {"single-quoted, one past", "<HTML><IMG ALT='" + std::string(251, 'x') + "'>after", 'x', 250},
+      {"unquoted", "<HTML><IMG ALT=" + std::string(3000, 'y') + ">after", 'y', 201},
+      {"unquoted, one past", "<HTML><IMG ALT=" + std::string(202, 'y') + ">after", 'y', 201},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = Readable(Format(c.document));
+    EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), c.letter)), c.kept);
+    EXPECT_TRUE(text.starts_with("[IMG: ")) << text;
+    EXPECT_TRUE(text.ends_with("]after\n")) << text;
+  }
 }
 
 TEST_F(DocumentReader, StopsWhenTheDocumentCannotBeOpened) {
