@@ -188,6 +188,8 @@ class Reader {
       settings_.namesFromStart = on;
     } else if (key == "LENIENT_HTML") {
       settings_.lenientHtml = on;
+    } else if (key == "FIT_TERMINAL") {
+      settings_.fitTerminal = on;
     } else if (key == "DOCUMENT_CHARSET") {
       settings_.documentCharset = value;
     } else if (key == "OUTPUT_CHARSET") {

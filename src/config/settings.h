@@ -46,6 +46,9 @@ struct Settings {
   /// nothing is text, unquoted values to a blank, table numbers with units, long values cut);
   /// off, every scanner and table-attribute rule holds as before.
   bool lenientHtml = false;
+  /// FIT_TERMINAL: the viewer's screen takes the terminal's size (within 40 x 10 to 255 x 255)
+  /// and follows its changes; off, it is 80 x 25.
+  bool fitTerminal = false;
   std::int16_t indent = 2;                          ///< INDENT
   std::int16_t tabSize = 8;                         ///< TAB_SIZE; 0 is stored as 1
   std::int16_t lineWidth = 80;                      ///< LINE_WIDTH; stored within 1..255

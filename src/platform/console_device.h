@@ -36,6 +36,13 @@ class ConsoleDevice : public KeySource {
   /// Ends the presentation: restores the terminal, then prints the screen model's non-blank
   /// lines (trailing blanks removed) to standard output, unless clearFirst is set.
   virtual void Finish(bool clearFirst) = 0;
+  /// The terminal's size in cells; 80 x 25 where no terminal shows the screen (keys from
+  /// standard input, a file console).
+  virtual ScreenSize TerminalSize() const { return {}; }
+  /// FIT_TERMINAL: the screen model follows the terminal's size from now on, so the enlarge
+  /// request stands only below kSmallestColumns x kSmallestRows, and a change of size is read
+  /// as 0 and scan::kResize. Off at the start.
+  virtual void FitTerminal(bool /*on*/) {}
 };
 
 }  // namespace platform

@@ -27,6 +27,9 @@ inline constexpr std::uint8_t kCtrlEnd = 0x75;
 inline constexpr std::uint8_t kCtrlHome = 0x77;
 /// Not a key: a click of the mouse's first button (MOUSE), whose place LastClick gives.
 inline constexpr std::uint8_t kMouseClick = 0xF0;
+/// Not a key: the terminal's size changed while the screen fills it (FIT_TERMINAL); the
+/// console's TerminalSize gives the new one.
+inline constexpr std::uint8_t kResize = 0xF1;
 }  // namespace scan
 
 /// A place on the screen: 1-based column and row.

@@ -4,13 +4,31 @@
 
 namespace platform {
 
+ScreenSize FittedSize(ScreenSize terminal) {
+  return {std::clamp(terminal.width, kSmallestColumns, kLargestColumns),
+          std::clamp(terminal.height, kSmallestRows, kLargestRows)};
+}
+
 ScreenModel::ScreenModel(std::uint8_t normalAttribute)
-    : attribute_(normalAttribute), normal_(normalAttribute) {
-  for (Cell& cell : cells_) cell = Cell{' ', normalAttribute};
+    : cells_(static_cast<std::size_t>(kScreenColumns * kScreenRows), Cell{' ', normalAttribute}),
+      attribute_(normalAttribute),
+      normal_(normalAttribute) {}
+
+void ScreenModel::Resize(ScreenSize size) {
+  size_ = {std::max(size.width, 1), std::max(size.height, 1)};
+  cells_.assign(static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height),
+                Cell{' ', normal_});
+  left_ = 1;
+  top_ = 1;
+  right_ = size_.width;
+  bottom_ = size_.height;
+  x_ = 1;
+  y_ = 1;
+  ++version_;
 }
 
 void ScreenModel::SetWindow(int left, int top, int right, int bottom) {
-  if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right ||
+  if (left < 1 || top < 1 || right > size_.width || bottom > size_.height || left > right ||
       top > bottom) {
     return;
   }
@@ -107,8 +125,8 @@ void ScreenModel::SetBackground(int colour) {
 }
 
 std::string ScreenModel::RowText(int row) const {
-  if (row < 1 || row > kScreenRows) return {};
-  std::string text(kScreenColumns, ' ');
+  if (row < 1 || row > size_.height) return {};
+  std::string text(static_cast<std::size_t>(size_.width), ' ');
   const Cell* cell = &At(1, row);
   for (char& c : text) c = static_cast<char>((cell++)->character);
   return text;
@@ -116,7 +134,7 @@ std::string ScreenModel::RowText(int row) const {
 
 std::vector<std::string> ScreenModel::NonBlankRows() const {
   std::vector<std::string> rows;
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = 1; row <= size_.height; ++row) {
     std::string line = RowText(row);
     const std::size_t end = line.find_last_not_of(' ');
     if (end == std::string::npos) continue;
@@ -127,21 +145,21 @@ std::vector<std::string> ScreenModel::NonBlankRows() const {
 }
 
 std::uint8_t ScreenModel::Attribute(int column, int row) const {
-  if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return 0;
+  if (column < 1 || column > size_.width || row < 1 || row > size_.height) return 0;
   return At(column, row).attribute;
 }
 
 void ScreenModel::SetAttributeAt(int column, int row, std::uint8_t attribute) {
-  if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
+  if (column < 1 || column > size_.width || row < 1 || row > size_.height) return;
   CellAt(column, row).attribute = attribute;
   ++version_;
 }
 
 const Cell& ScreenModel::At(int column, int row) const {
-  return cells_[(row - 1) * kScreenColumns + column - 1];
+  return cells_[(row - 1) * size_.width + column - 1];
 }
 
-int ScreenModel::CursorColumn() const { return std::min(left_ + x_ - 1, kScreenColumns); }
-int ScreenModel::CursorRow() const { return std::min(top_ + y_ - 1, kScreenRows); }
+int ScreenModel::CursorColumn() const { return std::min(left_ + x_ - 1, size_.width); }
+int ScreenModel::CursorRow() const { return std::min(top_ + y_ - 1, size_.height); }
 
 }  // namespace platform

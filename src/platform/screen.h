@@ -1,7 +1,7 @@
-// The 80 x 25 text screen in memory: cells of a CP437 byte and an attribute, the current
-// output window, the cursor and the current attribute. Every console operation acts on it.
+// The text screen in memory, 80 x 25 unless a terminal's size is taken: cells of a CP437
+// byte and an attribute, the current output window, the cursor and the current attribute.
+// Every console operation acts on it.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,13 +9,30 @@
 
 namespace platform {
 
+/// The screen's size unless FIT_TERMINAL takes the terminal's.
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
+/// A screen that fills the terminal is at least this large (below it the terminal asks to be
+/// enlarged) and at most this large (a cursor coordinate is 8 bits).
+inline constexpr int kSmallestColumns = 40;
+inline constexpr int kSmallestRows = 10;
+inline constexpr int kLargestColumns = 255;
+inline constexpr int kLargestRows = 255;
 /// Light grey on black, the attribute of a DOS screen at start.
 inline constexpr std::uint8_t kDefaultNormalAttribute = 0x07;
 /// Bit 7 of an attribute (blink on a DOS screen, never set by the colour operations): the
 /// cell is shown in reverse video of the colours below it.
 inline constexpr std::uint8_t kReverseVideo = 0x80;
+
+/// Columns and rows of a screen or a terminal.
+struct ScreenSize {
+  int width = kScreenColumns;  ///< columns
+  int height = kScreenRows;    ///< rows
+  bool operator==(const ScreenSize&) const = default;
+};
+
+/// The size within kSmallest... and kLargest....
+ScreenSize FittedSize(ScreenSize terminal);
 
 struct Cell {
   unsigned char character = ' ';
@@ -25,6 +42,13 @@ struct Cell {
 class ScreenModel {
  public:
   explicit ScreenModel(std::uint8_t normalAttribute = kDefaultNormalAttribute);
+
+  int Columns() const { return size_.width; }
+  int Rows() const { return size_.height; }
+  ScreenSize Size() const { return size_; }
+  /// A new size (each side at least 1): every cell blank in the normal attribute, the window
+  /// the whole screen, the cursor at its top left.
+  void Resize(ScreenSize size);
 
   /// 1-based screen coordinates; a rectangle outside the screen or inverted is ignored.
   /// The cursor goes to the window's top left.
@@ -60,7 +84,7 @@ class ScreenModel {
   void NormalAttribute() { attribute_ = normal_; }
   std::uint8_t Normal() const { return normal_; }
 
-  /// Screen row (1-based) as 80 characters.
+  /// Screen row (1-based) as Columns() characters; empty outside the screen.
   std::string RowText(int row) const;
   /// The rows that hold more than blanks, trailing blanks removed: what stays readable after
   /// the program has ended.
@@ -77,11 +101,12 @@ class ScreenModel {
   std::uint64_t Version() const { return version_; }
 
  private:
-  Cell& CellAt(int column, int row) { return cells_[(row - 1) * kScreenColumns + column - 1]; }
+  Cell& CellAt(int column, int row) { return cells_[(row - 1) * size_.width + column - 1]; }
   void PutCharacter(unsigned char c);
   void ScrollUp();
 
-  std::array<Cell, kScreenColumns * kScreenRows> cells_{};
+  ScreenSize size_;
+  std::vector<Cell> cells_;
   int left_ = 1, top_ = 1, right_ = kScreenColumns, bottom_ = kScreenRows;
   int x_ = 1, y_ = 1;
   std::uint8_t attribute_;

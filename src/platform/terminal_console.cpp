@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -31,7 +32,7 @@ constexpr int kKeyStepMs = 10;
 constexpr int kEscapeDelayMs = 25;
 constexpr wint_t kCtrlC = 3;
 // The platform cannot read the configured messages, so this request is a fixed text.
-constexpr std::string_view kEnlargeWindowText = "Please enlarge the window to 80 x 25, it is ";
+constexpr std::string_view kEnlargeWindowText = "Please enlarge the window to ";
 constexpr int kDosToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
@@ -128,6 +129,21 @@ class TerminalConsole : public ConsoleDevice {
     if (!usable_) return;
     WriteAll(outputFd_, title_.Set(TerminalText(title, utf8_)));
     NoteTitlePushed(outputFd_);
+  }
+
+  ScreenSize TerminalSize() const override {
+    if (started_) return {COLS, LINES};
+    if (!usable_) return {};
+    winsize size{};
+    if (::ioctl(outputFd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+      return {};
+    }
+    return {static_cast<int>(size.ws_col), static_cast<int>(size.ws_row)};
+  }
+
+  void FitTerminal(bool on) override {
+    fit_ = on;
+    drawnVersion_ = ~screen_.Version();
   }
 
   void EnableMouse(bool on) override {
@@ -281,7 +297,15 @@ class TerminalConsole : public ConsoleDevice {
     scanCodeNext_ = !scanCodeNext_ && code == 0;
   }
 
-  bool TooSmall() const { return COLS < kScreenColumns || LINES < kScreenRows; }
+  /// The screen model's own size, or while it follows the terminal the smallest it takes.
+  ScreenSize SmallestShown() const {
+    return fit_ ? ScreenSize{kSmallestColumns, kSmallestRows} : screen_.Size();
+  }
+
+  bool TooSmall() const {
+    const ScreenSize smallest = SmallestShown();
+    return COLS < smallest.width || LINES < smallest.height;
+  }
 
   /// Esc, Q and Ctrl-C at the enlarge request: the program ends as a closed window does,
   /// every level unwinding as from Esc.
@@ -292,8 +316,10 @@ class TerminalConsole : public ConsoleDevice {
   /// One line in place of a screen that does not fit; the last column stays free, so the
   /// cursor after the text never wraps.
   void DrawEnlargeRequest() {
-    const std::string text = std::string(kEnlargeWindowText) + std::to_string(COLS) + " x " +
-                             std::to_string(LINES) + ".";
+    const ScreenSize smallest = SmallestShown();
+    const std::string text = std::string(kEnlargeWindowText) + std::to_string(smallest.width) +
+                             " x " + std::to_string(smallest.height) + ", it is " +
+                             std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
     const int shown = std::min(static_cast<int>(text.size()), std::max(COLS - 1, 0));
     erase();
     if (LINES > 0 && shown > 0) mvaddnstr(0, 0, text.c_str(), shown);
@@ -308,8 +334,16 @@ class TerminalConsole : public ConsoleDevice {
       DrawEnlargeRequest();
       return;
     }
-    for (int row = 1; row <= kScreenRows; ++row) {
-      for (int column = 1; column <= kScreenColumns; ++column) {
+    // A model larger than the terminal (it follows the terminal a little later) is cut; one
+    // of another size than the last drawn leaves no old cells around it.
+    if (screen_.Size() != drawnSize_) {
+      drawnSize_ = screen_.Size();
+      erase();
+    }
+    const int shownRows = std::min(screen_.Rows(), LINES);
+    const int shownColumns = std::min(screen_.Columns(), COLS);
+    for (int row = 1; row <= shownRows; ++row) {
+      for (int column = 1; column <= shownColumns; ++column) {
         const Cell& cell = screen_.At(column, row);
         wchar_t glyph[2] = {static_cast<wchar_t>(Glyph(cell.character)), 0};
         attr_t attributes = A_NORMAL;
@@ -320,7 +354,8 @@ class TerminalConsole : public ConsoleDevice {
         mvadd_wch(row - 1, column - 1, &shown);
       }
     }
-    move(screen_.CursorRow() - 1, screen_.CursorColumn() - 1);
+    move(std::min(screen_.CursorRow(), shownRows) - 1,
+         std::min(screen_.CursorColumn(), shownColumns) - 1);
     refresh();
   }
 
@@ -456,6 +491,9 @@ class TerminalConsole : public ConsoleDevice {
           drawnVersion_ = ~screen_.Version();
           clear();
           Draw();
+          // Even at a size too small to show: the screen model follows it to its smallest.
+          if (fit_) queue_.insert(queue_.end(), {0, scan::kResize});
+          return;
         }
         codes =
             character == KEY_MOUSE ? CodesOfMouse() : CodesOfCursesKey(static_cast<int>(character));
@@ -506,6 +544,8 @@ class TerminalConsole : public ConsoleDevice {
   bool started_ = false;
   bool finished_ = false;
   bool brightColours_ = false;
+  bool fit_ = false;  ///< FIT_TERMINAL: the model follows the terminal's size
+  ScreenSize drawnSize_;
   bool inputEnded_ = false;
   int inputFd_ = STDIN_FILENO;
   int outputFd_ = STDOUT_FILENO;

@@ -378,7 +378,7 @@ void WriteUsage(Program& program, std::string_view reason) {
 // What goes to standard output alone: the screen model is cleared, or the banner would be
 // printed after it at the end.
 void ToStandardOutputOnly(Program& program) {
-  program.console.SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
+  program.console.SetWindow(1, 1, program.console.Columns(), program.console.Rows());
   program.console.ClearWindow();
   program.consoleStream.OpenOnStandardOutput();
 }

@@ -193,7 +193,7 @@ int Program::RunSelectedMode() {
     case RunMode::ViewerMode: {
       viewer::ViewerContext context = ViewerContext();
       viewer::View(context, documents.Head());
-      console.SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
+      console.SetWindow(1, 1, console.Columns(), console.Rows());
       console.ClearWindow();
       return 0;
     }

@@ -23,7 +23,7 @@ constexpr std::string_view kLogHeader = "; logging ";
 
 void Program::FatalStop(std::string_view text) {
   ReportError(text);
-  console.SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
+  console.SetWindow(1, 1, console.Columns(), console.Rows());
   console.ClearWindow();
   ShowBanner();
   consoleStream.WriteLine(text);
@@ -55,7 +55,7 @@ void Program::ReportMessage(ReportKind kind, std::string_view text) {
 }
 
 void Program::ShowBanner() {
-  console.SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows - 1);
+  console.SetWindow(1, 1, console.Columns(), console.Rows() - 1);
   console.ClearWindow();
   consoleStream.WriteLine();
   consoleStream.WriteLine(support::PadRight(shell.programName, kBannerNameWidth) +

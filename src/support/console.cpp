@@ -9,6 +9,18 @@
 
 namespace support {
 
+bool Console::FitToTerminal() {
+  platform::ConsoleDevice& device = platform_.console;
+  device.FitTerminal(true);
+  const platform::ScreenSize size = platform::FittedSize(device.TerminalSize());
+  if (size == device.Screen().Size()) return false;
+  // The attribute in use is kept, as a window change keeps it.
+  const std::uint8_t attribute = device.Screen().CurrentAttribute();
+  device.Screen().Resize(size);
+  device.Screen().SetAttribute(attribute);
+  return true;
+}
+
 void Console::SetWindow(int left, int top, int right, int bottom) {
   Screen().SetWindow(left, top, right, bottom);
 }
@@ -42,7 +54,7 @@ void Console::Show() { platform_.console.Present(); }
 
 void Console::Finish(bool clearFirst) {
   if (clearFirst) {
-    SetWindow(1, 1, platform::kScreenColumns, platform::kScreenRows);
+    SetWindow(1, 1, Columns(), Rows());
     NormalAttribute();
     ClearWindow();
   }

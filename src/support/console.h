@@ -15,6 +15,14 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
+  /// The screen's size: 80 x 25 unless FitToTerminal made it the terminal's.
+  int Columns() const { return platform_.console.Screen().Columns(); }
+  int Rows() const { return platform_.console.Screen().Rows(); }
+  /// FIT_TERMINAL: the screen takes the terminal's size (FittedSize), now and at every call
+  /// after a change, which then reads as 0 and platform::scan::kResize; true when the size
+  /// changed, and the screen, blank, is to be drawn again.
+  bool FitToTerminal();
+
   /// 1-based screen coordinates; later output, positions and clearing stay inside.
   void SetWindow(int left, int top, int right, int bottom);
   /// Relative to the current window, 1-based.

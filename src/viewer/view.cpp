@@ -62,6 +62,8 @@ class Level {
 
   void Run() {
     while (!state_.quit && !keys_.closeRequested && !globals_.returnToTop) {
+      // Also after a resize that a dialog read as a key of its own.
+      if (context_.settings.fitTerminal) context_.console.FitToTerminal();
       if (!keys_.closeRequested) state_.quit = !LoadPage(context_, state_, state_.pageNo);
       if (!state_.quit && !keys_.closeRequested) Draw();
       if (!keys_.closeRequested && !Repeats()) {
@@ -341,6 +343,8 @@ class Level {
       Click();
       return;
     }
+    // The screen follows the new size at the top of the loop.
+    if (code == scan::kResize) return;
     if (state_.marking) {
       RefuseWhileMarking();
       if (code == scan::kF1) ShowHelpPage(context_, "H2");
@@ -620,7 +624,10 @@ void View(ViewerContext& context, collections::DocumentRecord* document,
           std::optional<store::StoreHandle> startPage, LinkIndex startSelection) {
   ViewerGlobals& globals = context.globals;
   context.console.NormalAttribute();
-  if (globals.viewerDepth == 0) context.console.EnableMouse(context.settings.mouse);
+  if (globals.viewerDepth == 0) {
+    context.console.EnableMouse(context.settings.mouse);
+    if (context.settings.fitTerminal) context.console.FitToTerminal();
+  }
   ViewerState state;
   state.viewedDocument = document;
   if (document == nullptr) return;

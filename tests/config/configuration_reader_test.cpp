@@ -92,6 +92,7 @@ TEST(ConfigSettings, EveryKeyReachesItsSetting) {
       {"MOUSE=ON", [](const Settings& s) { return s.mouse; }},
       {"MOUSE=YES", [](const Settings& s) { return !s.mouse; }},
       {"LENIENT_HTML=on", [](const Settings& s) { return s.lenientHtml; }},
+      {"FIT_TERMINAL=ON", [](const Settings& s) { return s.fitTerminal; }},
       {"INDENT=4", [](const Settings& s) { return s.indent == 4; }},
       {"TAB_SIZE=4", [](const Settings& s) { return s.tabSize == 4; }},
       {"LINE_WIDTH = 100",

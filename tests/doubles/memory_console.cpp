@@ -2,6 +2,10 @@
 
 namespace doubles {
 
+namespace {
+constexpr int kResizeMark = -1;
+}  // namespace
+
 void MemoryConsole::PushKeys(std::string_view keys) {
   for (char c : keys) keys_.push_back(static_cast<std::uint8_t>(c));
 }
@@ -22,12 +26,23 @@ bool MemoryConsole::KeyPressed() {
   return false;
 }
 
+void MemoryConsole::PushResize(platform::ScreenSize size) {
+  keys_.push_back(kResizeMark);
+  resizes_.push_back(size);
+}
+
 std::uint8_t MemoryConsole::ReadKeyCode() {
+  while (!keys_.empty() && keys_.front() == kResizeMark) {
+    keys_.pop_front();
+    terminalSize = resizes_.front();
+    resizes_.pop_front();
+    if (fitting) keys_.insert(keys_.begin(), {0, platform::scan::kResize});
+  }
   if (keys_.empty()) {
     closeRequest_.Request();
     return platform::kEscape;
   }
-  const std::uint8_t code = keys_.front();
+  const auto code = static_cast<std::uint8_t>(keys_.front());
   keys_.pop_front();
   if (scanCodeNext_ && code == platform::scan::kMouseClick && !clicks_.empty()) {
     lastClick_ = clicks_.front();

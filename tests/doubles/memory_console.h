@@ -22,6 +22,10 @@ class MemoryConsole : public platform::ConsoleDevice {
   void PushExtended(std::uint8_t scanCode);
   /// Queues a mouse click at a 1-based screen column and row.
   void PushClick(int column, int row);
+  /// Queues a change of the terminal's size: when its code is read, TerminalSize gives the
+  /// new size and, while fitting, it reads as 0 and kResize (otherwise as nothing, as on a
+  /// terminal).
+  void PushResize(platform::ScreenSize size);
   void EnableMouse(bool on) override { mouseEnabled = on; }
   platform::ScreenPlace LastClick() const override { return lastClick_; }
 
@@ -51,6 +55,8 @@ class MemoryConsole : public platform::ConsoleDevice {
     return hasTerminal;
   }
   void Finish(bool clearFirst) override;
+  platform::ScreenSize TerminalSize() const override { return terminalSize; }
+  void FitTerminal(bool on) override { fitting = on; }
 
   std::string RowText(int row) const { return screen.RowText(row); }
   std::uint8_t Attribute(int column, int row) const { return screen.Attribute(column, row); }
@@ -70,11 +76,16 @@ class MemoryConsole : public platform::ConsoleDevice {
   bool utf8Terminal = true;              ///< false: a terminal outside a UTF-8 locale
   bool hasTerminal = true;               ///< a controlling terminal for TakeKeysFromTerminal
   bool keysFromTerminal = false;         ///< TakeKeysFromTerminal was called and succeeded
+  /// 80 x 25, as without a terminal; a test sets another to stand for a terminal's window.
+  platform::ScreenSize terminalSize;
+  bool fitting = false;  ///< FitTerminal(true) was called last
 
  private:
   platform::CloseRequest& closeRequest_;
-  std::deque<std::uint8_t> keys_;
+  /// Codes, and kResizeMark where a PushResize took place.
+  std::deque<int> keys_;
   std::deque<platform::ScreenPlace> clicks_;
+  std::deque<platform::ScreenSize> resizes_;  ///< one for each kResizeMark
   platform::ScreenPlace lastClick_;
   bool scanCodeNext_ = false;
 };

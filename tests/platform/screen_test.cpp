@@ -124,5 +124,46 @@ TEST(ScreenModel, AttributesFollowTheColoursAndTheNormalAttribute) {
   EXPECT_EQ(screen.CurrentAttribute(), 0x17);
 }
 
+TEST(ScreenModel, AResizedScreenIsBlankWithTheWholeScreenAsWindow) {
+  ScreenModel screen;
+  screen.SetWindow(1, 24, 80, 24);
+  screen.Write("old");
+  screen.Resize({132, 43});
+  EXPECT_EQ(screen.Columns(), 132);
+  EXPECT_EQ(screen.Rows(), 43);
+  EXPECT_EQ(screen.RowText(24), std::string(132, ' '));
+  EXPECT_EQ(screen.WindowRight(), 132);
+  EXPECT_EQ(screen.WindowBottom(), 43);
+  // The last cell is reachable, one past it is not.
+  screen.SetWindow(132, 43, 132, 43);
+  screen.Write("z");
+  EXPECT_EQ(screen.RowText(43).back(), 'z');
+  EXPECT_EQ(screen.Attribute(133, 43), 0);
+  EXPECT_EQ(screen.RowText(44), "");
+  screen.SetWindow(1, 1, 133, 43);
+  EXPECT_EQ(screen.WindowLeft(), 132);
+  EXPECT_EQ(screen.NonBlankRows(), std::vector<std::string>{std::string(131, ' ') + "z"});
+  // Smaller: a full-width line in the last row wraps nothing away.
+  screen.Resize({40, 10});
+  screen.SetWindow(1, 10, 40, 10);
+  screen.Write(std::string(40, 'x'));
+  EXPECT_EQ(screen.RowText(10), std::string(40, 'x'));
+  EXPECT_EQ(screen.CursorColumn(), 40);
+}
+
+TEST(ScreenModel, FittedSizeKeepsWithinTheSmallestAndLargestScreen) {
+  const struct {
+    ScreenSize terminal;
+    ScreenSize fitted;
+  } cases[] = {
+      {{80, 25}, {80, 25}},  {{132, 43}, {132, 43}}, {{40, 10}, {40, 10}},     {{39, 30}, {40, 30}},
+      {{100, 9}, {100, 10}}, {{0, 0}, {40, 10}},     {{300, 300}, {255, 255}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.terminal.width) + " x " + std::to_string(c.terminal.height));
+    EXPECT_EQ(FittedSize(c.terminal), c.fitted);
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -108,5 +108,47 @@ TEST(ConsoleStream, AFailedWriteToStandardOutputEndsWithTheRunTimeErrorNumber) {
   }
 }
 
+TEST(Console, FitToTerminalTakesTheTerminalsSizeAndItsChanges) {
+  doubles::FakePlatform fake;
+  Console console(fake.Get());
+  EXPECT_EQ(console.Columns(), 80);
+  EXPECT_EQ(console.Rows(), 25);
+  // Without a terminal the screen stays 80 x 25.
+  EXPECT_FALSE(console.FitToTerminal());
+  EXPECT_EQ(console.Columns(), 80);
+  // Not fitting, a change of the terminal's size reads as nothing.
+  fake.console.FitTerminal(false);
+  fake.console.PushResize({132, 43});
+  fake.console.PushKeys("a");
+  EXPECT_EQ(console.ReadKeyCode(), 'a');
+  EXPECT_EQ(console.Columns(), 80);
+
+  console.SetForeground(14);
+  EXPECT_TRUE(console.FitToTerminal());
+  EXPECT_TRUE(fake.console.fitting);
+  EXPECT_EQ(console.Columns(), 132);
+  EXPECT_EQ(console.Rows(), 43);
+  EXPECT_EQ(console.CurrentAttribute(), 0x0E);
+  EXPECT_FALSE(console.FitToTerminal());
+
+  // A change of size comes after the keys before it, as 0 and kResize; below the smallest
+  // screen the screen stays at the smallest.
+  fake.console.PushKeys("b");
+  fake.console.PushResize({30, 8});
+  fake.console.PushKeys("c");
+  EXPECT_EQ(console.ReadKeyCode(), 'b');
+  EXPECT_EQ(console.Columns(), 132);
+  EXPECT_EQ(console.ReadKeyCode(), 0);
+  EXPECT_EQ(console.ReadKeyCode(), platform::scan::kResize);
+  EXPECT_TRUE(console.FitToTerminal());
+  EXPECT_EQ(console.Columns(), 40);
+  EXPECT_EQ(console.Rows(), 10);
+  EXPECT_EQ(console.ReadKeyCode(), 'c');
+  console.SetWindow(1, 10, 40, 10);
+  console.Write("last row");
+  console.Finish(false);
+  EXPECT_EQ(fake.console.standardOutput, "last row\n");
+}
+
 }  // namespace
 }  // namespace support

@@ -21,10 +21,10 @@ namespace viewer_test {
 
 /// The screen as a key was read: its rows and the cursor.
 struct Snapshot {
-  std::vector<std::string> rows;  ///< rows[1] to rows[25]
+  std::vector<std::string> rows;  ///< rows[1] to rows[screen rows]
   int cursorColumn = 0;
   int cursorRow = 0;
-  /// attributes[row][column - 1] for rows 1 to 25.
+  /// attributes[row][column - 1] for rows 1 to the screen's last.
   std::vector<std::vector<std::uint8_t>> attributes = {};
   std::string Line(int row) const {
     std::string text = rows[row];
@@ -56,11 +56,11 @@ class ScriptConsole : public doubles::MemoryConsole {
   std::uint8_t ReadKeyCode() override {
     if (!scanFollows_) {
       Snapshot shot;
-      shot.rows.resize(platform::kScreenRows + 1);
-      shot.attributes.resize(platform::kScreenRows + 1);
-      for (int row = 1; row <= platform::kScreenRows; ++row) {
+      shot.rows.resize(static_cast<std::size_t>(screen.Rows()) + 1);
+      shot.attributes.resize(static_cast<std::size_t>(screen.Rows()) + 1);
+      for (int row = 1; row <= screen.Rows(); ++row) {
         shot.rows[row] = screen.RowText(row);
-        for (int column = 1; column <= platform::kScreenColumns; ++column) {
+        for (int column = 1; column <= screen.Columns(); ++column) {
           shot.attributes[row].push_back(screen.Attribute(column, row));
         }
       }
