@@ -101,6 +101,19 @@ void Convert(FormatterRun& run, unsigned char b) {
   if (b >= 0x20) EmitByte(run, b);
 }
 
+// Text's row for other characters, for each byte of `text`.
+void TextCharacters(FormatterRun& run, std::string_view text) {
+  FormatterState& s = run.state;
+  run.context.carry.headingJustEnded = false;
+  if (s.scan.outMode == OutMode::CollectEntity) {
+    s.scan.entityName.append(text);
+  } else if (s.scan.conversion != nullptr && *s.scan.conversion) {
+    for (const char c : text) Convert(run, Byte(c));
+  } else {
+    Emit(run, text);
+  }
+}
+
 void ValueTooLong(FormatterRun& run, std::string_view id) {
   const std::string shown = std::string(run.state.scan.attributeValue.str().substr(0, 30)) + "...";
   run.context.runtime.FatalStop(Message(run, id, shown));
@@ -188,6 +201,43 @@ std::size_t RunLength(std::string_view bytes, const std::array<bool, 256>& stops
   return end;
 }
 
+// Every byte but the letters, digits and "#" of a reference's name.
+constexpr std::array<bool, 256> kLenientEntityStops = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t b = 0; b < table.size(); ++b) {
+    const char c = static_cast<char>(b);
+    table[b] =
+        !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '#');
+  }
+  return table;
+}();
+
+// A reference with LENIENT_HTML: its name runs over letters, digits and "#", and the byte
+// after it ends it. A reference that names nothing known stays text as written. Gives the
+// bytes taken, or 0 with the state back at Text when the byte in front is text's.
+std::size_t LenientReference(FormatterRun& run, std::string_view bytes) {
+  ScannerState& scan = run.state.scan;
+  const std::size_t n = RunLength(bytes, kLenientEntityStops);
+  if (n > 0 && scan.entityName.size() + n < support::Name::kLimit) {
+    scan.entityName.append(bytes.substr(0, n));
+    return n;
+  }
+  const std::string written = "&" + scan.entityName.str();
+  scan.entityName.clear();
+  scan.scanState = ScanState::Text;
+  // A name as long as the limit names nothing; its bytes are text.
+  if (n == 0) {
+    const bool closed = bytes.front() == ';';
+    if (std::optional<std::string> text =
+            ResolveKnownReference(run, std::string_view(written).substr(1), closed)) {
+      Emit(run, *text);
+      return closed ? 1 : 0;
+    }
+  }
+  TextCharacters(run, written);
+  return 0;
+}
+
 // The row for other characters of a state that skips them, for all the bytes up to the next
 // stop at once (at least the byte at the front).
 std::size_t SkipRun(std::string_view bytes, const std::array<bool, 256>& stops) {
@@ -251,18 +301,16 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
           Emit(run, " ");
         }
       } else {
-        run.context.carry.headingJustEnded = false;
-        if (s.scan.outMode == OutMode::CollectEntity) {
-          s.scan.entityName.push_back(c);
-        } else if (s.scan.conversion != nullptr && *s.scan.conversion) {
-          Convert(run, Byte(c));
-        } else {
-          Emit(run, std::string_view(&c, 1));
-        }
+        TextCharacters(run, std::string_view(&c, 1));
       }
       break;
 
     case ScanState::EntityReference:
+      // Text that ENTITY collects keeps the strict rule: the name is part of that text.
+      if (run.context.settings.lenientHtml && s.scan.outMode != OutMode::CollectEntity) {
+        if (const std::size_t n = LenientReference(run, bytes); n > 0) return n;
+        return ScanStep(run, bytes);  // the byte after the reference, in text
+      }
       if (const std::size_t n = RunLength(bytes, kEntityStops); n > 0) {
         s.scan.entityName.append(bytes.substr(0, n));
         return n;

@@ -299,5 +299,62 @@ TEST_F(ShippedTables, AttributeProceduresDoNothingWithoutAValue) {
   }
 }
 
+// Markup of real documents, in the shipped configuration as batch mode runs it, with
+// LENIENT_HTML absent and on.
+class RealWorldMarkup : public DocumentReader {
+ protected:
+  void SetUp() override {
+    LoadShippedIni();
+    settings.useColors = settings.generateToc = false;
+  }
+
+  struct Case {
+    const char* name;
+    std::string body;     ///< inside <html><body> ... </body></html>
+    const char* strict;   ///< LENIENT_HTML absent
+    const char* lenient;  ///< LENIENT_HTML=ON
+  };
+
+  void Check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (const bool lenient : {false, true}) {
+        settings.lenientHtml = lenient;
+        EXPECT_EQ(Readable(Format("<html><body>" + c.body + "</body></html>")),
+                  lenient ? c.lenient : c.strict)
+            << (lenient ? "lenient" : "strict");
+      }
+    }
+  }
+};
+
+TEST_F(RealWorldMarkup, Ampersands) {
+  Check({
+      {"letter after an ampersand", "AT&T Corp", "ATTCorp\n", "AT&T Corp\n"},
+      {"unknown name with a semicolon", "R&D; lab", "RD lab\n", "R&D; lab\n"},
+      {"ampersand between letters", "Q&A", "QA\n", "Q&A\n"},
+      {"two ampersands in preformatted text", "<pre>a && b</pre>", "a &b\n\n", "a && b\n\n"},
+      {"line break after an ampersand", "<pre>a &\nb</pre>", "a & b\n\n", "a &\nb\n\n"},
+      {"known reference", "x&amp;y&lt;z", "x&y<z\n", "x&y<z\n"},
+      {"HTML 4 name without a semicolon", "a &amp b &copy 2024", "a &b (c)2024\n",
+       "a & b (c) 2024\n"},
+      {"other name without a semicolon", "a &hellip b&hellip;", "a ...b...\n", "a &hellip b...\n"},
+      {"unknown reference", "&nosuch;x", "&nosuch x\n", "&nosuch;x\n"},
+      {"numeric references", "&#65;&#x42;&#67 &#;&#0;", "ABC#&0\n", "ABC &#;&#0;\n"},
+      {"reference ended by a tag", "&amp<b>x</b>", "&x\n", "&x\n"},
+      {"reference ended by punctuation", "fish&chips, &amp, &lt.", "fish&chips, &amp, &lt.\n",
+       "fish&chips, &, <.\n"},
+      {"references in a value", "<img alt=\"AT&T &amp; R&D; &nosuch; &#65;&amp;lt;\">",
+       "[AT&T &amp R&D &nosuch &65 &amp lt ]\n", "[AT&T & R&D; &nosuch; A&lt;]\n"},
+      // "&" at the block's last byte but one: the names run on in the next block.
+      {"references across two blocks", Padded("x", 4082, "&amp;y AT&T"), "x &y ATT\n",
+       "x &y AT&T\n"},
+      // The scanner keeps 40 bytes of a name.
+      {"name past any entity's length", "&" + std::string(45, 'n') + ";",
+       "&nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\n",
+       "&nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn;\n"},
+  });
+}
+
 }  // namespace
 }  // namespace formatter::testing
