@@ -172,6 +172,13 @@ void QuotedValue(FormatterRun& run, char c, char quote) {
   }
 }
 
+// A name or value that begins with `c`; the assignment of a one-byte text would cost more.
+template <std::size_t N>
+void StartWith(support::ShortString<N>& text, char c) {
+  text.clear();
+  text.push_back(c);
+}
+
 bool IsSeparator(char c) { return c == kLineFeed || c == ' ' || c == '/'; }
 
 // The stop table of a state: the bytes that have a row of their own there. The bytes before
@@ -277,8 +284,10 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
 }
 
 // One step of the scanner: the byte at the front of `bytes` through its state's row, or the
-// run of bytes up to the state's next stop; gives the number of bytes taken (at least 1).
-std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
+// run of bytes up to the state's next stop; gives the number of bytes taken, or 0 when the
+// byte in front ended what the state held and is to take the next state's row.
+// Inlined into the block's loop: most steps are a few bytes, and a call each cost more.
+[[gnu::always_inline]] inline std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
   const char c = bytes.front();
   if (c == '\r') return 1;
   FormatterState& s = run.state;
@@ -308,8 +317,7 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
     case ScanState::EntityReference:
       // Text that ENTITY collects keeps the strict rule: the name is part of that text.
       if (run.context.settings.lenientHtml && s.scan.outMode != OutMode::CollectEntity) {
-        if (const std::size_t n = LenientReference(run, bytes); n > 0) return n;
-        return ScanStep(run, bytes);  // the byte after the reference, in text
+        return LenientReference(run, bytes);
       }
       if (const std::size_t n = RunLength(bytes, kEntityStops); n > 0) {
         s.scan.entityName.append(bytes.substr(0, n));
@@ -333,7 +341,7 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
       } else if (c == '-') {
         s.scan.scanState = ScanState::CommentDash;
       } else {
-        s.scan.elementName = std::string_view(&c, 1);
+        StartWith(s.scan.elementName, c);
         s.scan.scanState = ScanState::ElementName;
       }
       break;
@@ -387,7 +395,7 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
         MatchAttribute(run);
         EndTagAt(run, c);
       } else {
-        s.scan.attributeName = std::string_view(&c, 1);
+        StartWith(s.scan.attributeName, c);
         s.scan.scanState = ScanState::AttributeName;
       }
       break;
@@ -395,16 +403,16 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
     case ScanState::BeforeValue:
       if (IsSeparator(c)) {
       } else if (c == kDoubleQuote) {
-        s.scan.attributeValue = std::string_view(&c, 1);
+        StartWith(s.scan.attributeValue, c);
         s.scan.scanState = ScanState::DoubleQuotedValue;
       } else if (c == kSingleQuote) {
-        s.scan.attributeValue = std::string_view(&c, 1);
+        StartWith(s.scan.attributeValue, c);
         s.scan.scanState = ScanState::SingleQuotedValue;
       } else if (c == '>' || c == '<') {
         MatchAttribute(run);
         EndTagAt(run, c);
       } else {
-        s.scan.attributeValue = std::string_view(&c, 1);
+        StartWith(s.scan.attributeValue, c);
         s.scan.scanState = ScanState::UnquotedValue;
       }
       break;
@@ -451,7 +459,7 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
       if (c == '[') {
         s.scan.scanState = ScanState::MarkedSectionKeyword;
       } else {
-        s.scan.elementName = std::string_view(&c, 1);
+        StartWith(s.scan.elementName, c);
         s.scan.scanState = ScanState::DeclarationKeyword;
       }
       break;
@@ -534,7 +542,10 @@ std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
 
 }  // namespace
 
-void ScanCharacter(FormatterRun& run, char c) { ScanStep(run, std::string_view(&c, 1)); }
+void ScanCharacter(FormatterRun& run, char c) {
+  while (ScanStep(run, std::string_view(&c, 1)) == 0) {
+  }
+}
 
 void EndOfTag(FormatterRun& run) {
   FormatterState& s = run.state;

@@ -521,11 +521,12 @@ int RoomBeforeWrap(const FormatterRun& run) {
   return std::min({wrapAt - length, settings.lineBreak - length, longLine});
 }
 
-// AppendCharacter for each character, taking as many at once as RoomBeforeWrap lets land.
+// AppendCharacter for each character, taking at once as many as land before its wrap check
+// fires: each one takes a column of WrapRoom's.
 void AppendPlainCharacters(FormatterRun& run, std::string_view text) {
   FormatterState& s = run.state;
   while (!text.empty()) {
-    const int room = RoomBeforeWrap(run);
+    const int room = WrapRoom(run);
     if (room <= 0) {
       AppendCharacter(run, text.front());
       text.remove_prefix(1);

@@ -61,6 +61,10 @@ TableColumn* NewColumn(TableRecord& table, int n, const config::Settings& settin
     const TableColumn* earlier = table.Column(i);
     if (earlier != nullptr && earlier->fixed) width -= earlier->width + 1;
   }
+  // Fixed columns that leave (nearly) nothing of the line would have the column's text cut
+  // away or wrapped a character or two a line; a width of 0 takes the text as it comes and has
+  // it measured.
+  if (settings.lenientHtml && width < kUnmeasuredWidth) width = 0;
   column.width = static_cast<std::int16_t>(width);
   return &column;
 }

@@ -23,6 +23,8 @@ inline constexpr int kMaxTableLevels = 10;
 /// A column's width in a table without WIDTH before it is measured: the line less two, the
 /// frame's or the blank's column at each side.
 inline constexpr int kColumnMargin = 2;
+/// The width of a column whose cells give it none.
+inline constexpr int kUnmeasuredWidth = 8;
 /// Lines of text between rows (after a row's end tag, before the next row or cell) that the
 /// row's last cell takes; the lines beyond are dropped, so that stray text cannot be
 /// buffered without end.

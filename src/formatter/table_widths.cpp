@@ -1,11 +1,12 @@
 #include "formatter/table_widths.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace formatter {
 namespace {
 
-constexpr int kUnmeasuredWidth = 8;    // a column whose cells have no text
 constexpr int kNarrowestColumn = 3;    // a table as narrow as this has columns of this width
 constexpr int kFixedWhenShrunkTo = 2;  // a column shrunk to this width is fixed
 
@@ -16,6 +17,82 @@ int VisibleFirstLine(const TableCell& cell) {
   }
   const std::size_t kept = WithoutTrailingBlanks(first.text).size();
   return static_cast<int>(kept == 0 ? 0 : first.lead + kept) - first.invisible;
+}
+
+// Gives `room` columns of width to `share` in proportion to the widths they have now, each at
+// least kNarrowestColumn, the rest of the division to the largest remainders; false (and
+// nothing changed) when there is none or the room cannot give each that least width.
+bool ShareInProportion(std::span<TableColumn* const> share, int room) {
+  const int count = static_cast<int>(share.size());
+  if (count == 0 || room < kNarrowestColumn * count) return false;
+  std::array<int, kMaxColumns> widths{};
+  std::array<bool, kMaxColumns> least{};
+  // A column whose share falls below the least width gets it, and the others share the rest.
+  for (bool again = true; again;) {
+    again = false;
+    long asked = 0;
+    int left = room;
+    int open = 0;
+    for (int i = 0; i < count; ++i) {
+      if (least[i]) {
+        left -= kNarrowestColumn;
+      } else {
+        asked += std::max<int>(share[i]->width, 0);
+        ++open;
+      }
+    }
+    std::array<long, kMaxColumns> remainders{};
+    int given = 0;
+    for (int i = 0; i < count; ++i) {
+      if (least[i]) continue;
+      const long part = std::max<int>(share[i]->width, 0);
+      const long scaled = asked > 0 ? part * left : left;
+      const long whole = scaled / (asked > 0 ? asked : open);
+      remainders[i] = scaled % (asked > 0 ? asked : open);
+      widths[i] = static_cast<int>(whole);
+      given += widths[i];
+      if (widths[i] < kNarrowestColumn) {
+        least[i] = true;
+        widths[i] = kNarrowestColumn;
+        again = true;
+      }
+    }
+    if (again) continue;
+    for (int extra = left - given; extra > 0; --extra) {
+      int best = -1;
+      for (int i = 0; i < count; ++i) {
+        if (!least[i] && remainders[i] >= 0 && (best < 0 || remainders[i] > remainders[best])) {
+          best = i;
+        }
+      }
+      if (best < 0) break;
+      widths[best] += 1;
+      remainders[best] = -1;
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    share[i]->width = static_cast<std::int16_t>(widths[i]);
+  }
+  return true;
+}
+
+// When the shrinking can take nothing, the fixed columns are wider than the line: they share
+// what the open columns leave them, and keep it fixed, so that no later cell WIDTH changes it.
+bool ShareFixedWidths(TableRecord& table, int target) {
+  std::array<TableColumn*, kMaxColumns> fixed{};
+  int fixedCount = 0;
+  int openSum = 0;
+  for (int i = 1; i <= table.columnCount; ++i) {
+    TableColumn* column = table.Column(i);
+    if (column == nullptr) continue;
+    if (column->fixed) {
+      fixed[fixedCount++] = column;
+    } else {
+      openSum += column->width + 1;
+    }
+  }
+  return ShareInProportion(std::span(fixed).first(static_cast<std::size_t>(fixedCount)),
+                           target - openSum - fixedCount);
 }
 
 }  // namespace
@@ -105,6 +182,7 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
         column->fixed = true;
       }
     }
+    if (!took && settings.lenientHtml && ShareFixedWidths(table, target)) break;
     if (!took) {
       bool any = false;
       for (int i = 1; i <= count; ++i) {

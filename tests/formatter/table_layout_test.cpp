@@ -31,11 +31,13 @@ struct WidthCase {
   std::vector<int> fixedWidths;
   std::vector<std::vector<int>> rows;
   std::vector<int> expected;  ///< empty: the widths are not computed
+  bool lenient = false;       ///< LENIENT_HTML
 };
 
 void RunWidthCase(const WidthCase& c) {
   SCOPED_TRACE(c.name);
   config::Settings settings;
+  settings.lenientHtml = c.lenient;
   auto table = NewTable(nullptr, settings, "");
   table->width = static_cast<std::int16_t>(c.tableWidth);
   table->layoutReady = c.layoutReady;
@@ -80,6 +82,11 @@ TEST(TableLayout, ComputeColumnWidths) {
       {"shrink", 0, true, 0, {}, {{40, 40, 10}}, {33, 33, 10}},
       {"shrink one wide", 0, true, 0, {}, {{70, 20, 5}}, {53, 18, 5}},
       {"fixed too wide resets to 3", 0, true, 0, {50, 50}, {{1, 1, 1}}, {3, 3, 3}},
+      // Leniently the fixed columns share what the open ones leave, in proportion.
+      {"fixed too wide share the line", 0, true, 0, {18, 62}, {{1, 1}}, {17, 60}, true},
+      {"fixed too wide leave the open", 0, true, 0, {50, 50}, {{1, 1, 5}}, {36, 35, 5}, true},
+      {"shares take at least 3", 0, true, 0, {2, 70, 70}, {{1, 1, 1}}, {3, 37, 36}, true},
+      {"open columns shrink to the threshold first", 0, true, 0, {75}, {{1, 40}}, {52, 25}, true},
       {"shrink in turns", 0, true, 0, {}, {{60, 50, 40}}, {34, 24, 18}},
       {"shrink down to the threshold", 0, true, 0, {}, {{150, 30, 20, 5}}, {42, 14, 14, 5}},
       {"shrink six wide columns",
@@ -254,6 +261,41 @@ TEST_F(TableDocumentTest, LenientSizesAndSpans) {
       html = (html.starts_with("<TR") ? "<TABLE>" : "<TABLE><TR>") + html;
     }
     EXPECT_EQ(FormatText("<HTML>" + html + "</TABLE></HTML>", true), c.expected);
+  }
+}
+
+// Layouts of real documents that the strict rules spoil, under both LENIENT_HTML settings;
+// with the widths of option XT.
+TEST_F(TableDocumentTest, RealWorldLayoutsUnderBothSettings) {
+  LoadTables("blocks.ini");
+  const struct {
+    const char* name;
+    const char* html;
+    const char* strict;
+    const char* lenient;
+  } cases[] = {
+      {"fixed widths wider than the line",
+       "<table><tr><td width=\"150\">Chapters<td width=\"500\">Set some thing</table>",
+       " Cha Set\n pte som\n rs  e\n     thi\n     ng\n\nTW:79 W1:3 W2:3 \n\n",
+       " Chapters          Set some thing\n\nTW:79 W1:17 W2:60 \n\n"},
+      {"a fixed column of the whole width beside open ones",
+       "<table><tr><td>Previous</td><td>Up</td><th width=\"100%\">Reference Manual</th></tr>"
+       "</table>",
+       " Pre Up  Ref\n vio     ere\n us      nce\n         Man\n         ual\n\n"
+       "TW:79 W1:3 W2:3 W3:3 \n\n",
+       " Previous Up Reference Manual\n\nTW:79 W1:8 W2:2 W3:66 \n\n"},
+      {"fixed columns leave no room for the next one",
+       "<table><tr><td width=600>a<td>Some text in here<td width=600>b</table>",
+       " a   So  b\n     me\n      t\n     ex\n     t\n     in\n      h\n     er\n     e\n\n"
+       "TW:79 W1:3 W2:3 W3:3 \n\n",
+       " a                              Some text in here b\n\nTW:79 W1:30 W2:17 W3:29 \n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.lenientHtml = false;
+    EXPECT_EQ(FormatText(std::string("<HTML>") + c.html + "</HTML>", true), c.strict);
+    settings.lenientHtml = true;
+    EXPECT_EQ(FormatText(std::string("<HTML>") + c.html + "</HTML>", true), c.lenient);
   }
 }
 
