@@ -676,6 +676,8 @@ void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
     } else if (c == kCarriageReturn) {
       if ((s.line.empty() && s.lastLineBlank) || s.topOfPage) continue;
       if (s.cellMode && CurrentTable(run) != nullptr) {
+        // Leniently the empty lines between paragraphs of a cell stay, as outside tables.
+        if (s.line.empty() && settings.lenientHtml) WantBlankCellLine(*s.tables.currentTable);
         while (!s.line.empty()) WrapLine(run);
       } else {
         FlushLine(run);

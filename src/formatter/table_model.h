@@ -171,6 +171,7 @@ struct TableCell {
   CellLines lines;
   std::uint8_t align = kAlignNone;
   bool joinNext = false;  ///< no column rule after this cell (inside a COLSPAN)
+  bool blankLineWanted = false;  ///< an empty line goes before the cell's next line
 };
 
 struct TableRow {
@@ -287,6 +288,7 @@ inline TableCell* NewCell(TableRow& row, int n, std::uint8_t align) {
   cell.lines.clear();
   cell.align = align;
   cell.joinNext = false;
+  cell.blankLineWanted = false;
   row.cells[n - 1] = &cell;
   return &cell;
 }
@@ -332,6 +334,10 @@ inline void StoreCellLine(TableRecord& table, TableCell& cell, std::string_view 
   }
   std::uint8_t align = cell.align;
   if (align == kAlignNone && column != nullptr) align = column->defaultAlign;
+  if (cell.blankLineWanted) {
+    cell.blankLineWanted = false;
+    cell.lines.emplace_back();
+  }
   cell.lines.emplace_back(text, static_cast<std::int16_t>(table.pendingInvisible + invisible),
                           static_cast<std::int16_t>(lead), static_cast<std::int16_t>(trail), align);
   table.pendingInvisible = 0;
@@ -349,6 +355,14 @@ inline void AddCellText(TableRecord& table, std::string_view text, std::int16_t 
     return;
   }
   StoreCellLine(table, *cell, text, invisible, lead, trail);
+}
+
+/// An empty line for the current cell. It is put in only before a next line of the cell, so
+/// that a cell neither starts nor ends with one and never has two in a row.
+inline void WantBlankCellLine(TableRecord& table) {
+  if (table.currentCell != nullptr && !table.currentCell->lines.empty()) {
+    table.currentCell->blankLineWanted = true;
+  }
 }
 
 /// A link or anchor line that arrives while lines go into a cell: true when the table keeps

@@ -3,20 +3,16 @@
 #include <algorithm>
 
 #include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "support/short_string.h"
 #include "support/text_utils.h"
+#include "viewer/screen_layout.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr int kMessageRow = 24;
-constexpr int kTextTop = 3;
-constexpr int kTextBottom = 23;
 constexpr int kClickHertz = 100;
 constexpr int kClickMilliseconds = 8;
-// A longer question would wrap, and so scroll the one-line window away.
-constexpr std::size_t kQuestionWidth = platform::kScreenColumns;
 
 char FirstUpper(std::string_view text) {
   return text.empty() ? '\0' : static_cast<char>(UpperKey(static_cast<std::uint8_t>(text[0])));
@@ -188,11 +184,11 @@ class LineEditor {
 }  // namespace
 
 void UseMessageLine(support::Console& console) {
-  console.SetWindow(1, kMessageRow, platform::kScreenColumns, kMessageRow);
+  console.SetWindow(1, MessageRow(console), console.Columns(), MessageRow(console));
 }
 
 void UseTextWindow(support::Console& console) {
-  console.SetWindow(1, kTextTop, platform::kScreenColumns, kTextBottom);
+  console.SetWindow(1, kTextTop, console.Columns(), TextBottom(console));
 }
 
 std::string EditLine(DialogContext& context, std::string_view initialText, std::size_t maxLength,
@@ -205,9 +201,14 @@ std::string Prompt(DialogContext& context, std::string_view id, std::string_view
   support::Console& console = context.console;
   UseMessageLine(console);
   console.GotoXY(1, 1);
-  console.Write(context.messages.GetMessage(id) + ": ");
+  // On a narrow screen label and field share the line, the field shorter but never gone; a
+  // wider one would wrap and scroll the one-line window away.
+  const std::size_t columns = static_cast<std::size_t>(console.Columns());
+  const std::size_t label = std::min(context.messages.GetMessage(id).size() + 2, columns / 2);
+  console.Write(support::Cut(context.messages.GetMessage(id) + ": ", label));
   console.ClearToEndOfLine();
-  std::string answer = EditLine(context, defaultAnswer, kPromptLength, false);
+  const std::size_t field = std::min(kPromptLength, columns - 1 - label);
+  std::string answer = EditLine(context, defaultAnswer, field, false);
   console.ClearWindow();
   UseTextWindow(console);
   return answer;
@@ -222,7 +223,8 @@ bool AskYesNo(DialogContext& context, std::string_view id, std::string_view para
   question += " (" + yesWord + "/" + noWord + ")? ";
   UseMessageLine(console);
   console.GotoXY(1, 1);
-  console.Write(question.substr(0, kQuestionWidth));
+  // A longer question would wrap, and so scroll the one-line window away.
+  console.Write(question.substr(0, static_cast<std::size_t>(console.Columns())));
   console.ClearToEndOfLine();
   const char yes = FirstUpper(yesWord);
   const char no = FirstUpper(noWord);

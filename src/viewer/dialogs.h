@@ -25,8 +25,8 @@ struct DialogContext {
 /// The answer field's length in Prompt.
 inline constexpr std::size_t kPromptLength = 40;
 
-/// Asks on line 24 with the message as label; the answer without trailing blanks. Leaves the
-/// text window at lines 3-23.
+/// Asks on the message line with the message as label; the answer without trailing blanks.
+/// The field is shorter where the line has less room. Leaves the text window set.
 std::string Prompt(DialogContext& context, std::string_view id, std::string_view defaultAnswer);
 
 /// Edits a field of maxLength (1 to 255) at the cursor. Esc gives initialText; the result has
@@ -35,10 +35,10 @@ std::string EditLine(DialogContext& context, std::string_view initialText, std::
                      bool autoExit);
 
 /// The message with the parameter, then " (X10/X11)? "; true for the first letter of X10.
-/// Reads the keyboard directly; Esc is no. Leaves the text window at lines 3-23.
+/// Reads the keyboard directly; Esc is no. Leaves the text window set.
 bool AskYesNo(DialogContext& context, std::string_view id, std::string_view parameter);
 
-/// Line 24 alone as the window, and back to the text window 3-23.
+/// The message line alone as the window, and back to the text window (screen_layout.h).
 void UseMessageLine(support::Console& console);
 void UseTextWindow(support::Console& console);
 

@@ -1,5 +1,8 @@
 #include "viewer/file_dialog.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/keyboard.h"
 #include "support/text_utils.h"
 #include "viewer/dialogs.h"
@@ -18,6 +21,8 @@ constexpr std::uint8_t kDirectoriesOnly = 16;
 constexpr std::uint8_t kDocumentSearch = 22;
 constexpr std::uint8_t kF5 = 0x3F;
 constexpr std::string_view kParent = "..";
+constexpr int kEntryMarkWidth = 3;
+constexpr int kEntryShortestName = 20;
 
 bool IsDirectory(const DirectoryEntry& entry) {
   return entry.entryKind == DirectoryEntryKind::Directory;
@@ -96,7 +101,8 @@ void ShowEntry(ViewerContext& context, const DirectoryEntry& entry) {
 void NewDirectory(ViewerContext& context, FileDialogState& state) {
   DialogContext dialogs = context.Dialogs();
   std::string answer = Prompt(dialogs, "S83", state.directory);
-  // The prompt hands the screen back to the text window; the dialog lives on line 24.
+  // The prompt hands the screen back to the text window; the dialog lives on the
+  // message line.
   UseMessageLine(context.console);
   if (answer.empty()) {
     Refuse(context);
@@ -210,12 +216,25 @@ std::string EntryLine(ViewerContext& context, const DirectoryEntry& entry) {
   auto number = [](std::int32_t value, int width, bool blanks) {
     return support::FormatNumber(value, width, blanks);
   };
-  return support::PadRight(label, kEntryLabelWidth) +
-         support::PadRight(entry.entryName, kEntryNameWidth) +
-         (entry.entryName.size() > kEntryLongName ? "..." : "   ") +
-         number(static_cast<std::int32_t>(entry.size), 10, true) + number(m.day, 5, true) + date +
-         number(m.month, 2, false) + date + number(m.year, 4, false) + number(m.hour, 3, true) +
-         time + number(m.minute, 2, false);
+  std::vector<std::string> details = {
+      number(static_cast<std::int32_t>(entry.size), 10, true),
+      number(m.day, 5, true) + date + number(m.month, 2, false) + date + number(m.year, 4, false),
+      number(m.hour, 3, true) + time + number(m.minute, 2, false)};
+  // The line keeps the screen's last column free. A wider screen gives the name the room; a
+  // narrower one drops the time, then the date, then the size, for a name of some width.
+  int nameWidth = context.console.Columns() - 1 - kEntryLabelWidth - kEntryMarkWidth;
+  for (const std::string& detail : details) nameWidth -= static_cast<int>(detail.size());
+  while (nameWidth < kEntryShortestName && !details.empty()) {
+    nameWidth += static_cast<int>(details.back().size());
+    details.pop_back();
+  }
+  const std::size_t longName = kEntryLongName + static_cast<std::size_t>(nameWidth) -
+                               static_cast<std::size_t>(kEntryNameWidth);
+  std::string line = support::PadRight(label, kEntryLabelWidth) +
+                     support::PadRight(entry.entryName, nameWidth) +
+                     (entry.entryName.size() > longName ? "..." : "   ");
+  for (const std::string& detail : details) line += detail;
+  return line;
 }
 
 std::string ParentOfDirectory(std::string_view directory) {

@@ -13,10 +13,10 @@
 
 namespace viewer {
 
-/// The label's and the name's columns on the message line.
+/// The label's and the name's columns on the message line of 80 columns.
 inline constexpr int kEntryLabelWidth = 7;
 inline constexpr int kEntryNameWidth = 40;
-/// Names longer than this are marked "..." after the cut name.
+/// Names longer than this (on 80 columns) are marked "..." after the cut name.
 inline constexpr std::size_t kEntryLongName = 50;
 /// The cursor's column while an entry is shown.
 inline constexpr int kEntryCursorColumn = 7;
@@ -54,7 +54,7 @@ void CollectEntries(ViewerContext& context, FileDialogState& state, DirectoryEnt
 /// The dialog on the current directory; a chosen document is shown in a nested level.
 void FileSelectionDialog(ViewerContext& context);
 
-/// The entry as the message line shows it (79 columns).
+/// The entry as the message line shows it: all but the screen's last column.
 std::string EntryLine(ViewerContext& context, const DirectoryEntry& entry);
 
 /// "C:\DOCS\SUB\" gives "C:\DOCS\"; a root stays as it is.

@@ -13,12 +13,9 @@ namespace viewer {
 
 namespace {
 
-constexpr int kColumns = platform::kScreenColumns;
 constexpr std::size_t kHeaderNameLimit = 40;
-constexpr std::size_t kHeaderNameWidth = 30;
 constexpr int kTitleWidth = 20;
-constexpr int kVersionWidth = 29;
-constexpr int kDocumentTitleWidth = 70;
+/// Left of the page figure, the title has the rest of the line but its last column.
 constexpr int kPageFigureWidth = 9;
 constexpr int kLargestCoordinate = std::numeric_limits<std::uint8_t>::max();
 
@@ -36,8 +33,10 @@ std::vector<TextSpan> LinkSpans(ViewerContext& context, const PageRecord& page, 
   const LinkTable& links = context.globals.links;
   const LinkRecord& record = links.At(link);
   std::vector<TextSpan> spans;
-  if (record.linkKind != LinkKind::Link || record.textColumn == 0 || record.textColumn > kColumns ||
-      record.markerLine < 1 || record.markerLine > kPageLines) {
+  const int columns = context.console.Columns();
+  const int textRows = TextRows(context.console);
+  if (record.linkKind != LinkKind::Link || record.textColumn == 0 || record.textColumn > columns ||
+      record.markerLine < 1 || record.markerLine > textRows) {
     return spans;
   }
   // The first character of another link ends this one, even in the same colours.
@@ -62,18 +61,18 @@ std::vector<TextSpan> LinkSpans(ViewerContext& context, const PageRecord& page, 
       return coloured ? ColoursAt(screen, c, row) == colours : !BlankAt(screen, c, row);
     };
     int last = column;
-    while (last < kColumns && inLink(last + 1) && !startsOtherLink(line, last + 1)) ++last;
+    while (last < columns && inLink(last + 1) && !startsOtherLink(line, last + 1)) ++last;
     spans.push_back({static_cast<std::uint8_t>(line), static_cast<std::uint8_t>(column),
                      static_cast<std::uint8_t>(last)});
-    if (!coloured || line >= kPageLines) break;
+    if (!coloured || line >= textRows) break;
     // A link that ends its row's text goes on where the next row's text begins, if that
     // stands in the link's colours: the line was wrapped inside the link.
     int after = last + 1;
-    while (after <= kColumns && BlankAt(screen, after, row)) ++after;
-    if (after <= kColumns) break;
+    while (after <= columns && BlankAt(screen, after, row)) ++after;
+    if (after <= columns) break;
     int start = 1;
-    while (start <= kColumns && BlankAt(screen, start, row + 1)) ++start;
-    if (start > kColumns || ColoursAt(screen, start, row + 1) != colours ||
+    while (start <= columns && BlankAt(screen, start, row + 1)) ++start;
+    if (start > columns || ColoursAt(screen, start, row + 1) != colours ||
         startsOtherLink(line + 1, start)) {
       break;
     }
@@ -96,7 +95,7 @@ LinkIndex LinkAt(ViewerContext& context, const PageRecord& page, int column, int
 void ShowReversed(support::Console& console, const TextSpan& span) {
   platform::ScreenModel& screen = console.Screen();
   const int row = kTextTop + span.line - 1;
-  for (int column = span.first; column <= span.last && column <= kColumns; ++column) {
+  for (int column = span.first; column <= span.last && column <= screen.Columns(); ++column) {
     screen.SetAttributeAt(column, row, screen.Attribute(column, row) | platform::kReverseVideo);
   }
 }
@@ -128,32 +127,39 @@ bool IsIndexPage(std::string_view fileName) {
   return support::WildcardMatch(collections::kIndexPageNames, fileName);
 }
 
-std::string HeaderName(std::string_view fileName) {
+std::string HeaderName(std::string_view fileName, std::size_t width) {
   if (IsIndexPage(fileName)) return {};
   std::string name = support::Cut(fileName, kHeaderNameLimit);
-  if (name.size() <= kHeaderNameWidth) return name;
-  const std::size_t slash = name.find('\\', name.size() - kHeaderNameWidth);
+  if (name.size() <= width) return name;
+  const std::size_t slash = name.find('\\', name.size() - width);
   if (slash != std::string::npos) return ".." + name.substr(slash);
-  // Without a backslash in the last 30 the end is kept, so the figure is still 30 wide.
-  return ".." + name.substr(name.size() - (kHeaderNameWidth - 2));
+  // Without a backslash in the last columns the end is kept, so the figure is still as wide.
+  return ".." + name.substr(name.size() - (std::max<std::size_t>(width, 2) - 2));
 }
 
 void ShowHeader(ViewerContext& context, const ViewerState& state) {
   support::Console& console = context.console;
   const collections::DocumentRecord& document = *state.viewedDocument;
-  console.SetWindow(1, kHeaderTop, kColumns, kHeaderTop + 1);
+  const int columns = console.Columns();
+  console.SetWindow(1, kHeaderTop, columns, kHeaderTop + 1);
   console.NormalAttribute();
   console.ClearWindow();
-  const std::string name = HeaderName(context.store.FetchString(document.fileName));
-  console.WriteLine(support::PadRight(name, kHeaderNameWidth) +
-                    support::CentreText(kViewerTitle, kTitleWidth) +
-                    support::RightAlign(context.version, kVersionWidth));
+  // 30, 20 and 29 columns on 80; the title stays in the middle of any width, on a narrow
+  // screen in no more room than its text.
+  const int titleWidth =
+      std::clamp(columns - 60, static_cast<int>(kViewerTitle.size()), kTitleWidth);
+  const int nameWidth = (columns - titleWidth) / 2;
+  const std::string name = HeaderName(context.store.FetchString(document.fileName),
+                                      static_cast<std::size_t>(std::min(nameWidth, 30)));
+  console.WriteLine(support::PadRight(name, nameWidth) +
+                    support::CentreText(kViewerTitle, titleWidth) +
+                    support::RightAlign(context.version, columns - 1 - nameWidth - titleWidth));
   const std::string pages = std::to_string(state.pageNo) + "/" + std::to_string(document.pageCount);
   // A figure wider than its field (past 9,999 pages) takes the room it needs from the title
   // rather than lose its first digits.
   const int figureWidth = std::max(kPageFigureWidth, static_cast<int>(pages.size()));
-  const int titleWidth = kDocumentTitleWidth + kPageFigureWidth - figureWidth;
-  console.Write(support::PadRight(context.store.FetchString(document.title), titleWidth) +
+  const int documentTitleWidth = columns - 1 - figureWidth;
+  console.Write(support::PadRight(context.store.FetchString(document.title), documentTitleWidth) +
                 support::RightAlign(pages, figureWidth));
   if (context.globals.cursorRoaming) {
     ShowKeyHelp(context, "P03");
@@ -169,7 +175,7 @@ void ShowMessage(ViewerContext& context, std::string_view id, std::string_view p
                  std::string_view p2, std::string_view p3) {
   support::Console& console = context.console;
   ViewerGlobals& globals = context.globals;
-  // The key is waited for before line 24 is taken, so the cursor stays where it was put.
+  // The key is waited for before the message line is taken, so the cursor stays where it was.
   if (!id.empty() && globals.messagePending) ReadKey(globals.keys, console, context.files);
   UseMessageLine(console);
   if (id.empty()) {
@@ -183,7 +189,7 @@ void ShowMessage(ViewerContext& context, std::string_view id, std::string_view p
       text = context.messages.GetMessage(id, p1, p2, p3);
     }
     console.GotoXY(1, 1);
-    console.Write(support::PadRight(text, kMessageWidth));
+    console.Write(support::PadRight(text, MessageWidth(console)));
     globals.messagePending = true;
   }
   UseTextWindow(console);
@@ -191,17 +197,24 @@ void ShowMessage(ViewerContext& context, std::string_view id, std::string_view p
 
 void ShowKeyHelp(ViewerContext& context, std::string_view id) {
   support::Console& console = context.console;
-  console.SetWindow(1, kKeyHelpRow, kColumns, kKeyHelpRow);
+  const int row = KeyHelpRow(console);
+  console.SetWindow(1, row, console.Columns(), row);
   console.ClearWindow();
-  console.Write(support::Cut(context.messages.GetMessage(id), kColumns));
+  console.Write(support::Cut(context.messages.GetMessage(id), console.Columns()));
   UseTextWindow(console);
 }
 
-void WriteColouredLine(support::Console& console, std::string_view line) {
+void WriteColouredLine(support::Console& console, std::string_view line, int room) {
   std::size_t from = 0;
+  // Text past the room would wrap into the row below, or at the window's last row scroll it.
+  auto write = [&console, &room](std::string_view text) {
+    const std::size_t shown = std::min(text.size(), static_cast<std::size_t>(std::max(room, 0)));
+    console.Write(text.substr(0, shown));
+    room -= static_cast<int>(shown);
+  };
   for (;;) {
     const std::size_t marker = line.find(config::kColourMarker, from);
-    console.Write(line.substr(from, marker - from));
+    write(line.substr(from, marker - from));
     if (marker == std::string_view::npos) return;
     const char foreground = marker + 1 < line.size() ? line[marker + 1] : config::kResetLetter;
     const char background = marker + 2 < line.size() ? line[marker + 2] : config::kResetLetter;
@@ -222,10 +235,12 @@ void WriteColouredLine(support::Console& console, std::string_view line) {
 void ShowPage(ViewerContext& context, const ViewerState& state) {
   support::Console& console = context.console;
   const PageRecord page = CurrentPage(*state.viewedDocument);
-  for (int slot = 1; slot <= kLineSlots; ++slot) {
+  // A page of a larger window, drawn before it is laid out again, shows what fits.
+  const int slots = std::min(kLineSlots, TextRows(console));
+  for (int slot = 1; slot <= slots; ++slot) {
     if (IsEmpty(page.lines[slot])) continue;
     console.GotoXY(1, slot);
-    WriteColouredLine(console, context.store.FetchString(page.lines[slot]));
+    WriteColouredLine(console, context.store.FetchString(page.lines[slot]), console.Columns());
   }
   console.NormalAttribute();
 }

@@ -82,7 +82,7 @@ bool ReportHits(ViewerContext& context, ViewerState& state) {
     const std::string shown = support::TrimLeft(support::TrimRight(WithoutColours(line)));
     ShowMessage(context, "S86", std::to_string(slot + 2), support::Cut(shown, kHitTextLength));
     // While the next hit's message waits for its key, the cursor stays on the first hit.
-    context.console.GotoXY(std::min<int>(state.cursorX, platform::kScreenColumns), state.cursorY);
+    context.console.GotoXY(std::min<int>(state.cursorX, context.console.Columns()), state.cursorY);
   }
   return hit;
 }

@@ -47,6 +47,17 @@ constexpr std::array<KeypadKey, 9> kKeypad = {{
     {scan::kCtrlHome, '5'},
 }};
 
+/// Help lines the text window has room for with the two lines after them: SCREEN_LINES - 1
+/// on 80 x 25, fewer on a smaller screen.
+int HelpLetters(ViewerContext& context) {
+  return std::min(context.settings.screenLines - 1, TextRows(context.console) - 2);
+}
+
+/// A help line cut to the screen's width, so that it never wraps into the line after it.
+void WriteHelpLine(support::Console& console, std::string_view text) {
+  console.WriteLine(support::Cut(text, static_cast<std::size_t>(console.Columns())));
+}
+
 void SaveBookmark(ViewerContext& context, ViewerState& state, bool final) {
   // The page on screen: after a failed load pageNo names a page that does not exist.
   collections::DocumentRecord& document = *state.viewedDocument;
@@ -124,7 +135,7 @@ class Level {
         if (!id.empty()) ShowMessage(context_, id);
       }
     }
-    console.GotoXY(std::min<int>(state_.cursorX, platform::kScreenColumns), state_.cursorY);
+    console.GotoXY(std::min<int>(state_.cursorX, console.Columns()), state_.cursorY);
   }
 
   // Tab, Shift-Tab, "<" and ">" go on by themselves from a page with nothing to select.
@@ -545,14 +556,14 @@ void ShowHelpPage(ViewerContext& context, std::string_view prefix) {
   support::Console& console = context.console;
   ShowMessage(context, "");
   console.ClearWindow();
-  const int letters = context.settings.screenLines - 1;
-  for (int i = 0; i < letters; ++i) {
+  for (int i = 0; i < HelpLetters(context); ++i) {
     const std::string id = std::string(prefix) + static_cast<char>('A' + i);
     const std::string text = context.messages.MessageText(id);
-    if (!text.empty()) console.WriteLine("  " + text);
+    if (!text.empty()) WriteHelpLine(console, "  " + text);
   }
-  console.WriteLine("  " + context.messages.GetMessage(std::string(prefix) + "T"));
-  console.Write(context.messages.GetMessage("H99"));
+  WriteHelpLine(console, "  " + context.messages.GetMessage(std::string(prefix) + "T"));
+  console.Write(support::Cut(context.messages.GetMessage("H99"),
+                             static_cast<std::size_t>(console.Columns())));
   console.Show();
   ReadKey(context.globals.keys, console, context.files);
 }
@@ -573,12 +584,17 @@ void ShowInformation(ViewerContext& context, const ViewerState& state) {
   ViewerGlobals& globals = context.globals;
   ShowMessage(context, "");
   console.ClearWindow();
-  for (int i = 0; i < context.settings.screenLines - 1; ++i) {
+  for (int i = 0; i < HelpLetters(context); ++i) {
     const std::string text = messages.MessageText(std::string("HS") + static_cast<char>('A' + i));
-    if (!text.empty()) console.WriteLine("  " + text);
+    if (!text.empty()) WriteHelpLine(console, "  " + text);
   }
   const int footerRow = console.WhereY();
-  auto put = [&console](int column, int row, std::string_view text) {
+  // A figure goes beside its line; where the screen has no room for it, it is left out.
+  const int figureRows = HelpLetters(context);
+  auto put = [&console, figureRows](int column, int row, std::string_view text) {
+    if (row > figureRows || column + static_cast<int>(text.size()) - 1 > console.Columns()) {
+      return;
+    }
     console.GotoXY(column, row);
     console.Write(text);
   };
@@ -610,12 +626,13 @@ void ShowInformation(ViewerContext& context, const ViewerState& state) {
   // The configuration files read, as far as the rows of the help text allow.
   if (!messages.MessageText("IC1").empty()) {
     for (const std::string& file : context.configurationFiles) {
-      if (console.WhereY() >= context.settings.screenLines) break;
-      console.WriteLine("  " + messages.GetMessage("IC1", file));
+      if (console.WhereY() > HelpLetters(context)) break;
+      WriteHelpLine(console, "  " + messages.GetMessage("IC1", file));
     }
   }
-  console.WriteLine("  " + messages.GetMessage("HST"));
-  console.Write(messages.GetMessage("H99"));
+  WriteHelpLine(console, "  " + messages.GetMessage("HST"));
+  console.Write(
+      support::Cut(messages.GetMessage("H99"), static_cast<std::size_t>(console.Columns())));
   console.Show();
   ReadKey(globals.keys, console, context.files);
 }

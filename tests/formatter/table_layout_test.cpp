@@ -289,6 +289,14 @@ TEST_F(TableDocumentTest, RealWorldLayoutsUnderBothSettings) {
        " a   So  b\n     me\n      t\n     ex\n     t\n     in\n      h\n     er\n     e\n\n"
        "TW:79 W1:3 W2:3 W3:3 \n\n",
        " a                              Some text in here b\n\nTW:79 W1:30 W2:17 W3:29 \n\n"},
+      {"empty lines between paragraphs of a cell",
+       "<table><tr><td><h2>Title</h2><p>First.</p><p>Second.</p></td></tr></table>",
+       " Title\n First.\n Second.\n\nTW:79 W1:78 \n\n",
+       " Title\n\n First.\n\n Second.\n\nTW:79 W1:78 \n\n"},
+      {"a cell neither starts nor ends with an empty line, nor has two",
+       "<table><tr><td><p><br><p>one<br><br><p>two</p><p></td><td>x</table>",
+       " one                                      x\n two\n\nTW:79 W1:40 W2:37 \n\n",
+       " one                                      x\n\n two\n\nTW:79 W1:40 W2:37 \n\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -248,5 +248,35 @@ TEST_F(FileDialogTest, EntryLineColumns) {
   }
 }
 
+TEST_F(FileDialogTest, EntryLineTakesTheScreensWidthLessItsLastColumn) {
+  viewer::DirectoryEntry entry;
+  entry.size = 1234;
+  entry.modified = {1999, 3, 7, 9, 7, 0};
+  utilities.dateSeparator = '.';
+  utilities.timeSeparator = ':';
+  entry.entryKind = viewer::DirectoryEntryKind::Loaded;
+  struct Case {
+    platform::ScreenSize size;
+    std::size_t nameLength;
+    std::string line;
+  };
+  const Case cases[] = {
+      // Wider: the name has the room, and is marked only past its own longer limit.
+      {{132, 43}, 100, "loaded " + std::string(92, 'n') + "   " + "      1234    7.03.1999  9:07"},
+      {{132, 43}, 103, "loaded " + std::string(92, 'n') + "..." + "      1234    7.03.1999  9:07"},
+      // Narrower: time and date go before the name is squeezed, then the size.
+      {{50, 25}, 39, "loaded " + std::string(29, 'n') + "   " + "      1234"},
+      {{40, 10}, 40, "loaded " + std::string(29, 'n') + "..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size.width) + " " + std::to_string(c.nameLength));
+    screen.terminalSize = c.size;
+    console.FitToTerminal();
+    entry.entryName = std::string(c.nameLength, 'n');
+    EXPECT_EQ(viewer::EntryLine(context, entry), c.line);
+    EXPECT_EQ(viewer::EntryLine(context, entry).size(), static_cast<std::size_t>(c.size.width - 1));
+  }
+}
+
 }  // namespace
 }  // namespace viewer_test

@@ -536,6 +536,9 @@ TEST(ViewerHeader, NameIsShortenedToThirtyColumns) {
     SCOPED_TRACE(c.fileName);
     EXPECT_EQ(viewer::HeaderName(c.fileName), c.shown);
   }
+  // The name field of a narrow screen.
+  EXPECT_EQ(viewer::HeaderName("C:\\DOCS\\SUB\\PAGE.HTM", 12), "..\\PAGE.HTM");
+  EXPECT_EQ(viewer::HeaderName("C:\\DOCS\\LONGNAME.HTM", 12), "..NGNAME.HTM");
 }
 
 TEST_F(ViewTest, MessageShownWhileAnotherIsPendingWaitsForAKey) {
