@@ -245,6 +245,19 @@ std::size_t LenientReference(FormatterRun& run, std::string_view bytes) {
   return 0;
 }
 
+constexpr std::array<char, 64> kHardBlanks = [] {
+  std::array<char, 64> blanks{};
+  blanks.fill(kHardBlank);
+  return blanks;
+}();
+
+// The blanks at the front of bytes (at least one), as many as kHardBlanks holds.
+std::size_t HardBlankRun(std::string_view bytes) {
+  std::size_t n = 1;
+  while (n < bytes.size() && n < kHardBlanks.size() && bytes[n] == ' ') ++n;
+  return n;
+}
+
 // The row for other characters of a state that skips them, for all the bytes up to the next
 // stop at once (at least the byte at the front).
 std::size_t SkipRun(std::string_view bytes, const std::array<bool, 256>& stops) {
@@ -305,7 +318,11 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
         AppendText(run, s.preformatted ? std::string_view(&kTab, 1) : " ", AppendMode::Plain);
       } else if (c == ' ') {
         if (s.preformatted) {
-          AppendText(run, std::string_view(&kHardBlank, 1), AppendMode::Plain);
+          // Every blank a hard blank, a run of them at once (the padding after a short last
+          // block is one); a marker takes only the first.
+          const std::size_t n = s.markerNext ? 1 : HardBlankRun(bytes);
+          AppendText(run, std::string_view(kHardBlanks.data(), n), AppendMode::Plain);
+          return n;
         } else {
           Emit(run, " ");
         }

@@ -24,14 +24,14 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// File times come from a clock that may lag a tick, and times in whole seconds may be kept to
-// 2 s (FAT): a directory whose times lie this far before a listing cannot change again
-// without new ones.
-constexpr std::int64_t kFineSettleNanoseconds = 100'000'000;
+// Times in whole seconds may be kept to 2 s (FAT): a directory whose times lie this far before
+// a listing cannot change again without new ones.
 constexpr std::int64_t kCoarseSettleNanoseconds = 3'000'000'000;
 // Where a file system keeps no directory times, a listing is stale at most this long.
 constexpr std::int64_t kListingMaxAgeNanoseconds = 1'000'000'000;
-constexpr std::size_t kMaxListings = 4;
+constexpr std::size_t kMaxListings = 8;
+// The longest 8.3 form: eight, the point and three.
+constexpr std::size_t kShortNameLimit = 12;
 
 std::int64_t Nanoseconds(const struct timespec& time) {
   return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
@@ -339,15 +339,26 @@ std::string LinuxHostFiles::Resolve(std::string_view dosPath, bool shortNames) c
           path = exact;
           continue;
         }
-        // Only the names are compared: an entry is looked at (as List would) once it matches.
         // An all-lower-case spelling wins, as Unix names are mostly written (index.html over
-        // Index.html), then the first in byte order, so only the matches need sorting.
+        // Index.html): there is one such spelling, so it is tried without reading the
+        // directory, which may be large (/tmp).
+        std::string lower(component);
+        std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
+        if (lower != component && Listed(path, lower)) {
+          exists = true;
+          parts.push_back(lower);
+          path = Join(path, lower);
+          continue;
+        }
+        // Else the first in byte order. Only the names are compared: an entry is looked at
+        // (as List would) once it matches, so only the matches need sorting.
         std::vector<std::string> matches;
         std::vector<std::string> shortMatches;
+        const bool shortForm = shortNames && dosComponent.size() <= kShortNameLimit;
         ForEachName(path, [&](std::string_view name) {
           if (SameIgnoringCase(name, component)) {
             matches.emplace_back(name);
-          } else if (shortNames && SameIgnoringCase(ShortNameOf(name), dosComponent)) {
+          } else if (shortForm && SameIgnoringCase(ShortNameOf(name), dosComponent)) {
             shortMatches.emplace_back(name);
           }
         });
@@ -427,11 +438,14 @@ void LinuxHostFiles::ForEachName(const std::string& hostDirectory,
   }
   // A change after the listing gives the directory new times only if its present ones lie
   // well before it.
+  // Finer times are stamped from the system's coarse clock (or a finer one, never behind it):
+  // a change after this moment gets a later time than one stamped before the clock's present
+  // tick, however busy the directory (/tmp) is.
   const bool wholeSeconds = info.st_mtim.tv_nsec == 0 && info.st_ctim.tv_nsec == 0;
-  const std::int64_t settle = settleOverride_ >= 0 ? settleOverride_
-                              : wholeSeconds       ? kCoarseSettleNanoseconds
-                                                   : kFineSettleNanoseconds;
-  const std::int64_t settledBefore = ClockNanoseconds(CLOCK_REALTIME) - settle;
+  const std::int64_t settledBefore =
+      settleOverride_ >= 0 ? ClockNanoseconds(CLOCK_REALTIME) - settleOverride_
+      : wholeSeconds       ? ClockNanoseconds(CLOCK_REALTIME) - kCoarseSettleNanoseconds
+                           : ClockNanoseconds(CLOCK_REALTIME_COARSE);
   const bool keep = known && Nanoseconds(info.st_mtim) < settledBefore &&
                     Nanoseconds(info.st_ctim) < settledBefore;
   DIR* directory = ::opendir(hostDirectory.c_str());
@@ -453,6 +467,21 @@ void LinuxHostFiles::ForEachName(const std::string& hostDirectory,
   listing.listedAt = now;
   if (listings_.size() == kMaxListings) listings_.erase(listings_.begin());
   listings_.push_back(std::move(listing));
+}
+
+void LinuxHostFiles::ForgetListingsBeside(const std::string& hostPath) const {
+  const std::size_t slash = hostPath.find_last_of('/');
+  struct stat info {};
+  // A link may take the change elsewhere, and a path not in the tidy form that listings
+  // are kept under may name any directory.
+  if (slash == std::string::npos || hostPath.find("//") != std::string::npos ||
+      hostPath.find("/./") != std::string::npos || hostPath.find("/../") != std::string::npos ||
+      (::lstat(hostPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode))) {
+    ForgetListings();
+    return;
+  }
+  const std::string parent = slash == 0 ? "/" : hostPath.substr(0, slash);
+  std::erase_if(listings_, [&](const Listing& listing) { return listing.directory == parent; });
 }
 
 bool LinuxHostFiles::ListedInfo(const std::string& hostPath, struct stat& info) const {
@@ -499,7 +528,7 @@ bool LinuxHostFiles::MakeDirectories(const std::string& hostDirectory) const {
 }
 
 bool LinuxHostFiles::Remove(const std::string& hostPath) const {
-  ForgetListings();
+  ForgetListingsBeside(hostPath);
   struct stat info {};
   if (::lstat(hostPath.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
   return ::unlink(hostPath.c_str()) == 0;
@@ -572,7 +601,7 @@ int LinuxHostFiles::OpenForWriting(const std::string& hostPath, int flags,
 std::unique_ptr<OutputFile> LinuxHostFiles::OpenWrite(const std::string& hostPath, bool append,
                                                       int* error, bool followAnyLink) const {
   if (!PrepareDirectoryOf(hostPath, error)) return nullptr;
-  ForgetListings();
+  ForgetListingsBeside(hostPath);
   // Truncated at once: a run cut short (a kill, a power loss) leaves its own text alone, never
   // its text followed by an older run's.
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
@@ -587,7 +616,7 @@ std::unique_ptr<OutputFile> LinuxHostFiles::OpenWrite(const std::string& hostPat
 std::unique_ptr<OutputFile> LinuxHostFiles::CreateNew(const std::string& hostPath,
                                                       int* error) const {
   if (!PrepareDirectoryOf(hostPath, error)) return nullptr;
-  ForgetListings();
+  ForgetListingsBeside(hostPath);
   const int fd =
       ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
@@ -618,7 +647,7 @@ std::unique_ptr<OutputFile> LinuxHostFiles::CreateBeside(const std::string& host
                                                          int* error) const {
   // The process id keeps two runs apart, the counter two writers of one run; O_EXCL makes a
   // leftover of a crashed run a name to skip, not a file to share.
-  ForgetListings();
+  ForgetListingsBeside(hostPath);
   if (!PrepareDirectoryOf(hostPath, error)) return nullptr;
   struct stat target {};
   const bool hasTarget = ::stat(hostPath.c_str(), &target) == 0;
@@ -641,7 +670,8 @@ std::unique_ptr<OutputFile> LinuxHostFiles::CreateBeside(const std::string& host
 }
 
 bool LinuxHostFiles::Rename(const std::string& from, const std::string& to) const {
-  ForgetListings();
+  ForgetListingsBeside(from);
+  ForgetListingsBeside(to);
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 

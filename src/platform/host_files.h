@@ -205,6 +205,9 @@ class LinuxHostFiles : public HostFiles {
                    const std::function<void(std::string_view)>& visit) const;
   /// Every change this run makes drops the listings, whatever the file times say.
   void ForgetListings() const { listings_.clear(); }
+  /// The same for the directory that holds hostPath alone, where that is all a change of it
+  /// can touch.
+  void ForgetListingsBeside(const std::string& hostPath) const;
   /// Whether List shows the entry; info is its stat then.
   bool ListedInfo(const std::string& hostPath, struct ::stat& info) const;
   bool Listed(const std::string& hostDirectory, const std::string& name) const;

@@ -107,6 +107,9 @@ TEST(HostFiles, ListsInByteOrderWithKindsAndHidesTheProgram) {
   EXPECT_EQ(fake.files.OpenRead(fake.Root() + "/hxv"), nullptr);
   EXPECT_EQ(fake.files.Resolve("HXV"), fake.Root() + "/HXV");  // no case variant reaches it
   EXPECT_TRUE(fake.files.Stat(fake.Root() + "/b.htm").has_value());
+  // The hidden all-lower-case spelling gives way to the next match.
+  fake.WriteFile("Hxv", "other");
+  EXPECT_EQ(fake.files.Resolve("HXV"), fake.Root() + "/Hxv");
 }
 
 TEST(HostFiles, OpensReadsWritesAndReportsErrorNumbers) {
