@@ -181,6 +181,16 @@ void StartWith(support::ShortString<N>& text, char c) {
 
 bool IsSeparator(char c) { return c == kLineFeed || c == ' ' || c == '/'; }
 
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// With LENIENT_HTML a "<" that opens nothing is text: the state goes back to Text, which
+// takes the byte in front.
+std::size_t LessIsText(FormatterRun& run, std::string_view written) {
+  run.state.scan.scanState = ScanState::Text;
+  TextCharacters(run, written);
+  return 0;
+}
+
 // The stop table of a state: the bytes that have a row of their own there. The bytes before
 // the next stop all take the state's row for other characters, so a state takes them as one
 // run. A carriage return stops every run: the scanner drops it before any row.
@@ -191,6 +201,7 @@ constexpr std::array<bool, 256> StopsAt(std::string_view stops) {
   return table;
 }
 constexpr std::array<bool, 256> kNameStops = StopsAt("\n /<>");
+constexpr std::array<bool, 256> kLenientValueStops = StopsAt("\n >");
 constexpr std::array<bool, 256> kAttributeStops = StopsAt("\n /<>=");
 constexpr std::array<bool, 256> kDoubleQuoteStops = StopsAt("\"\n");
 constexpr std::array<bool, 256> kSingleQuoteStops = StopsAt("'\n");
@@ -351,7 +362,20 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
       break;
 
     case ScanState::AfterLess:
-      if (c == ' ') {
+      if (run.context.settings.lenientHtml) {
+        if (IsLetter(c)) {
+          StartWith(s.scan.elementName, c);
+          s.scan.scanState = ScanState::ElementName;
+        } else if (c == '/') {
+          s.scan.scanState = ScanState::EndTagSlash;
+        } else if (c == '!') {
+          s.scan.scanState = ScanState::AfterBang;
+        } else if (c == '?') {
+          s.scan.scanState = ScanState::ProcessingInstruction;
+        } else {
+          return LessIsText(run, "<");
+        }
+      } else if (c == ' ') {
       } else if (c == '!') {
         s.scan.scanState = ScanState::AfterBang;
       } else if (c == '?') {
@@ -362,6 +386,13 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
         StartWith(s.scan.elementName, c);
         s.scan.scanState = ScanState::ElementName;
       }
+      break;
+
+    case ScanState::EndTagSlash:
+      if (!IsLetter(c)) return LessIsText(run, "</");
+      StartWith(s.scan.elementName, '/');
+      s.scan.elementName.push_back(c);
+      s.scan.scanState = ScanState::ElementName;
       break;
 
     case ScanState::ElementName:
@@ -418,15 +449,17 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
       }
       break;
 
-    case ScanState::BeforeValue:
-      if (IsSeparator(c)) {
+    case ScanState::BeforeValue: {
+      // With LENIENT_HTML a "/" or "<" here begins an unquoted value.
+      const bool lenient = run.context.settings.lenientHtml;
+      if (IsSeparator(c) && !(lenient && c == '/')) {
       } else if (c == kDoubleQuote) {
         StartWith(s.scan.attributeValue, c);
         s.scan.scanState = ScanState::DoubleQuotedValue;
       } else if (c == kSingleQuote) {
         StartWith(s.scan.attributeValue, c);
         s.scan.scanState = ScanState::SingleQuotedValue;
-      } else if (c == '>' || c == '<') {
+      } else if (c == '>' || (c == '<' && !lenient)) {
         MatchAttribute(run);
         EndTagAt(run, c);
       } else {
@@ -434,6 +467,7 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
         s.scan.scanState = ScanState::UnquotedValue;
       }
       break;
+    }
 
     case ScanState::DoubleQuotedValue:
     case ScanState::SingleQuotedValue: {
@@ -452,35 +486,49 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
       break;
     }
 
-    case ScanState::UnquotedValue:
-      if (const std::size_t n = RunLength(bytes, kNameStops);
+    case ScanState::UnquotedValue: {
+      // With LENIENT_HTML the value ends at a blank or ">" only, and is cut at its limit.
+      const bool lenient = run.context.settings.lenientHtml;
+      if (const std::size_t n = RunLength(bytes, lenient ? kLenientValueStops : kNameStops);
           n > 0 && s.scan.attributeValue.size() + n <= kUnquotedValueLimit + 1) {
         s.scan.attributeValue.append(bytes.substr(0, n));
         return n;
       }
-      if (IsSeparator(c)) {
+      if (c == kLineFeed || c == ' ' || (c == '/' && !lenient)) {
         ApplyAttributeValue(run);
         s.scan.scanState = ScanState::AttributeName;
-      } else if (c == '>' || c == '<') {
+      } else if (c == '>' || (c == '<' && !lenient)) {
         ApplyAttributeValue(run);
         EndTagAt(run, c);
-      } else {
-        if (s.scan.attributeValue.size() > kUnquotedValueLimit) {
-          if (run.context.settings.lenientHtml) break;  // cut at the limit
-          ValueTooLong(run, "H23");
-        }
+      } else if (s.scan.attributeValue.size() <= kUnquotedValueLimit) {
         s.scan.attributeValue.push_back(c);
+      } else if (!lenient) {
+        ValueTooLong(run, "H23");
       }
       break;
+    }
 
     case ScanState::AfterBang:
       if (c == '[') {
         s.scan.scanState = ScanState::MarkedSectionKeyword;
+      } else if (c == '-' && run.context.settings.lenientHtml) {
+        s.scan.scanState = ScanState::BangDash;
       } else {
         StartWith(s.scan.elementName, c);
         s.scan.scanState = ScanState::DeclarationKeyword;
       }
       break;
+
+    case ScanState::BangDash:
+      // "<!--" opens a comment that ends at the first "-->", or at "<!-->" and "<!--->"
+      // already; the comment states from "--" in the text take it to that end.
+      if (c == '-') {
+        s.scan.scanState = ScanState::CommentClose;
+        break;
+      }
+      StartWith(s.scan.elementName, '-');
+      s.scan.scanState = ScanState::DeclarationKeyword;
+      return 0;  // the byte after "<!-" is the keyword's
 
     case ScanState::DeclarationKeyword:
       if (const std::size_t n = RunLength(bytes, kKeywordStops); n > 0) {

@@ -356,5 +356,55 @@ TEST_F(RealWorldMarkup, Ampersands) {
   });
 }
 
+TEST_F(RealWorldMarkup, CommentsAndDeclarations) {
+  Check({
+      {"comment holding markup", "<p>before</p><!-- <b>draft</b> not for readers --><p>after</p>",
+       "before\n\ndraft not for readers -->\n\nafter\n\n", "before\n\nafter\n\n"},
+      {"comment holding > and --", "a<!-- x > y -- z -->b", "a y -- z -->b\n", "ab\n"},
+      {"comments closed at once", "a<!---->b<!-->c<!--->d", "abcd\n", "abcd\n"},
+      {"dashes before the end", "a<!-- x --->b", "ab\n", "ab\n"},
+      {"comment not closed", "a<!-- open > b", "a b\n", "a\n"},
+      {"declaration beginning with one dash", "a<!-x>b", "ab\n", "ab\n"},
+      // "<!" at the end of the first block, "--" at the start of the next.
+      {"comment across two blocks", Padded("a", 4082, "<!-- x > y -->b"), "a y -->b\n", "a b\n"},
+      {"doctype", "<!DOCTYPE html>a", "a\n", "a\n"},
+      {"CDATA", "a<![CDATA[ <b> ]]>b", "ab\n", "ab\n"},
+      {"processing instruction", "a<?php echo 1 ?>b", "ab\n", "ab\n"},
+      {"entity declaration", "<!ENTITY me \"Joe\">&ME;", "Joe\n", "Joe\n"},
+  });
+}
+
+TEST_F(RealWorldMarkup, LessThanSigns) {
+  std::string paragraphs;
+  std::string lenientParagraphs = "x <- 5\n\n";
+  for (int i = 1; i <= 50; ++i) {
+    paragraphs += "<p>p" + std::to_string(i) + "</p>";
+    lenientParagraphs += "p" + std::to_string(i) + "\n\n";
+  }
+  Check({
+      {"comparison in running text", "if a < b and b > c then", "if a c then\n",
+       "if a < b and b > c then\n"},
+      {"comparison in preformatted text", "<pre>while (i < n && j > 0)</pre>", "while (i  0)\n\n",
+       "while (i < n && j > 0)\n\n"},
+      {"arrow before the rest of the document", "<p>x <- 5</p>" + paragraphs, "x\n",
+       lenientParagraphs.c_str()},
+      {"less-than before a digit and a sign", "1<2, a<=b, <<x>>", "1>\n", "1<2, a<=b, <>\n"},
+      {"slash after less-than without a letter", "a </ b> c</>d", "a cd\n", "a </ b> c</>d\n"},
+      {"end tag", "<b>x</b >y</B>", "xy\n", "xy\n"},
+      // "<" as the first block's last byte.
+      {"less-than across two blocks", Padded("a", 4083, "<-5 </ b>"), "a\n", "a <-5 </ b>\n"},
+      {"less-than at the end of a line", "a <\nb", "a\n", "a < b\n"},
+  });
+}
+
+TEST_F(RealWorldMarkup, UnquotedValues) {
+  Check({
+      {"value with slashes", "<img alt=docs/x.html>", "[docs]\n", "[docs/x.html]\n"},
+      {"value beginning with a slash", "<img alt=/x/y>", "[x]\n", "[/x/y]\n"},
+      {"value with a less-than", "<img alt=a<b>c", "[a]c\n", "[a<b]c\n"},
+      {"value ended by a blank", "<img alt=a/b title=t>", "[a]\n", "[a/b]\n"},
+  });
+}
+
 }  // namespace
 }  // namespace formatter::testing
