@@ -194,6 +194,8 @@ void Program::StartUp() {
 int Program::RunSelectedMode() {
   switch (shell.runMode) {
     case RunMode::ViewerMode: {
+      // The screen's size first: the viewer's settings are made for it.
+      if (settings.fitTerminal) console.FitToTerminal();
       viewer::ViewerContext context = ViewerContext();
       viewer::View(context, documents.Head());
       console.SetWindow(1, 1, console.Columns(), console.Rows());
