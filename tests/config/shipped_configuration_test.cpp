@@ -127,6 +127,7 @@ TEST_F(ShippedConfiguration, ReadsWithoutFatalStopAndSetsTheSettings) {
   EXPECT_TRUE(settings.linkHighlight);
   EXPECT_EQ(settings.linkCase, config::LinkCase::Keep);
   EXPECT_TRUE(settings.mouse);
+  EXPECT_TRUE(settings.fitTerminal);
   EXPECT_TRUE(settings.lenientHtml);
   // Left unset so that the platform's temporary directory is used; without TEMP the reader
   // falls back to the program directory.
