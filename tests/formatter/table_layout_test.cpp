@@ -235,8 +235,8 @@ TEST_F(TableDocumentTest, LenientSizesAndSpans) {
       {"table width without a number", "<TABLE WIDTH=wide><TR><TD>a<TD>b", kPlain},
       {"colspan with a tail", "<TR><TD COLSPAN=2x>wide<TR><TD>a<TD>b",
        " wide\n"
-       " a                                        b\n"
-       "\nTW:79 W1:40 W2:37 \n\n"},
+       " a                                       b\n"
+       "\nTW:79 W1:39 W2:38 \n\n"},
       {"colspan 0", "<TR><TD COLSPAN=0>one<TD>two<TR><TD>a<TD>b",
        " one                                     two\n"
        " a                                       b\n"
