@@ -55,8 +55,9 @@ void StartListItem(FormatterRun& run) {
 
 void SupIndent(FormatterRun& run) {
   FormatterState& s = run.state;
-  // The line before the term is ended first: the outdent is the term's.
-  BreakLine(run, AppendMode::Plain);
+  // The line before the term is ended first, so that the outdent is the term's; the term's
+  // own line end then adds no empty line.
+  BreakLine(run, AppendMode::BlankLineAfter);
   run.context.carry.hangingIndent = true;
   if (run.context.settings.lenientHtml) {
     // The term at its list's edge, the description a step further in than the list.
