@@ -111,7 +111,7 @@ std::size_t ItemLineEnds(FormatterRun& run, std::string_view startString) {
 
 void StartStringWritten(FormatterRun& run, bool lineBefore, std::string_view startString) {
   FormatterState& s = run.state;
-  if (!s.contents.termOpen || startString.empty() || startString.front() != '\r') return;
+  if (!s.contents.termOpen || startString.find('\r') == std::string_view::npos) return;
   s.contents.termOpen = false;
   // The term's line is ended: its description's first block follows without an empty line.
   if (lineBefore && s.line.empty()) HoldItemLine(run);
