@@ -91,7 +91,7 @@ bool EndTitle(FormatterRun& run) {
   }
   const int blanks = (kHeaderWidth - static_cast<int>(title.size())) / 2;
   if (blanks > 0) title = std::string(static_cast<std::size_t>(blanks), ' ') + title.str();
-  if (!fullText.empty()) AppendText(run, fullText, AppendMode::Plain);
+  if (!fullText.empty()) run.lines.Append(fullText, AppendMode::Plain);
   return true;
 }
 
@@ -109,7 +109,7 @@ namespace {
       s.capsMode = true;
       break;
     case ProcedureId::CENTER:
-      BreakLine(run, AppendMode::NotBlankBefore);
+      run.lines.BreakLine(AppendMode::NotBlankBefore);
       if (table != nullptr && table->currentColumnNo > 0) {
         if (table->currentCell != nullptr) table->currentCell->align = kAlignCentre;
       } else {
@@ -125,15 +125,15 @@ namespace {
       s.commentMode = true;
       break;
     case ProcedureId::HTML:
-      BreakLine(run, AppendMode::Plain);
+      run.lines.BreakLine(AppendMode::Plain);
       s.preformatted = false;
       break;
     case ProcedureId::PRE:
-      BreakLine(run, AppendMode::Plain);
+      run.lines.BreakLine(AppendMode::Plain);
       s.preformatted = true;
       break;
     case ProcedureId::TITLE:
-      AppendText(run, "\r", AppendMode::Plain);
+      run.lines.Append("\r", AppendMode::Plain);
       s.captureMode = true;
       run.context.carry.title.clear();
       run.context.carry.title.push_back(' ');
@@ -181,7 +181,7 @@ namespace {
       s.capsMode = false;
       break;
     case ProcedureId::CENTER:
-      BreakLine(run, AppendMode::Plain);
+      run.lines.BreakLine(AppendMode::Plain);
       if (table != nullptr) {
         if (table->currentCell != nullptr) table->currentCell->align = kAlignNone;
       } else {
@@ -189,7 +189,7 @@ namespace {
       }
       break;
     case ProcedureId::CENTER_NTB:
-      BreakLine(run, AppendMode::Plain);
+      run.lines.BreakLine(AppendMode::Plain);
       s.alignment = kAlignmentLeft;
       if (table != nullptr) s.cellMode = true;
       break;
@@ -198,12 +198,12 @@ namespace {
       s.commentMode = false;
       break;
     case ProcedureId::HTML:
-      BreakLine(run, AppendMode::Plain);
+      run.lines.BreakLine(AppendMode::Plain);
       s.preformatted = true;
       FinishTocPage(run, kDocumentDispatch);
       break;
     case ProcedureId::PRE:
-      BreakLine(run, AppendMode::Plain);
+      run.lines.BreakLine(AppendMode::Plain);
       s.preformatted = false;
       break;
     case ProcedureId::TITLE:
@@ -239,8 +239,8 @@ namespace {
     s.scan.elementString.resize(split);
   }
   // The line builder only reads elementString, so it is appended in place.
-  AppendText(run, s.scan.elementString,
-             s.scan.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
+  run.lines.Append(s.scan.elementString,
+                   s.scan.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
 }
 
 }  // namespace
@@ -398,14 +398,14 @@ void EmitCollectedEntities(FormatterRun& run) {
     for (std::size_t semi = rest.find(';'); semi != std::string::npos; semi = rest.find(';')) {
       s.scan.entityName = rest.substr(0, semi);
       rest.erase(0, semi + 1);
-      AppendText(run, ResolveEntity(run), AppendMode::Plain);
+      run.lines.Append(ResolveEntity(run), AppendMode::Plain);
     }
     if (!rest.empty()) {
       s.scan.entityName = rest;
-      AppendText(run, ResolveEntity(run), AppendMode::Plain);
+      run.lines.Append(ResolveEntity(run), AppendMode::Plain);
     }
   } else {
-    AppendText(run, ResolveEntity(run), AppendMode::Plain);
+    run.lines.Append(ResolveEntity(run), AppendMode::Plain);
   }
   s.scan.entityName.clear();
   s.scan.outMode = OutMode::Normal;

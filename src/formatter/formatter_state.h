@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "config/settings.h"
+#include "formatter/line_builder.h"
 #include "formatter/table_model.h"
 #include "support/short_string.h"
 
@@ -87,12 +88,6 @@ struct ColourEntry {
   support::Name key;  ///< page, line and element name of the opening tag
 };
 
-/// The part of a line after a split, with its invisible byte count.
-struct SplitRest {
-  std::string text;
-  std::int16_t invisible = 0;
-};
-
 /// Lists, headings, links and the table of contents: their counters and the heading being
 /// collected.
 struct ContentsState {
@@ -161,7 +156,7 @@ struct ScannerState {
 };
 
 /// Everything one FormatDocument call owns; FormatterState{} is the state at its start
-/// (the caller then sets fileName, conversion and pageNumber).
+/// (the caller then sets fileName and conversion, and the line builder its first page).
 struct FormatterState {
   FormatterState() = default;
   FormatterState(const FormatterState&) = delete;
@@ -169,24 +164,13 @@ struct FormatterState {
 
   ScannerState scan;
 
-  // Line builder.
-  support::Text line;
-  std::int16_t invisibleCount = 0;  ///< bytes of line that take no column
-  SplitRest wrapRest;               ///< WrapLine's rest of the line, reused
-  std::string formattedLine;        ///< FlushLine's line as laid out, reused
-  bool markerNext = false;
-  bool lastWasSpace = false;
-  bool lastLineBlank = true;
-  bool topOfPage = false;
+  // What the element procedures set for the line builder.
   bool preformatted = true;
   bool capsMode = false;
   bool captureMode = false;
   bool commentMode = false;  ///< captured text is dropped, even while a title is set
   std::uint8_t alignment = kAlignmentLeft;
   bool cellMode = false;
-  std::int32_t linesWritten = 0;  ///< 32-bit: long documents pass 32767 lines
-  std::int32_t pageStartLine = 0;
-  std::int32_t pageNumber = 0;   ///< FormatDocument sets the first page argument
   std::int16_t indentLevel = 0;  ///< in steps of INDENT
   std::array<ColourEntry, kColourStackSize + 1> colourStack{};  ///< slot 0 unused
   std::int16_t colourTop = 0;                                   ///< 0 = empty
@@ -230,11 +214,15 @@ struct FormatterContext {
   TocPageFile* tocPage = nullptr;  ///< the table-of-contents page; none: it is not written
 };
 
-/// One run: its services and its state. Every formatter operation takes this.
+/// One run: its services, its state and its line builder. Every formatter operation takes
+/// this.
 struct FormatterRun {
   explicit FormatterRun(FormatterContext& runContext) : context(runContext) {}
+  FormatterRun(const FormatterRun&) = delete;
+  FormatterRun& operator=(const FormatterRun&) = delete;
   FormatterContext& context;
   FormatterState state;
+  LineBuilder lines{*this};
 };
 
 }  // namespace formatter

@@ -16,7 +16,7 @@ bool HasCounter(std::int16_t level) { return level >= 1 && level <= kMaxListLeve
 
 void StartList(FormatterRun& run, bool ordered) {
   FormatterState& s = run.state;
-  BreakLine(run, AppendMode::BlankLineAfter);
+  run.lines.BreakLine(AppendMode::BlankLineAfter);
   ++s.contents.listLevel;
   s.indentLevel = s.contents.listLevel;
   if (HasCounter(s.contents.listLevel)) s.contents.listCounters[s.contents.listLevel] = ordered ? 1 : 0;
@@ -24,7 +24,7 @@ void StartList(FormatterRun& run, bool ordered) {
 
 void EndList(FormatterRun& run) {
   FormatterState& s = run.state;
-  BreakLine(run, s.contents.listLevel > 1 ? AppendMode::Plain : AppendMode::BlankLineAfter);
+  run.lines.BreakLine(s.contents.listLevel > 1 ? AppendMode::Plain : AppendMode::BlankLineAfter);
   if (s.contents.listLevel > 0) {
     --s.contents.listLevel;
     s.indentLevel = s.contents.listLevel;
@@ -33,7 +33,7 @@ void EndList(FormatterRun& run) {
 
 void StartListItem(FormatterRun& run) {
   FormatterState& s = run.state;
-  BreakLine(run, AppendMode::BlankLineAfter);
+  run.lines.BreakLine(AppendMode::BlankLineAfter);
   // Outside any list there is no counter to read: the item is unordered.
   if (HasCounter(s.contents.listLevel) && s.contents.listCounters[s.contents.listLevel] > 0) {
     std::int16_t& counter = s.contents.listCounters[s.contents.listLevel];
@@ -42,10 +42,10 @@ void StartListItem(FormatterRun& run) {
     char* end = std::to_chars(mark.data(), mark.data() + 5, counter).ptr;
     *end++ = '.';
     *end++ = ' ';
-    AppendText(run, std::string_view(mark.data(), end - mark.data()), AppendMode::Plain);
+    run.lines.Append(std::string_view(mark.data(), end - mark.data()), AppendMode::Plain);
     ++counter;
   } else {
-    AppendText(run, "+", AppendMode::SpaceAfter);
+    run.lines.Append("+", AppendMode::SpaceAfter);
   }
 }
 
