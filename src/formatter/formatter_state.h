@@ -12,7 +12,6 @@
 #include <unordered_map>
 
 #include "config/settings.h"
-#include "formatter/line_builder.h"
 #include "formatter/table_model.h"
 #include "support/short_string.h"
 
@@ -198,6 +197,8 @@ struct FormatterOptions {
   bool noteLinks = false;
 };
 
+struct FormatterRun;  // line_builder.h: the context, the state and the line builder of a run
+
 /// The services of one run; all references outlive it.
 struct FormatterContext {
   config::Settings& settings;
@@ -212,17 +213,6 @@ struct FormatterContext {
   FormatterCarry& carry;
   FormatterOptions options;
   TocPageFile* tocPage = nullptr;  ///< the table-of-contents page; none: it is not written
-};
-
-/// One run: its services, its state and its line builder. Every formatter operation takes
-/// this.
-struct FormatterRun {
-  explicit FormatterRun(FormatterContext& runContext) : context(runContext) {}
-  FormatterRun(const FormatterRun&) = delete;
-  FormatterRun& operator=(const FormatterRun&) = delete;
-  FormatterContext& context;
-  FormatterState state;
-  LineBuilder lines{*this};
 };
 
 }  // namespace formatter

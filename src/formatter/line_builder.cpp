@@ -5,7 +5,6 @@
 
 #include "formatter/formatted_text.h"
 #include "formatter/formatter_host.h"
-#include "formatter/formatter_state.h"
 #include "formatter/text_helpers.h"
 #include "formatter/text_scan.h"
 

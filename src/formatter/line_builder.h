@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "formatter/formatted_text.h"
+#include "formatter/formatter_state.h"
 #include "support/short_string.h"
 
 namespace formatter {
-
-struct FormatterRun;
 
 /// How Append treats its text.
 enum class AppendMode : std::uint8_t {
@@ -124,6 +123,17 @@ class LineBuilder {
   std::int32_t linesWritten_ = 0;  ///< 32-bit: long documents pass 32767 lines
   std::int32_t pageStartLine_ = 0;
   std::int32_t pageNumber_ = 0;
+};
+
+/// One run: its services, its state and its line builder. Every formatter operation takes
+/// this.
+struct FormatterRun {
+  explicit FormatterRun(FormatterContext& runContext) : context(runContext) {}
+  FormatterRun(const FormatterRun&) = delete;
+  FormatterRun& operator=(const FormatterRun&) = delete;
+  FormatterContext& context;
+  FormatterState state;
+  LineBuilder lines{*this};
 };
 
 /// Cuts `line` after the last blank or hyphen that fits in `width` visible columns; markers
