@@ -598,7 +598,11 @@ std::int32_t FormatDocument(FormatterContext& context, std::string_view fileName
   // The last block's blank padding is not part of the last line.
   run.lines.DropTrailingBlanks();
   CloseOpenTables(run);
-  if (!run.lines.line().empty()) run.lines.FlushLine();
+  if (!run.lines.line().empty()) {
+    // Places that no text followed still go out, on a line of their own.
+    if (HoldsOnlyMarkers(run.lines.line(), run.lines.invisibleCount())) run.lines.ClearBlankState();
+    run.lines.FlushLine();
+  }
   return run.lines.pageNumber();
 }
 

@@ -73,15 +73,17 @@ int IndentWidth(const FormatterRun& run) {
   const FormatterState& s = run.state;
   if (s.indentLevel == 0 || s.preformatted) return 0;
   const int step = SettingsOf(run).indent;
-  const int count =
-      run.context.carry.hangingIndent ? (s.indentLevel - 1) * step + 1 : s.indentLevel * step;
+  const FormatterCarry& carry = run.context.carry;
+  const int count = !carry.hangingIndent ? s.indentLevel * step
+                    : carry.termOutdent  ? (s.indentLevel - 2) * step
+                                         : (s.indentLevel - 1) * step + 1;
   return count > 0 && count < 256 ? count : 0;
 }
 
 int TakeIndent(FormatterRun& run) {
   const int count = IndentWidth(run);
   if (run.state.indentLevel != 0 && !run.state.preformatted)
-    run.context.carry.hangingIndent = false;
+    run.context.carry.hangingIndent = run.context.carry.termOutdent = false;
   return count;
 }
 
@@ -371,7 +373,11 @@ void LineBuilder::FlushLine() {
   const std::string_view trimmed = line.substr(0, line.find_last_not_of(' ') + 1);
   if (trimmed.empty() || trimmed == "\r") line_.clear();
   if (line_.empty() && (lastLineBlank_ || topOfPage_)) return;
-  lastLineBlank_ = line_.empty();
+  // Markers alone make an empty line that holds a place: where an empty line would be
+  // dropped, they wait in the line for the text that follows them.
+  const bool placeOnly = !line_.empty() && HoldsOnlyMarkers(line_, invisibleCount_);
+  if (placeOnly && (lastLineBlank_ || topOfPage_)) return;
+  lastLineBlank_ = line_.empty() || placeOnly;
   CheckPage(false);
   const bool visible = HasVisibleText(line_);
   if (!topOfPage_ || visible) {

@@ -87,6 +87,9 @@ class LineBuilder {
   void MarkNext() { markerNext_ = true; }
   /// While set, empty lines and line ends are dropped; text ends it.
   void SetTopOfPage(bool top) { topOfPage_ = top; }
+  /// The last line no longer counts as empty, nor the page as just begun: the next line goes
+  /// out even when it is empty.
+  void ClearBlankState() { lastLineBlank_ = topOfPage_ = false; }
   /// The invisible bytes of a whole line about to be appended (a table's row line).
   void SetInvisibleCount(std::int16_t count) { invisibleCount_ = count; }
   /// Drops the line and its invisible count.
