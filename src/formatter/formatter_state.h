@@ -43,7 +43,7 @@ inline constexpr int kColourStackSize = 10;
 inline constexpr std::size_t kQuotedValueLimit = 250;    ///< H22 past this
 inline constexpr std::size_t kUnquotedValueLimit = 200;  ///< H23 past this
 
-/// Scanner states; scanState holds their numbers (0..20).
+/// Scanner states; scanState holds their numbers (0..22).
 enum class ScanState : std::uint8_t {
   Text = 0,
   CommentDash = 1,  ///< one "-" seen
@@ -66,6 +66,8 @@ enum class ScanState : std::uint8_t {
   SingleQuotedValue = 18,
   UnquotedValue = 19,
   ProcessingInstruction = 20,
+  EndTagSlash = 21,  ///< LENIENT_HTML: "</" seen
+  BangDash = 22,     ///< LENIENT_HTML: "<!-" seen
 };
 
 /// What happens to text besides the line builder.
@@ -85,12 +87,6 @@ struct ColourEntry {
   char foreground = 'Q';
   char background = 'Q';
   support::Name key;  ///< page, line and element name of the opening tag
-};
-
-/// The part of a line after a split, with its invisible byte count.
-struct SplitRest {
-  std::string text;
-  std::int16_t invisible = 0;
 };
 
 /// Lists, headings, links and the table of contents: their counters and the heading being
@@ -169,7 +165,7 @@ struct ScannerState {
 };
 
 /// Everything one FormatDocument call owns; FormatterState{} is the state at its start
-/// (the caller then sets fileName, conversion and pageNumber).
+/// (the caller then sets fileName and conversion, and the line builder its first page).
 struct FormatterState {
   FormatterState() = default;
   FormatterState(const FormatterState&) = delete;
@@ -177,15 +173,7 @@ struct FormatterState {
 
   ScannerState scan;
 
-  // Line builder.
-  support::Text line;
-  std::int16_t invisibleCount = 0;  ///< bytes of line that take no column
-  SplitRest wrapRest;               ///< WrapLine's rest of the line, reused
-  std::string formattedLine;        ///< FlushLine's line as laid out, reused
-  bool markerNext = false;
-  bool lastWasSpace = false;
-  bool lastLineBlank = true;
-  bool topOfPage = false;
+  // What the element procedures set for the line builder.
   bool preformatted = true;
   bool capsMode = false;
   bool captureMode = false;
@@ -193,9 +181,6 @@ struct FormatterState {
   support::Name commentOpener;  ///< LENIENT_HTML: the element whose end shows text again
   std::uint8_t alignment = kAlignmentLeft;
   bool cellMode = false;
-  std::int32_t linesWritten = 0;  ///< 32-bit: long documents pass 32767 lines
-  std::int32_t pageStartLine = 0;
-  std::int32_t pageNumber = 0;   ///< FormatDocument sets the first page argument
   std::int16_t indentLevel = 0;  ///< in steps of INDENT
   std::array<ColourEntry, kColourStackSize + 1> colourStack{};  ///< slot 0 unused
   std::int16_t colourTop = 0;                                   ///< 0 = empty
@@ -225,6 +210,8 @@ struct FormatterOptions {
   bool noteLinks = false;
 };
 
+struct FormatterRun;  // line_builder.h: the context, the state and the line builder of a run
+
 /// The services of one run; all references outlive it.
 struct FormatterContext {
   config::Settings& settings;
@@ -239,13 +226,6 @@ struct FormatterContext {
   FormatterCarry& carry;
   FormatterOptions options;
   TocPageFile* tocPage = nullptr;  ///< the table-of-contents page; none: it is not written
-};
-
-/// One run: its services and its state. Every formatter operation takes this.
-struct FormatterRun {
-  explicit FormatterRun(FormatterContext& runContext) : context(runContext) {}
-  FormatterContext& context;
-  FormatterState state;
 };
 
 }  // namespace formatter
