@@ -113,6 +113,10 @@ flags = {"links": ["-dump", "-width", "80"], "lynx": ["-dump", "-width=80"],
          "w3m": ["-dump", "-cols", "80", "-T", "text/html"]}
 for peer in peers:
     commands[peer] = lambda f, p=peer: [p] + flags[p] + [f]
+# The floor: a process that does nothing, started the same way.
+true = shutil.which("true")
+if true:
+    commands["true"] = lambda f: [true, f]
 
 
 def timed(command):
@@ -133,9 +137,14 @@ for _ in range(5):
 total = {name: sum(best[(name, f)] for f in files) for name in commands}
 line = "folder of %d manuals (%s), one process each:" % (len(files), source)
 for name, took in total.items():
-    line += " %s %.3f s" % (name, took)
+    if name != "true":
+        line += " %s %.3f s" % (name, took)
 if "links" in total:
     line += "; links / hxv = %.1f (target 6 or more)" % (total["links"] / total["hxv"])
+if "true" in total:
+    line += "; a process doing nothing: %.3f s" % total["true"]
+    if "links" in total:
+        line += " (links / that = %.1f)" % (total["links"] / total["true"])
 print(line)
 PY
 fi
