@@ -51,6 +51,40 @@ std::string DocumentList::TakeCacheFileName(std::string_view temporaryDirectory)
   return name;
 }
 
+bool SwitchLayout(DocumentRecord& document, config::Layout layout) {
+  if (document.layout == layout) return false;
+  if (document.layout == config::Layout{}) {
+    document.layout = layout;
+    return false;
+  }
+  LayoutPages held{document.layout,
+                   document.cacheFileName,
+                   document.lastPageHandle,
+                   document.currentPageHandle,
+                   document.currentPage != nullptr,
+                   std::move(document.pageBuffer),
+                   document.pageCount};
+  auto kept = std::find_if(document.otherLayouts.begin(), document.otherLayouts.end(),
+                           [layout](const LayoutPages& pages) { return pages.layout == layout; });
+  LayoutPages taken;
+  taken.layout = layout;
+  taken.pageCount = document.pageCount;  // until the layout is formatted
+  if (kept != document.otherLayouts.end()) {
+    taken = std::move(*kept);
+    *kept = std::move(held);
+  } else {
+    document.otherLayouts.push_back(std::move(held));
+  }
+  document.layout = layout;
+  document.cacheFileName = taken.cacheFileName;
+  document.lastPageHandle = taken.lastPageHandle;
+  document.currentPageHandle = taken.currentPageHandle;
+  document.pageBuffer = std::move(taken.pageBuffer);
+  document.currentPage = taken.hasCurrentPage ? &document.pageBuffer : nullptr;
+  document.pageCount = taken.pageCount;
+  return true;
+}
+
 std::string CacheFileName(std::string_view temporaryDirectory, int counter) {
   std::string name(temporaryDirectory);
   name += kCacheFilePrefix;

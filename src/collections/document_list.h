@@ -10,19 +10,34 @@
 #include <string_view>
 #include <vector>
 
+#include "config/layout.h"
 #include "config/settings.h"
 #include "store/string_store.h"
 #include "support/file_services.h"
 
 namespace collections {
 
-inline constexpr std::size_t kPageBufferLength = 138;
-/// The page record held in conventional memory; its layout belongs to the viewer.
-using PageBuffer = std::array<char, kPageBufferLength>;
+/// The page record's own bytes; a taller page has parts beside it.
+inline constexpr std::size_t kPageBufferLength = 151;
+/// The page record held in conventional memory, with its parts; its layout belongs to the
+/// viewer.
+using PageBuffer = std::string;
 
 inline constexpr std::string_view kCacheFilePrefix = "\\$$$";
 inline constexpr std::string_view kCacheFileExtension = ".THM";
 inline constexpr int kCacheCounterDigits = 5;
+
+/// A document's pages in one layout: the cache file formatted for it and the chain read from
+/// it, kept while another layout is shown.
+struct LayoutPages {
+  config::Layout layout;
+  store::StoreHandle cacheFileName;
+  store::StoreHandle lastPageHandle;
+  store::StoreHandle currentPageHandle;
+  bool hasCurrentPage = false;
+  PageBuffer pageBuffer;
+  std::int32_t pageCount = 0;
+};
 
 /// One document; created by OpenDocument and kept for the whole run. Not copyable: currentPage
 /// points into the record itself.
@@ -45,7 +60,17 @@ struct DocumentRecord {
   std::int32_t pageCount = 0;
   bool adobeConversion = false;
   bool bookmarkSaved = false;
+  /// The layout of the cache file and pages above; none until the viewer first asks.
+  config::Layout layout;
+  /// FIT_TERMINAL: the pages of the other layouts shown in this run, so that coming back to
+  /// a size needs no formatting.
+  std::vector<LayoutPages> otherLayouts;
 };
+
+/// Makes the layout's pages the document's own, keeping those of the layout it had; a layout
+/// not met before starts unformatted. The first layout asked for is taken as the one held.
+/// Gives whether the pages changed.
+bool SwitchLayout(DocumentRecord& document, config::Layout layout);
 
 /// `DocumentList`: owns its records; they are only ever appended.
 class DocumentList {

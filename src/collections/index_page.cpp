@@ -56,8 +56,8 @@ void ShowProgress(IndexPageContext& context, std::string_view fileName) {
   const int row = console.WhereY();
   console.GotoXY(1, row);
   // Kept to one row, so that the next document's line covers it.
-  console.Write(
-      support::Cut(context.messages.GetMessage("F20", fileName), platform::kScreenColumns - 1));
+  console.Write(support::Cut(context.messages.GetMessage("F20", fileName),
+                             static_cast<std::size_t>(console.Columns() - 1)));
   console.ClearToEndOfLine();
   console.GotoXY(1, row);
 }

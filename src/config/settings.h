@@ -45,7 +45,7 @@ struct Settings {
   /// LENIENT_HTML: the rules that real documents need where the strict ones lose text or layout.
   bool lenientHtml = false;
   /// FIT_TERMINAL: the viewer's screen takes the terminal's size (within 40 x 10 to 255 x 255)
-  /// and follows its changes; off, it is 80 x 25.
+  /// and follows its changes, and documents are laid out for it; off, it is 80 x 25.
   bool fitTerminal = false;
   std::int16_t indent = 2;                          ///< INDENT
   std::int16_t tabSize = 8;                         ///< TAB_SIZE; 0 is stored as 1

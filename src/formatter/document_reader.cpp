@@ -227,18 +227,19 @@ bool TextGoesStraight(const FormatterState& s) {
          !s.capsMode && !s.captureMode && !s.markerNext;
 }
 
-// Text's run while its bytes go straight into the line: text characters, and outside
-// preformatted text also the blanks and line ends between words, up to the next byte with a
-// row of its own, in one call of the line builder. 0 when the byte in front needs its row.
+// Text's run while its bytes go straight into the line: its text characters, and outside
+// preformatted text the blanks between them, up to the next byte with another row, in one call
+// of the line builder. 0 when the byte in front needs its row.
 std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
   const FormatterState& s = run.state;
   if (!TextGoesStraight(s)) return 0;
-  if (!s.preformatted) return AppendWords(run, bytes);
-  const std::size_t n = StraightTextRun(bytes);
-  if (n > 0) {
+  const std::size_t n = StraightTextRun(bytes, !s.preformatted);
+  if (n == 0) return 0;
+  const std::string_view text = bytes.substr(0, n);
+  if (text.find_first_not_of(' ') != std::string_view::npos) {
     run.context.carry.headingJustEnded = false;
-    AppendPlainCharacters(run, bytes.substr(0, n));
   }
+  AppendRun(run, text);
   return n;
 }
 

@@ -451,11 +451,9 @@ void AppendWholeLine(FormatterRun& run, std::string_view text) {
   }
 }
 
-namespace {
-
 // The columns a character may still take before the line must wrap: past the column width
 // in a cell, at LINE_WIDTH with the indent outside.
-int WrapRoom(const FormatterRun& run) {
+int RoomBeforeWrap(const FormatterRun& run) {
   const FormatterState& s = run.state;
   const int length = static_cast<int>(s.line.size()) - s.invisibleCount;
   if (!s.cellMode) {
@@ -467,11 +465,13 @@ int WrapRoom(const FormatterRun& run) {
   return SettingsOf(run).lineWidth - length;
 }
 
+namespace {
+
 // A character, or a blank that passed the blank rules, lands in the line; the line is
 // wrapped first when it is full.
 void AppendCharacter(FormatterRun& run, char c) {
   FormatterState& s = run.state;
-  if (WrapRoom(run) <= 0) WrapLine(run);
+  if (RoomBeforeWrap(run) <= 0) WrapLine(run);
   s.lastWasSpace = c == ' ';
   s.line.push_back(c);
   s.topOfPage = false;
@@ -499,6 +499,12 @@ void AppendBlank(FormatterRun& run) {
   }
 }
 
+// A hard or non-breaking blank: no width test, never dropped.
+void AppendHardBlank(FormatterState& s) {
+  s.line.push_back(' ');
+  s.lastWasSpace = true;
+}
+
 void AppendToLine(FormatterState& s, std::string_view code) {
   s.line.append(code);
   s.invisibleCount = static_cast<std::int16_t>(s.invisibleCount + code.size());
@@ -506,121 +512,32 @@ void AppendToLine(FormatterState& s, std::string_view code) {
 
 }  // namespace
 
-int RoomBeforeWrap(const FormatterRun& run) {
-  const FormatterState& s = run.state;
-  const config::Settings& settings = SettingsOf(run);
-  const int longLine = static_cast<int>(kLongLine + 1 - s.line.size());
-  const int length = static_cast<int>(s.line.size()) - s.invisibleCount;
-  if (!s.cellMode) {
-    const int used = length + (s.indentLevel == 0 ? 0 : IndentWidth(run));
-    return std::min({settings.lineWidth - used, settings.lineBreak - used, longLine});
-  }
-  const int columnWidth = ColumnWidth(run);
-  const int wrapAt =
-      s.scan.outMode == OutMode::Normal && columnWidth > 0 ? columnWidth + 1 : settings.lineWidth;
-  return std::min({wrapAt - length, settings.lineBreak - length, longLine});
-}
-
-// AppendCharacter for each character, taking at once as many as land before its wrap check
-// fires: each one takes a column of WrapRoom's.
-void AppendPlainCharacters(FormatterRun& run, std::string_view text) {
+void AppendRun(FormatterRun& run, std::string_view text) {
   FormatterState& s = run.state;
   while (!text.empty()) {
-    const int room = WrapRoom(run);
+    if (text.front() == ' ') {
+      if (s.preformatted) {
+        AppendHardBlank(s);
+      } else {
+        AppendBlank(run);
+      }
+      text.remove_prefix(1);
+      continue;
+    }
+    const int room = RoomBeforeWrap(run);
     if (room <= 0) {
       AppendCharacter(run, text.front());
       text.remove_prefix(1);
       continue;
     }
-    const std::size_t n = std::min(static_cast<std::size_t>(room), text.size());
+    // The characters that land before the next wrap, in one copy.
+    const std::size_t n =
+        std::min(static_cast<std::size_t>(room), FirstBlank(text.substr(0, room)));
     s.line.append(text.substr(0, n));
     s.lastWasSpace = false;
     s.topOfPage = false;
     text.remove_prefix(n);
   }
-}
-
-
-std::size_t AppendWords(FormatterRun& run, std::string_view text) {
-  FormatterState& s = run.state;
-  // Most calls come at a tag or an entity, which no path below takes.
-  if (const char c = text.empty() ? '\0' : text.front();
-      !IsStraightText(c) && c != ' ' && c != '\n' && c != '\r') {
-    return 0;
-  }
-  std::size_t i = 0;
-  if (s.line.empty()) {
-    // Every path drops a blank or line end that comes to an empty line, and changes nothing
-    // else: the line breaks between block tags end here.
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r')) ++i;
-    if (i == text.size() || !IsStraightText(text[i])) return i;
-  }
-  while (i < text.size()) {
-    const int room = RoomBeforeWrap(run);
-    if (room > 0) {
-      std::array<char, support::kMaxText + 16> taken;  // room for CopyStraightText's overrun
-      const std::size_t limit = static_cast<std::size_t>(room);
-      std::size_t k = 0;
-      bool blankWanted = !s.lastWasSpace && !s.line.empty();
-      bool plainSeen = false;
-      while (k < limit && i < text.size()) {
-        if (const std::size_t n =
-                CopyWordBlocks(text.substr(i), limit - k, blankWanted, taken.data() + k);
-            n > 0) {
-          k += n;
-          i += n;
-          plainSeen = true;
-          if (k == limit || i == text.size()) break;
-        }
-        // The blocks stop mostly at a tag or an entity, where no straight text follows.
-        const std::size_t w = IsStraightText(text[i])
-                                  ? CopyStraightText(text.substr(i), limit - k, taken.data() + k)
-                                  : 0;
-        if (w > 0) {
-          k += w;
-          i += w;
-          blankWanted = true;
-          plainSeen = true;
-          if (k == limit || i == text.size()) break;
-        }
-        const char c = text[i];
-        if (c == ' ' || c == '\n') {
-          if (blankWanted) {
-            taken[k++] = ' ';
-            blankWanted = false;
-          }
-        } else if (c != '\r') {
-          break;
-        }
-        ++i;
-      }
-      if (plainSeen) run.context.carry.headingJustEnded = false;
-      if (k > 0) {
-        s.line.append(std::string_view(taken.data(), k));
-        s.lastWasSpace = taken[k - 1] == ' ';
-        s.topOfPage = false;
-      }
-      if (k < limit) break;  // a byte the words do not take, or the end of the text
-      continue;
-    }
-    // One byte by the full rules; a run of straight text is AppendCharacter byte by byte, as
-    // AppendPlainCharacters does it.
-    const char c = text[i];
-    if (IsStraightText(c)) {
-      const std::size_t n = StraightTextRun(text.substr(i));
-      run.context.carry.headingJustEnded = false;
-      AppendPlainCharacters(run, text.substr(i, n));
-      i += n;
-      continue;
-    }
-    if (c == ' ' || c == '\n') {
-      AppendText(run, " ", AppendMode::Plain);
-    } else if (c != '\r') {
-      break;
-    }
-    ++i;
-  }
-  return i;
 }
 
 void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
@@ -654,19 +571,17 @@ void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
     removedBlanks = before - s.line.size();
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsPlainCharacter(text[i])) {
+    if (IsRunByte(text[i])) {
       std::size_t end = i + 1;
-      while (end < text.size() && IsPlainCharacter(text[end])) ++end;
-      AppendPlainCharacters(run, text.substr(i, end - i));
+      while (end < text.size() && IsRunByte(text[end])) ++end;
+      AppendRun(run, text.substr(i, end - i));
       i = end - 1;
       continue;
     }
-    char c = text[i];
-    if (s.preformatted && c == ' ') c = kHardBlank;
+    const char c = text[i];
     const unsigned char b = Byte(c);
     if (c == kHardBlank || c == kNonBreakingBlank) {
-      s.line.push_back(' ');
-      s.lastWasSpace = true;
+      AppendHardBlank(s);
     } else if (c == kTab) {
       // A full line cannot reach the next stop; a TAB_SIZE below 1 counts as 1.
       const std::size_t stop = static_cast<std::size_t>(std::max<int>(settings.tabSize, 1));
@@ -709,10 +624,6 @@ void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
       return;
     } else if (b < 32) {
       // other control bytes take no part in the text
-    } else if (c == ' ') {
-      AppendBlank(run);
-    } else {
-      AppendCharacter(run, c);
     }
   }
   if (mode == AppendMode::SpaceAfter) s.lastWasSpace = true;

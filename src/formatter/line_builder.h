@@ -25,24 +25,22 @@ inline constexpr char kCarriageReturn = 13;
 inline constexpr char kTab = 9;
 inline constexpr char kEndOfInput = 26;
 
-/// A character that only ever lands in the line (no blank, control byte or hard blank).
-constexpr bool IsPlainCharacter(char c) {
+/// A byte of the text that AppendRun takes: a blank, or a character that only ever lands in
+/// the line (no control byte, no hard or non-breaking blank).
+constexpr bool IsRunByte(char c) {
   const unsigned char b = static_cast<unsigned char>(c);
-  return b > ' ' && c != kHardBlank && c != kNonBreakingBlank;
+  return b >= ' ' && c != kHardBlank && c != kNonBreakingBlank;
 }
 
 void AppendText(FormatterRun& run, std::string_view text, AppendMode mode);
 /// AppendText in the WholeLine mode, for callers that know the capture mode is off.
 void AppendWholeLine(FormatterRun& run, std::string_view text);
-/// How many plain characters AppendText would take before its next wrap check fires.
+/// How many plain characters land in the line before the next one wraps it.
 int RoomBeforeWrap(const FormatterRun& run);
-/// AppendText of each character in turn, plain mode; every one must be IsPlainCharacter.
-void AppendPlainCharacters(FormatterRun& run, std::string_view text);
-/// The text state's words, blanks and line ends while text goes straight into the line (not
-/// preformatted; no capture, heading, caps or marker): appends from the front of `text` as
-/// ScanCharacter would, up to the first byte that is neither straight text, a blank, a line
-/// feed nor a carriage return; gives the number of bytes taken.
-std::size_t AppendWords(FormatterRun& run, std::string_view text);
+/// AppendText of a run of characters and blanks (each IsRunByte) in the plain mode: each
+/// blank by the blank rules, and of the characters as many as RoomBeforeWrap lets land in one
+/// copy.
+void AppendRun(FormatterRun& run, std::string_view text);
 /// Writes `line` (to the output, or into the current cell) and empties it.
 void FlushLine(FormatterRun& run);
 /// Writes the part of `line` that fits and keeps the rest.

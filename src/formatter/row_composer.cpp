@@ -33,63 +33,32 @@ CellPiece AlignedPiece(const TableColumn* column, const TableCell& cell, std::ui
   return piece;
 }
 
-// The piece of a line that fits the column as it is, which is the line of nearly every
-// piece: its bytes, and how many bytes it counts with the blanks of its padding after them.
-// False when the line must be cut or its lead blanks are text.
-bool WholePiece(const CellLine& line, int width, std::string_view& text, std::size_t& length) {
+// Whether the line, padded for the column as it is now, is its piece just as it stands: the
+// line of nearly every piece. A line of one byte (a rule) is cut to the width instead.
+bool FitsAsPadded(const CellLine& line, int width) {
   const std::size_t size = line.size();
-  const std::string_view bytes = line.text;
-  if (line.lead == 0 && !PaddedInFront(line) && size <= support::kMaxText &&
-      static_cast<int>(size) <= width + line.invisible) {
-    // Padded for the width it has now; unless all its bytes are one (a rule), it is the piece.
-    const bool oneByte = line.trail > 0 ? bytes.empty() || bytes.front() == ' '
-                                        : !bytes.empty() && bytes.front() == bytes.back();
-    if (!oneByte) {
-      text = bytes;
-      length = size;
-      return true;
-    }
-  }
-  if (width < 0 || line.invisible < 0 || size > support::kMaxText) return false;
-  const bool padding = line.lead > 0 || line.trail > 0;
-  const std::size_t limit = static_cast<std::size_t>(width + line.invisible);
-  if (size > 0 && padding && bytes.find_first_not_of(' ') == std::string_view::npos) {
-    // All blanks.
-    text = {};
-    length = std::min(size, static_cast<std::size_t>(width));
-  } else if (size > 0 && !padding && bytes.front() == bytes.back() && support::AllSameChar(bytes)) {
-    text = bytes.substr(0, static_cast<std::size_t>(width));
-    length = text.size();
-  } else if (PaddedInFront(line)) {
-    text = WithoutOuterBlanks(bytes);
-    length = text.size();
-  } else if (line.lead == 0) {
-    // Past the column the blanks at the end give way first.
-    length = size > limit ? std::max(limit, WithoutTrailingBlanks(bytes).size()) : size;
-    if (length > limit) return false;
-    text = bytes.substr(0, length);
-  } else {
+  if (line.lead != 0 || PaddedInFront(line) || size > support::kMaxText ||
+      static_cast<int>(size) > width + line.invisible) {
     return false;
   }
-  return static_cast<int>(length) - line.invisible <= width;
+  const std::string_view bytes = line.text;
+  const bool oneByte = line.trail > 0 ? bytes.empty() || bytes.front() == ' '
+                                      : !bytes.empty() && bytes.front() == bytes.back();
+  return !oneByte;
 }
 
-// The piece of a line that is cut to the column, or whose blanks are text.
+// The piece of the line at the front of the cell, from the line with its padding written out:
+// blanks give way to the column first, and what is still too wide is cut as a cell line is.
 CellPiece CutPiece(FormatterRun& run, TableRecord& table) {
   TableCell& cell = *table.currentCell;
   const int width = table.currentColumn->width;
   CellLine& first = cell.lines.front();
-  std::string_view text;
-  // Blanks after the text make no difference below, since the line is cut: they go first.
-  if (first.lead > 0 || width < 0 || first.invisible < 0 || first.size() > support::kMaxText) {
-    first.Unfold();
-  }
+  first.Unfold();
   // A taken line keeps its text in the cell's store, so the piece can point into it.
-  text = std::string_view(first.text).substr(0, support::kMaxText);
+  std::string_view text = std::string_view(first.text).substr(0, support::kMaxText);
   std::int16_t v = first.invisible;
   const std::uint8_t lineAlign = first.align;
-  if (first.trail == 0 && !text.empty() && text.front() == text.back() &&
-      support::AllSameChar(text)) {
+  if (!text.empty() && text.front() == text.back() && support::AllSameChar(text)) {
     text = text.substr(0, static_cast<std::size_t>(std::max(width, 0)));
   } else {
     if (PaddedInFront(first)) text = WithoutOuterBlanks(text);
@@ -150,13 +119,11 @@ CellPiece CutPiece(FormatterRun& run, TableRecord& table) {
 CellPiece TakeCellPiece(FormatterRun& run, TableRecord& table) {
   TableCell& cell = *table.currentCell;
   CellLine& first = cell.lines.front();
-  std::string_view text;
-  std::size_t length = 0;
-  if (!WholePiece(first, table.currentColumn->width, text, length)) return CutPiece(run, table);
-  const std::int16_t v = first.invisible;
-  const std::uint8_t lineAlign = first.align;
+  if (!FitsAsPadded(first, table.currentColumn->width)) return CutPiece(run, table);
+  const CellPiece piece = AlignedPiece(table.currentColumn, cell, first.align, first.text,
+                                       first.size(), first.invisible);
   cell.lines.pop_front();
-  return AlignedPiece(table.currentColumn, cell, lineAlign, text, length, v);
+  return piece;
 }
 
 char ColumnSeparator(const TableRecord& table) {

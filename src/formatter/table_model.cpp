@@ -98,8 +98,9 @@ std::string CellLine::Padded() const {
 }
 
 void CellLine::Unfold() {
-  if (lead == 0 && trail == 0) return;
-  text = Padded();
+  // In place: the text's buffer is kept from line to line.
+  if (lead > 0) text.insert(0, static_cast<std::size_t>(lead), ' ');
+  if (trail > 0) text.append(static_cast<std::size_t>(trail), ' ');
   lead = 0;
   trail = 0;
 }

@@ -1,11 +1,13 @@
 #include "shell/program.h"
 
 #include <csignal>
+#include <functional>
 #include <string>
 
 #include "collections/document_list.h"
 #include "collections/format_to_cache.h"
 #include "config/configuration_reader.h"
+#include "config/layout.h"
 #include "formatter/document_charset.h"
 #include "formatter/document_reader.h"
 #include "formatter/file_document_input.h"
@@ -49,14 +51,15 @@ class FormatterReports : public formatter::FormatterHost {
   Program& program_;
 };
 
-// A formatter context on the program's state, writing to `output`.
+// A formatter context on the program's state, writing to `output`, formatting with `settings`.
 struct FormatterSetup {
   FormatterSetup(Program& program, formatter::FormattedOutput& output)
+      : FormatterSetup(program, output, program.settings) {}
+  FormatterSetup(Program& program, formatter::FormattedOutput& output, config::Settings& settings)
       : fileInput(program.files),
-        input(fileInput, program.settings, program.tables, program.store,
-              collections::IsProgramPage),
+        input(fileInput, settings, program.tables, program.store, collections::IsProgramPage),
         host(program),
-        context{program.settings,
+        context{settings,
                 program.tables,
                 program.messages,
                 program.store,
@@ -191,6 +194,8 @@ void Program::StartUp() {
 int Program::RunSelectedMode() {
   switch (shell.runMode) {
     case RunMode::ViewerMode: {
+      // The screen's size first: the viewer's settings are made for it.
+      if (settings.fitTerminal) console.FitToTerminal();
       viewer::ViewerContext context = ViewerContext();
       viewer::View(context, documents.Head());
       console.SetWindow(1, 1, console.Columns(), console.Rows());
@@ -222,6 +227,12 @@ void Program::RemoveTemporaryFiles() {
     if (config::IsSet(document->cacheFileName)) {
       files.DeleteFile(store.FetchString(document->cacheFileName), false,
                        settings.temporaryDirectory);
+    }
+    for (const collections::LayoutPages& other : document->otherLayouts) {
+      if (config::IsSet(other.cacheFileName)) {
+        files.DeleteFile(store.FetchString(other.cacheFileName), false,
+                         settings.temporaryDirectory);
+      }
     }
   }
   // Only the pages this run made: in a shared temporary directory the fixed page names may
@@ -339,12 +350,13 @@ collections::DocumentRecord* Program::OpenDocument(std::string_view target,
 
 viewer::ViewerContext Program::ViewerContext() {
   auto [bookmarkFile, bookmarkDirectory] = BookmarkPlace();
+  if (settings.fitTerminal) FitToScreen();
   return viewer::ViewerContext{
       .console = console,
       .files = files,
       .messages = messages,
       .tables = tables,
-      .settings = settings,
+      .settings = ViewerSettings(),
       .store = store,
       .runtime = *this,
       .utilities = utilities,
@@ -361,7 +373,17 @@ viewer::ViewerContext Program::ViewerContext() {
       .bookmarkFile = std::move(bookmarkFile),
       .bookmarkDirectory = std::move(bookmarkDirectory),
       .configurationFiles = shell.configurationFiles,
+      .fitToTerminal = settings.fitTerminal ? std::function<void()>([this] { FitToScreen(); })
+                                            : std::function<void()>(),
   };
+}
+
+void Program::FitToScreen() {
+  config::Layout layout = config::LayoutOf(settings);
+  config::TerminalLayout(console.Columns(), console.Rows(), layout);
+  if (config::LayoutOf(layoutSettings) != layout) {
+    layoutSettings = config::WithLayout(settings, layout);
+  }
 }
 
 std::pair<std::string, std::string> Program::BookmarkPlace() {
@@ -376,7 +398,9 @@ std::pair<std::string, std::string> Program::BookmarkPlace() {
 
 void Program::FormatIntoCache(collections::DocumentRecord& document) {
   formatter::FormattedOutput output;
-  FormatterSetup setup(*this, output);
+  // Each run starts from the layout's settings: what a table changes in them stays its own.
+  config::Settings runSettings = layoutSettings;
+  FormatterSetup setup(*this, output, settings.fitTerminal ? runSettings : settings);
   collections::FormatToCache(setup.context, output, files, documents, document);
 }
 

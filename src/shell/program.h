@@ -152,8 +152,16 @@ class Program : public support::Runtime {
                                             std::string_view baseDirectory);
   /// What a viewer level works with.
   viewer::ViewerContext ViewerContext();
-  /// `FormatToCache` for the viewer: the document into its own cache file.
+  /// `FormatToCache` for the viewer: the document into its own cache file, in the viewer's
+  /// layout.
   void FormatIntoCache(collections::DocumentRecord& document);
+  /// FIT_TERMINAL: the viewer's settings laid out for the screen's size of now; the
+  /// configured layout while the screen is below the smallest size.
+  void FitToScreen();
+  /// The settings the viewer shows and formats with: with FIT_TERMINAL, layoutSettings.
+  const config::Settings& ViewerSettings() const {
+    return settings.fitTerminal ? layoutSettings : settings;
+  }
 
   platform::Platform& platform;
   support::Console console;
@@ -162,6 +170,9 @@ class Program : public support::Runtime {
   support::Utilities utilities;
   store::StringStore store;
   config::Settings settings;
+  /// FIT_TERMINAL: the configured settings with the screen's layout; the configured ones stay
+  /// for batch conversion.
+  config::Settings layoutSettings;
   config::MarkupTables tables;
   config::Messages messages{tables, store, settings, *this};
   LogFile log;

@@ -15,10 +15,20 @@ namespace {
 
 constexpr std::string_view kFileNameKey = "FILENAME";
 constexpr std::string_view kPageKey = "PAGE";
+// The layout of the page and its text position; an older file has neither.
+constexpr std::string_view kLineWidthKey = "LINE_WIDTH";
+constexpr std::string_view kScreenLinesKey = "SCREEN_LINES";
+constexpr std::string_view kTextKey = "TEXT_POSITION";
 constexpr std::string_view kNoBookmarkPrefix = "INDEX";
 
+BookmarkPlace Unsaved() {
+  BookmarkPlace place;
+  place.page = 0;
+  return place;
+}
+
 struct BookmarkEntry {
-  std::int32_t page = 0;
+  BookmarkPlace place = Unsaved();
   support::Text fileName;
 };
 
@@ -71,7 +81,13 @@ void ReadEntries(ViewerContext& context, const std::vector<std::string>& lines,
     if (entry.kind == config::EntryKind::Text && entry.key == kFileNameKey) {
       reading->fileName = support::UpperCase(entry.value);
     } else if (entry.kind == config::EntryKind::Number && entry.key == kPageKey) {
-      reading->page = PageValue(entry.value);
+      reading->place.page = PageValue(entry.value);
+    } else if (entry.kind == config::EntryKind::Number && entry.key == kLineWidthKey) {
+      reading->place.layout.lineWidth = config::NumberValue(entry.value);
+    } else if (entry.kind == config::EntryKind::Number && entry.key == kScreenLinesKey) {
+      reading->place.layout.screenLines = config::NumberValue(entry.value);
+    } else if (entry.kind == config::EntryKind::Number && entry.key == kTextKey) {
+      reading->place.text = PageValue(entry.value);
     } else if (entry.kind != config::EntryKind::None) {
       // Named with the file and the line, so that the user can mend it.
       const std::string where = BookmarkKey(context.bookmarkFile) + " line " +
@@ -95,42 +111,75 @@ std::string BookmarkKey(std::string_view fileName) {
                                                             : fileName.substr(slash + 1));
 }
 
-int Bookmark(ViewerContext& context, collections::DocumentRecord& document, int page) {
+namespace {
+
+// Bookmark's work; a look-up gives the place found.
+BookmarkPlace Process(ViewerContext& context, collections::DocumentRecord& document, int page,
+                      std::int32_t text) {
   const std::string key = BookmarkKey(context.store.FetchString(document.fileName));
-  if (HasNoBookmark(key)) return 1;
+  if (HasNoBookmark(key)) return {};
   const bool saving = page > 0;
-  if (saving && document.bookmarkSaved) return 1;
+  if (saving && document.bookmarkSaved) return {};
   std::vector<BookmarkEntry> entries;
-  if (saving) entries.push_back({page, key});
+  if (saving) {
+    BookmarkPlace place;
+    place.page = page;
+    if (context.settings.fitTerminal) {
+      place.layout = config::LayoutOf(context.settings);
+      place.text = text;
+    }
+    entries.push_back({place, key});
+  }
 
   const std::optional<std::vector<std::string>> lines =
       context.files.ReadTextLines(context.bookmarkFile);
   if (lines) {
     ReadEntries(context, *lines, entries, saving);
   } else if (!saving) {
-    return 1;
+    return {};
   }
 
   if (!saving) {
-    int found = 1;
+    BookmarkPlace found;
     for (const BookmarkEntry& entry : entries) {
-      if (entry.fileName.str() == key) found = entry.page;
+      if (entry.fileName.str() == key) found = entry.place;
     }
     return found;
   }
-  std::vector<std::string> text;
+  std::vector<std::string> written;
   const std::size_t kept =
       static_cast<std::size_t>(std::max<int>(0, context.settings.bookmarkEntries));
   for (std::size_t i = 0; i < entries.size() && i < kept; ++i) {
-    text.emplace_back(kBookmarkSection);
-    text.push_back("FILENAME = " + entries[i].fileName.str());
-    text.push_back("PAGE = " + std::to_string(entries[i].page));
-    text.emplace_back();
+    written.emplace_back(kBookmarkSection);
+    const BookmarkPlace& place = entries[i].place;
+    written.push_back("FILENAME = " + entries[i].fileName.str());
+    written.push_back("PAGE = " + std::to_string(place.page));
+    if (place.layout != config::Layout{}) {
+      written.push_back(std::string(kLineWidthKey) + " = " +
+                        std::to_string(place.layout.lineWidth));
+      written.push_back(std::string(kScreenLinesKey) + " = " +
+                        std::to_string(place.layout.screenLines));
+    }
+    if (place.text >= 0)
+      written.push_back(std::string(kTextKey) + " = " + std::to_string(place.text));
+    written.emplace_back();
   }
   // A file that cannot be replaced keeps its old entries; the save is simply lost.
   if (!context.bookmarkDirectory.empty()) context.files.MakeDirectories(context.bookmarkDirectory);
-  context.files.ReplaceTextLines(context.bookmarkFile, text);
-  return 1;
+  context.files.ReplaceTextLines(context.bookmarkFile, written);
+  return {};
+}
+
+}  // namespace
+
+int Bookmark(ViewerContext& context, collections::DocumentRecord& document, int page,
+             std::int32_t text) {
+  const BookmarkPlace place = Process(context, document, page, text);
+  return page > 0 ? 1 : place.page;
+}
+
+BookmarkPlace LookUpBookmark(ViewerContext& context, collections::DocumentRecord& document) {
+  return Process(context, document, 0, -1);
 }
 
 }  // namespace viewer

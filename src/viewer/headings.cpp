@@ -96,9 +96,17 @@ void ShowHeading(ViewerContext& context, ViewerState& state, const HeadingFound&
   shifted.previousPage = page.previousPage;
   shifted.nextPage = page.nextPage;
   shifted.isLastPage = page.isLastPage;
+  shifted.lines.resize(page.lines.size());
   const int top = heading.place.line;
   // A last page may hold one line more: the end of the document.
-  const int pageRows = page.isLastPage ? kPageLines : context.settings.screenLines;
+  const int pageRows = page.isLastPage ? PageRows(context.settings) : context.settings.screenLines;
+  shifted.textStart = page.textStart;
+  for (int slot = 1; slot < top; ++slot) {
+    if (!IsEmpty(page.lines[slot])) {
+      shifted.textStart += TextCount(context.store.FetchString(page.lines[slot]));
+    }
+  }
+  shifted.textEnd = page.textEnd;
   int row = 0;
   for (int slot = top; slot <= pageRows; ++slot) shifted.lines[++row] = page.lines[slot];
   LinkIndex tail = kNoLink;
@@ -109,9 +117,9 @@ void ShowHeading(ViewerContext& context, ViewerState& state, const HeadingFound&
     for (int slot = 1; slot <= room; ++slot) shifted.lines[row + slot] = next.lines[slot];
     CopyLinks(context, next, 1, room, row, kNoLink, shifted, tail);
     shifted.nextPage = document.currentPageHandle;
+    shifted.textEnd = next.textStart;
   }
-  const PageBytes bytes = EncodePage(shifted);
-  const store::StoreHandle handle = context.store.StoreString(PageText(bytes));
+  const store::StoreHandle handle = StorePage(context, shifted);
   MakePageCurrent(context, document, handle, shifted.selected);
   state.shifted = ShiftedPage{handle, origin, top};
 }

@@ -19,19 +19,23 @@ struct PagePlace {
   bool valid = false;
   store::StoreHandle handle;
   LinkIndex selected = kNoLink;
+  config::Layout layout;
 };
 
 PagePlace Remember(const collections::DocumentRecord& document) {
   if (!HasCurrentPage(document)) return {};
-  return {true, document.currentPageHandle, CurrentPage(document).selected};
+  return {true, document.currentPageHandle, CurrentPage(document).selected, document.layout};
 }
 
 // The record is fetched again rather than kept, because reading further pages may have
 // chained it on or taken its unplaced links; only the selection is put back, since a nested
-// level on the same page selects its anchor there.
+// level on the same page selects its anchor there. A nested level that laid the document out
+// again leaves the place to the level's own search for its text.
 void Restore(ViewerContext& context, collections::DocumentRecord& document,
              const PagePlace& place) {
-  if (place.valid) MakePageCurrent(context, document, place.handle, place.selected);
+  if (place.valid && place.layout == document.layout) {
+    MakePageCurrent(context, document, place.handle, place.selected);
+  }
 }
 
 /// The first placed record of the kind and target on the current page, or none.

@@ -13,16 +13,8 @@ namespace viewer {
 
 namespace {
 
-PageBytes FetchBytes(ViewerContext& context, store::StoreHandle handle) {
-  const std::string text = context.store.FetchString(handle);
-  PageBytes bytes{};
-  std::memcpy(bytes.data(), text.data(), std::min(text.size(), bytes.size()));
-  return bytes;
-}
-
 void Overwrite(ViewerContext& context, const PageRecord& page, store::StoreHandle handle) {
-  const PageBytes bytes = EncodePage(page);
-  context.store.OverwriteString(PageText(bytes), handle);
+  WritePageBytes(context, EncodePage(page), handle);
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -108,14 +100,14 @@ PageRecord MakePage(ViewerContext& context, ViewerState& state, int n) {
   document.currentPage = &document.pageBuffer;
   PageRecord page;
   InitPage(context, page, n);
-  const PageBytes bytes = EncodePage(page);
-  document.currentPageHandle = context.store.StoreString(PageText(bytes));
+  document.currentPageHandle = StorePage(context, page);
   if (IsEmpty(document.lastPageHandle)) {
     document.lastPageHandle = document.currentPageHandle;
     context.globals.lastPageLinks[&document] = LastPageLinks{};
   } else {
     PageRecord oldPage = FetchPage(context, document.lastPageHandle);
     page.previousPage = document.lastPageHandle;
+    page.textStart = page.textEnd = oldPage.textEnd;
     oldPage.nextPage = document.currentPageHandle;
     const store::StoreHandle oldHandle = document.lastPageHandle;
     document.lastPageHandle = document.currentPageHandle;
@@ -179,10 +171,65 @@ PageRecord FetchPage(ViewerContext& context, store::StoreHandle handle) {
   return DecodePage(FetchBytes(context, handle));
 }
 
+PageBytes FetchBytes(ViewerContext& context, store::StoreHandle handle) {
+  PageBytes bytes = context.store.FetchString(handle);
+  bytes.resize(kPageRecordBytes, '\0');
+  for (store::StoreHandle part = PartLink(bytes); !IsEmpty(part);) {
+    std::string text = context.store.FetchString(part);
+    text.resize(kPagePartBytes, '\0');
+    part = PartLink(text);
+    bytes += text;
+  }
+  return bytes;
+}
+
+void WritePageBytes(ViewerContext& context, const PageBytes& bytes, store::StoreHandle handle) {
+  const std::size_t parts = (bytes.size() - kPageRecordBytes) / kPagePartBytes;
+  context.store.OverwriteString(PartText(bytes, 0), handle);
+  for (std::size_t part = 1; part <= parts; ++part) {
+    handle = PartLink(PartText(bytes, part - 1));
+    if (IsEmpty(handle)) break;
+    context.store.OverwriteString(PartText(bytes, part), handle);
+  }
+}
+
+store::StoreHandle StorePage(ViewerContext& context, PageRecord& page) {
+  // The parts are stored first, blank, so that each text can name the one after it.
+  const int parts = std::max(0, (LineSlots(page) - kLineSlots + kPartLines - 1) / kPartLines);
+  page.lines.resize(static_cast<std::size_t>(kLineSlots + parts * kPartLines + 1));
+  page.parts.clear();
+  for (int i = 0; i < parts; ++i) {
+    page.parts.push_back(context.store.StoreString(std::string(kPagePartBytes, '\0')));
+  }
+  const PageBytes bytes = EncodePage(page);
+  const store::StoreHandle handle = context.store.StoreString(PartText(bytes, 0));
+  for (int i = 0; i < parts; ++i) {
+    context.store.OverwriteString(PartText(bytes, static_cast<std::size_t>(i) + 1),
+                                  page.parts[static_cast<std::size_t>(i)]);
+  }
+  return handle;
+}
+
+int PageRows(const config::Settings& settings) {
+  return std::max(kPageLines, settings.screenLines + 1);
+}
+
+int TextCount(std::string_view line) {
+  int count = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == config::kColourMarker) {
+      i += kColourMarkerLength - 1;
+    } else if (support::IsDigit(line[i]) || support::IsLetter(line[i])) {
+      ++count;
+    }
+  }
+  return count;
+}
+
 PageRecord MakePageCurrent(ViewerContext& context, collections::DocumentRecord& document,
                            store::StoreHandle handle, LinkIndex selected) {
   if (HasCurrentPage(document)) {
-    context.store.OverwriteString(PageText(document.pageBuffer), document.currentPageHandle);
+    WritePageBytes(context, document.pageBuffer, document.currentPageHandle);
   }
   document.currentPage = &document.pageBuffer;
   document.currentPageHandle = handle;
@@ -223,12 +270,16 @@ void CloseCache(ViewerState& state) {
 void InitPage(ViewerContext& context, PageRecord& page, int n) {
   page = PageRecord{};
   page.thisPage = n;
+  // Room for the page's rows and the end-of-document line's, the slot the 22nd line of an
+  // 80 x 25 page takes before it stops the program.
+  page.lines.resize(static_cast<std::size_t>(SlotsFor(PageRows(context.settings) + 1) + 1));
   ++context.globals.pageRecordCount;
 }
 
 bool LoadPage(ViewerContext& context, ViewerState& state, int n) {
   collections::DocumentRecord& document = *state.viewedDocument;
   const config::Settings& settings = context.settings;
+  UseLayout(context, state);
   if (HasCurrentPage(document) && CurrentPage(document).thisPage == n) return true;
   if (!state.cursorMode) {
     state.cursorX = 1;
@@ -240,7 +291,7 @@ bool LoadPage(ViewerContext& context, ViewerState& state, int n) {
   // The record in the page buffer when a walk ran off the read part of the chain.
   store::StoreHandle walkedFrom = document.currentPageHandle;
   if (HasCurrentPage(document)) {
-    context.store.OverwriteString(PageText(document.pageBuffer), document.currentPageHandle);
+    WritePageBytes(context, document.pageBuffer, document.currentPageHandle);
     const bool forward = CurrentPage(document).thisPage < n;
     if (state.cursorMode) {
       state.cursorY = forward ? 1 : static_cast<std::uint8_t>(settings.screenLines);
@@ -350,10 +401,11 @@ void AddTextLine(ViewerContext& context, const collections::DocumentRecord& docu
     while (PlaceMarkers(context, document, page, lineCounter, formatter::kLinkPrefix,
                         LinkKind::Link)) {
     }
-    page.lines[lineCounter] = context.store.StoreString(pendingLine);
+    page.lines[static_cast<std::size_t>(lineCounter)] = context.store.StoreString(pendingLine);
+    page.textEnd += TextCount(pendingLine);
   }
   ++lineCounter;
-  if (lineCounter > kPageLines + 1) {
+  if (lineCounter > PageRows(context.settings) + 1) {
     context.runtime.FatalStop(context.messages.GetMessage("I12", std::to_string(page.thisPage)));
   }
 }
@@ -411,6 +463,40 @@ bool PlaceMarkers(ViewerContext& context, const collections::DocumentRecord& doc
     last.onLine.push_back(found);
   }
   return true;
+}
+
+bool UseLayout(ViewerContext& context, ViewerState& state) {
+  collections::DocumentRecord& document = *state.viewedDocument;
+  const config::Layout now = config::LayoutOf(context.settings);
+  if (document.layout == now) return false;
+  const bool had = HasCurrentPage(document);
+  const std::int32_t text = had ? CurrentPage(document).textStart : 0;
+  if (had) WritePageBytes(context, document.pageBuffer, document.currentPageHandle);
+  if (!collections::SwitchLayout(document, now)) return false;
+  // The open file and the last page's bookkeeping were the other layout's.
+  CloseCache(state);
+  context.globals.lastPageLinks.erase(&document);
+  context.globals.pendingLine.clear();
+  if (had) PageOfText(context, state, text);
+  return true;
+}
+
+int PageOfText(ViewerContext& context, ViewerState& state, std::int32_t text) {
+  collections::DocumentRecord& document = *state.viewedDocument;
+  int n = HasCurrentPage(document) ? CurrentPage(document).thisPage : 1;
+  if (!LoadPage(context, state, n)) return n;
+  // The chain's pages follow each other in the text, so the walk goes one way only.
+  for (;;) {
+    const PageRecord page = CurrentPage(document);
+    if (page.textStart > text && !IsEmpty(page.previousPage)) {
+      n = page.thisPage - 1;
+    } else if (page.textEnd <= text && !page.isLastPage) {
+      n = page.thisPage + 1;
+    } else {
+      return page.thisPage;
+    }
+    if (!LoadPage(context, state, n)) return CurrentPage(document).thisPage;
+  }
 }
 
 }  // namespace viewer

@@ -1,6 +1,7 @@
 // Loading pages: the cache file read page by page into page records kept in the string
 // store and chained both ways, with the link and anchor lines and the inline markers placed.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,26 @@ PageRecord CurrentPage(const collections::DocumentRecord& document);
 void PutCurrentPage(collections::DocumentRecord& document, const PageRecord& page);
 /// A stored page record, fetched without making it current.
 PageRecord FetchPage(ViewerContext& context, store::StoreHandle handle);
+/// The stored record at handle with its parts, as bytes.
+PageBytes FetchBytes(ViewerContext& context, store::StoreHandle handle);
+/// Writes bytes of a record over its stored copy at handle and over its parts.
+void WritePageBytes(ViewerContext& context, const PageBytes& bytes, store::StoreHandle handle);
+/// Stores a new record with parts for its lines past 23; gives its handle.
+store::StoreHandle StorePage(ViewerContext& context, PageRecord& page);
+
+/// The rows a page of the layout holds, its end-of-document line's included: 21 at 80 x 25.
+int PageRows(const config::Settings& settings);
+/// The letters and digits of a page line, colour markers left out: how far a line takes the
+/// reading position, the same whatever the width the text was wrapped to.
+int TextCount(std::string_view line);
+
+/// Makes the document's pages those of the current layout (FIT_TERMINAL), the cache file of
+/// the one it had closed; the current page becomes the one holding the text the old current
+/// page began with. Gives whether the layout changed.
+bool UseLayout(ViewerContext& context, ViewerState& state);
+/// Loads the page of the document that holds the text position (TextCount units from the
+/// start), or the last page when the text is shorter; gives its number.
+int PageOfText(ViewerContext& context, ViewerState& state, std::int32_t text);
 /// Writes the current page back and makes the stored page at handle current, with selected
 /// as its selection; gives that page.
 PageRecord MakePageCurrent(ViewerContext& context, collections::DocumentRecord& document,

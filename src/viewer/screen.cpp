@@ -236,7 +236,7 @@ void ShowPage(ViewerContext& context, const ViewerState& state) {
   support::Console& console = context.console;
   const PageRecord page = CurrentPage(*state.viewedDocument);
   // A page of a larger window, drawn before it is laid out again, shows what fits.
-  const int slots = std::min(kLineSlots, TextRows(console));
+  const int slots = std::min(LineSlots(page), TextRows(console));
   for (int slot = 1; slot <= slots; ++slot) {
     if (IsEmpty(page.lines[slot])) continue;
     console.GotoXY(1, slot);

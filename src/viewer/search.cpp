@@ -44,7 +44,7 @@ std::size_t HitIn(const ViewerContext& context, const std::string& line) {
 }
 
 bool PageHasHit(ViewerContext& context, const PageRecord& page) {
-  for (int slot = 1; slot <= kLineSlots; ++slot) {
+  for (int slot = 1; slot <= LineSlots(page); ++slot) {
     if (!IsEmpty(page.lines[slot]) &&
         HitIn(context, context.store.FetchString(page.lines[slot])) != std::string::npos) {
       return true;
@@ -58,7 +58,7 @@ bool PageHasHit(ViewerContext& context, const PageRecord& page) {
 bool ReportHits(ViewerContext& context, ViewerState& state) {
   const PageRecord page = CurrentPage(*state.viewedDocument);
   bool hit = false;
-  for (int slot = 1; slot <= kLineSlots; ++slot) {
+  for (int slot = 1; slot <= LineSlots(page); ++slot) {
     if (IsEmpty(page.lines[slot])) continue;
     const std::string line = context.store.FetchString(page.lines[slot]);
     const std::size_t at = HitIn(context, line);
@@ -110,11 +110,13 @@ std::string AskFileName(ViewerContext& context) {
 // first: it is left the document's current page. Otherwise the document is back where it
 // was (at page 1 if it had not been shown) and the result is false.
 bool FindInDocument(ViewerContext& context, collections::DocumentRecord& document, bool forward) {
+  ViewerState probe;
+  probe.viewedDocument = &document;
+  // Laid out for the screen of now first, so that the place kept is one of its pages.
+  UseLayout(context, probe);
   const bool shownBefore = HasCurrentPage(document);
   const store::StoreHandle before = document.currentPageHandle;
   const LinkIndex beforeSelection = shownBefore ? CurrentPage(document).selected : kNoLink;
-  ViewerState probe;
-  probe.viewedDocument = &document;
   bool searching = LoadPage(context, probe, 1);
   if (!forward) {
     while (searching && !CurrentPage(document).isLastPage &&
@@ -288,7 +290,7 @@ std::vector<std::string> BlockLines(ViewerContext& context, const PageRecord& pa
   std::vector<std::string> lines;
   for (int row = top; row <= bottom; ++row) {
     std::string text;
-    if (row >= 1 && row <= kLineSlots && !IsEmpty(page.lines[row])) {
+    if (row >= 1 && row <= LineSlots(page) && !IsEmpty(page.lines[row])) {
       text = WithoutColours(context.store.FetchString(page.lines[row]));
     }
     const std::size_t from = static_cast<std::size_t>(std::max(left, 1) - 1);

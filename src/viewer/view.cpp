@@ -61,8 +61,9 @@ void WriteHelpLine(support::Console& console, std::string_view text) {
 void SaveBookmark(ViewerContext& context, ViewerState& state, bool final) {
   // The page on screen: after a failed load pageNo names a page that does not exist.
   collections::DocumentRecord& document = *state.viewedDocument;
-  Bookmark(context, document,
-           HasCurrentPage(document) ? CurrentPage(document).thisPage : state.pageNo);
+  const bool shown = HasCurrentPage(document);
+  Bookmark(context, document, shown ? CurrentPage(document).thisPage : state.pageNo,
+           shown ? CurrentPage(document).textStart : -1);
   if (final) state.viewedDocument->bookmarkSaved = true;
 }
 
@@ -75,6 +76,7 @@ class Level {
     while (!state_.quit && !keys_.closeRequested && !globals_.returnToTop) {
       // Also after a resize that a dialog read as a key of its own.
       if (context_.settings.fitTerminal) context_.console.FitToTerminal();
+      FollowLayout(context_, state_);
       if (!keys_.closeRequested) state_.quit = !LoadPage(context_, state_, state_.pageNo);
       if (!state_.quit && !keys_.closeRequested) Draw();
       if (!keys_.closeRequested && !Repeats()) {
@@ -136,6 +138,7 @@ class Level {
       }
     }
     console.GotoXY(std::min<int>(state_.cursorX, console.Columns()), state_.cursorY);
+    NotePlace(context_, state_);
   }
 
   // Tab, Shift-Tab, "<" and ">" go on by themselves from a page with nothing to select.
@@ -520,6 +523,53 @@ class Level {
 
 }  // namespace
 
+void NotePlace(ViewerContext& context, ViewerState& state) {
+  const collections::DocumentRecord& document = *state.viewedDocument;
+  if (!HasCurrentPage(document)) return;
+  const PageRecord page = CurrentPage(document);
+  state.layout = config::LayoutOf(context.settings);
+  state.topText = page.textStart;
+  state.shownLink = {};
+  if (page.selected != kNoLink) {
+    const LinkRecord& record = context.globals.links.At(page.selected);
+    state.shownLink = {record.linkKind, record.linkNumber,
+                       context.store.FetchString(record.targetText)};
+  }
+}
+
+void FollowLayout(ViewerContext& context, ViewerState& state) {
+  if (context.fitToTerminal) context.fitToTerminal();
+  const config::Layout now = config::LayoutOf(context.settings);
+  UseLayout(context, state);
+  if (state.layout == now || state.layout == config::Layout{}) {
+    state.layout = now;
+    return;
+  }
+  state.layout = now;
+  // The old layout's cursor, shifted page and search hit name places that moved.
+  state.shifted.reset();
+  state.searchHit = {};
+  state.cursorMode = false;
+  state.marking = false;
+  collections::DocumentRecord& document = *state.viewedDocument;
+  state.pageNo = PageOfText(context, state, state.topText);
+  state.selectMode = SelectMode::First;
+  if (state.shownLink.number == 0 || !HasCurrentPage(document)) return;
+  PageRecord page = CurrentPage(document);
+  const LinkTable& links = context.globals.links;
+  for (LinkIndex i = page.links; i != kNoLink; i = links.At(i).nextLink) {
+    const LinkRecord& record = links.At(i);
+    if (record.markerColumn != 0 && record.linkKind == state.shownLink.kind &&
+        record.linkNumber == state.shownLink.number &&
+        context.store.FetchString(record.targetText) == state.shownLink.target) {
+      page.selected = i;
+      PutCurrentPage(document, page);
+      state.selectMode = SelectMode::Keep;
+      return;
+    }
+  }
+}
+
 std::string_view LinkTypeMessage(LinkType type) {
   switch (type) {
     case LinkType::SameDocumentAnchor:
@@ -648,6 +698,7 @@ void View(ViewerContext& context, collections::DocumentRecord* document,
   ViewerState state;
   state.viewedDocument = document;
   if (document == nullptr) return;
+  FollowLayout(context, state);
   if (!startPage) {
     state.pageNo = HasCurrentPage(*document) ? CurrentPage(*document).thisPage : 1;
     if (!LoadPage(context, state, state.pageNo)) {
@@ -655,7 +706,12 @@ void View(ViewerContext& context, collections::DocumentRecord* document,
       return;
     }
     if (CurrentPage(*document).thisPage == 1 && context.settings.saveBookmark) {
-      const int bookmark = Bookmark(context, *document, 0);
+      const BookmarkPlace place = LookUpBookmark(context, *document);
+      // Saved in another layout, the page is the one that holds the same text.
+      const bool otherLayout =
+          place.text >= 0 && place.layout != config::LayoutOf(context.settings);
+      if (otherLayout) state.pageNo = PageOfText(context, state, place.text);
+      const int bookmark = otherLayout ? state.pageNo : place.page;
       while (state.pageNo < bookmark) {
         ++state.pageNo;
         if (!LoadPage(context, state, state.pageNo)) {

@@ -14,6 +14,13 @@ void View(ViewerContext& context, collections::DocumentRecord* document,
           std::optional<store::StoreHandle> startPage = std::nullopt,
           LinkIndex startSelection = kNoLink);
 
+/// FIT_TERMINAL: the layout follows the screen's size; a level that drew in another one goes
+/// to the page holding its window's first line, with its link still selected when it stands
+/// there. The levels below it do the same when they are returned to.
+void FollowLayout(ViewerContext& context, ViewerState& state);
+/// Notes where the level is, in terms that hold in any layout (after it drew its page).
+void NotePlace(ViewerContext& context, ViewerState& state);
+
 /// The message shown when a link of that type is selected; empty for none.
 std::string_view LinkTypeMessage(LinkType type);
 

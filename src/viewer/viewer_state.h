@@ -1,4 +1,4 @@
-// The viewer's records and state: page records (138 bytes in the string store), link records,
+// The viewer's records and state: page records (151 bytes in the string store), link records,
 // one ViewerState per active level, the program-wide viewer globals and the services a level
 // works with.
 #pragma once
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "collections/document_list.h"
+#include "config/layout.h"
 #include "config/markup_tables.h"
 #include "config/messages.h"
 #include "config/settings.h"
@@ -28,10 +29,13 @@
 
 namespace viewer {
 
-/// Text rows of a page; the window has one more, the cursor's parking row.
+/// Text rows of a page at 80 x 25; the window has one more, the cursor's parking row.
 inline constexpr int kPageLines = 21;
-/// Line slots of a page record; only 1 to kPageLines can be filled.
+/// Line slots of a page record itself; only 1 to kPageLines can be filled at 80 x 25. A taller
+/// page (FIT_TERMINAL) keeps its further lines in parts of kPartLines each, chained to it.
 inline constexpr int kLineSlots = 23;
+inline constexpr int kPartLines = 50;
+inline constexpr std::size_t kPagePartBytes = 255;
 inline constexpr std::size_t kPageRecordBytes = collections::kPageBufferLength;
 /// The file name of the directory index page the program writes (see IsIndexPage).
 inline constexpr std::string_view kIndexPageName = "$$$LFL$$.HTM";
@@ -73,15 +77,21 @@ struct LinkRecord {
   LinkType linkType = LinkType::Anchor;
 };
 
-/// One page, as decoded from its 138 bytes (see EncodePage for the layout).
+/// One page, as decoded from its 151 bytes and its parts (see EncodePage for the layout).
 struct PageRecord {
   store::StoreHandle nextPage;      ///< empty while the following page has not been read
   store::StoreHandle previousPage;  ///< empty for page 1
   LinkIndex links = kNoLink;        ///< first link record of the page, in reading order
   LinkIndex selected = kNoLink;     ///< the selected link or anchor
-  std::array<store::StoreHandle, kLineSlots + 1> lines{};  ///< slots 1-23; [0] unused
+  /// Slots 1 to LineSlots; [0] unused. 23, or more with parts.
+  std::vector<store::StoreHandle> lines = std::vector<store::StoreHandle>(kLineSlots + 1);
   std::int32_t thisPage = 0;
   bool isLastPage = false;
+  /// Where the page stands in the document's text whatever the layout: the letters and digits
+  /// of the text lines before its first line, and before the line after its last.
+  std::int32_t textStart = 0;
+  std::int32_t textEnd = 0;
+  std::vector<store::StoreHandle> parts;  ///< the stored parts with lines 24 on, in order
 };
 
 using PageBytes = collections::PageBuffer;
@@ -89,11 +99,22 @@ using PageBytes = collections::PageBuffer;
 /// Block 0 holds nothing: no page linked there, no line in that slot.
 inline bool IsEmpty(store::StoreHandle handle) { return handle.block == 0; }
 
-/// The 138-byte layout: next (5), previous (5), links (4), selected (4), 23 lines (5 each),
-/// thisPage (4), isLastPage (1); little-endian. A handle is its block (3) and offset (2).
+/// The record's line slots.
+int LineSlots(const PageRecord& page);
+/// Slots of a record that holds pages of that many rows: 23, or 23 and whole parts.
+int SlotsFor(int rows);
+
+/// The 151-byte record: next (5), previous (5), links (4), selected (4), 23 lines (5 each),
+/// thisPage (4), isLastPage (1), textStart (4), textEnd (4), the first part (5); then each
+/// part of 255 bytes: the next part (5) and 50 lines. Little-endian; a handle is its block
+/// (3) and offset (2). The bytes are the record and its parts one after the other.
 PageBytes EncodePage(const PageRecord& page);
-PageRecord DecodePage(const PageBytes& bytes);
-inline std::string_view PageText(const PageBytes& bytes) { return {bytes.data(), bytes.size()}; }
+PageRecord DecodePage(std::string_view bytes);
+/// The stored text of the record (part 0) or of one of its parts (1 on).
+std::string_view PartText(const PageBytes& bytes, std::size_t part);
+/// The handle of the part that follows a stored text (the record's first part, or a part's
+/// next).
+store::StoreHandle PartLink(std::string_view partText);
 
 /// `selectMode`: how the selection is made when the page is shown.
 enum class SelectMode : std::uint8_t { Keep = 0, First = 1, Last = 2 };
@@ -144,6 +165,13 @@ struct TextSpan {
   std::uint8_t last = 0;
 };
 
+/// The link or anchor a level had selected, told apart from the others in any layout.
+struct ShownLink {
+  LinkKind kind = LinkKind::Anchor;
+  std::int32_t number = 0;  ///< 0: nothing was selected
+  std::string target;
+};
+
 /// One active viewer level.
 struct ViewerState {
   collections::DocumentRecord* viewedDocument = nullptr;
@@ -160,6 +188,11 @@ struct ViewerState {
   std::uint8_t cursorX = 1, cursorY = 1;  ///< 1..LINE_WIDTH + 1, 1..SCREEN_LINES + 1
   TextSpan searchHit;                     ///< the hit of the last search, shown until the next key
   std::optional<ShiftedPage> shifted;     ///< the last one the heading keys made
+  /// The layout the level last drew in, and where: the text position of the window's first
+  /// line and the selection, so that it finds its place again in another layout.
+  config::Layout layout;
+  std::int32_t topText = 0;
+  ShownLink shownLink;
 };
 
 /// The run's link records; index 0 is the "none" slot and never handed out.
@@ -241,6 +274,9 @@ struct ViewerContext {
   std::string bookmarkFile = {};  ///< ProgramDirectory + ProgramName + ".PAG", or the user's
   std::string bookmarkDirectory = {};  ///< made before the first save; empty: beside the program
   std::vector<std::string> configurationFiles = {};  ///< read at start, for the information screen
+  /// FIT_TERMINAL: brings the layout of `settings` to the screen's size of now; none: the
+  /// configured layout holds.
+  std::function<void()> fitToTerminal = {};
 
   DialogContext Dialogs() { return {console, files, messages, utilities, globals.keys}; }
   /// The DateSeparator character of the country.

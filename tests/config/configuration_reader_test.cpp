@@ -93,6 +93,7 @@ TEST(ConfigSettings, EveryKeyReachesItsSetting) {
       {"MOUSE=YES", [](const Settings& s) { return !s.mouse; }},
       {"LENIENT_HTML=on", [](const Settings& s) { return s.lenientHtml; }},
       {"FIT_TERMINAL=ON", [](const Settings& s) { return s.fitTerminal; }},
+      {"FIT_TERMINAL=OFF", [](const Settings& s) { return !s.fitTerminal; }},
       {"INDENT=4", [](const Settings& s) { return s.indent == 4; }},
       {"TAB_SIZE=4", [](const Settings& s) { return s.tabSize == 4; }},
       {"LINE_WIDTH = 100",

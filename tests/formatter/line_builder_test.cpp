@@ -9,7 +9,6 @@
 
 #include "formatter/formatter_fixture.h"
 #include "formatter/table_model.h"
-#include "formatter/text_scan.h"
 
 namespace formatter::testing {
 namespace {
@@ -24,6 +23,13 @@ std::string NumberedLines(int from, int to) {
   std::string text;
   for (int i = from; i <= to; ++i) text += "L" + std::to_string(i) + "<BR>";
   return text;
+}
+
+// "word " n times.
+std::string Words(int n) {
+  std::string words;
+  for (int i = 0; i < n; ++i) words += "word ";
+  return words;
 }
 
 std::string Markers(int from, int to) {
@@ -399,94 +405,43 @@ TEST_F(LineBuilder, BreakLineEndsACellLine) {
   }
 }
 
-// The text as ScanBlock hands it to AppendWords, in blocks that end anywhere now and then; a
-// byte AppendWords does not take is skipped, as a tag would be.
-void AppendAsWords(FormatterRun& run, std::string_view text, std::mt19937& random) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (!IsStraightText(c) && c != ' ' && c != '\n') {
-      ++i;
-      continue;
-    }
-    const std::size_t end = random() % 3 == 0 ? i + 1 + random() % (text.size() - i) : text.size();
-    i += AppendWords(run, text.substr(i, end - i));
-  }
-}
-
-// The same text one byte at a time, as the text state of ScanCharacter appends it.
-void AppendAsBytes(FormatterRun& run, std::string_view text) {
-  for (const char c : text) {
-    if (IsStraightText(c)) AppendText(run, std::string(1, c), AppendMode::Plain);
-    if (c == ' ' || c == '\n') AppendText(run, " ", AppendMode::Plain);
-  }
-}
-
-// Up to `most` pieces; a long text of words alone makes many cuts in one call.
-std::string RandomWords(std::mt19937& random, std::size_t most) {
-  static const std::string kPieces[] = {"a",
-                                        "bc",
-                                        "word",
-                                        "longerword",
-                                        "x-y",
-                                        "-",
-                                        "+",
-                                        " ",
-                                        "  ",
-                                        "\n",
-                                        "\r",
-                                        "{",
-                                        "{:AR:1:}",
-                                        "<",
-                                        "&",
-                                        "\x10",
-                                        "\t",
-                                        std::string(1, kHardBlank),
-                                        std::string(45, 'w'),
-                                        "abcdefghijklmnop",
-                                        "abcdefg hijklmno"};
-  const bool wordsAlone = random() % 8 == 0;
-  std::string text;
-  for (std::size_t n = random() % most; n > 0; --n) {
-    const std::string& piece = kPieces[random() % std::size(kPieces)];
-    if (!wordsAlone || piece.find_first_not_of("abcdefghijklmnopqrstuvwxyz-+ ") == piece.npos) {
-      text += piece;
-    }
-  }
-  return text;
-}
-
-// Outside tables the words land block by block up to LINE_BREAK, the width or the long-line
-// limit; the written lines and the line left must be those of the bytes one by one.
-TEST_F(LineBuilder, WordsAgreeWithTheByteRules) {
-  std::mt19937 random(9);
-  for (int round = 0; round < 2000; ++round) {
-    settings.useColors = false;
-    settings.lineWidth = static_cast<std::int16_t>(10 + random() % 246);
-    settings.lineBreak = static_cast<std::int16_t>(5 + random() % 250);
-    const auto indent = static_cast<std::int16_t>(random() % 3);
-    const bool hanging = random() % 2 == 0;
-    const std::string text = RandomWords(random, 60);
-    SCOPED_TRACE(::testing::Message()
-                 << "LINE_WIDTH " << settings.lineWidth << " LINE_BREAK " << settings.lineBreak
-                 << " indent " << indent << " hanging " << hanging << " text \"" << text << "\"");
-    std::string shown[2];
-    for (const bool asWords : {true, false}) {
-      output.text.clear();
-      context.carry.hangingIndent = hanging;
-      FormatterRun run(context);
-      run.state.preformatted = false;
-      run.state.indentLevel = indent;
-      if (asWords) {
-        AppendAsWords(run, text, random);
-      } else {
-        AppendAsBytes(run, text);
-      }
-      shown[asWords] = output.text + "line [" + run.state.line.str() + "]" +
-                       (run.state.lastWasSpace ? " space" : "") +
-                       (run.state.lastLineBlank ? " blank" : "");
-    }
-    ASSERT_EQ(shown[true], shown[false]);
+// Running text: words land up to LINE_BREAK, where a blank ends the line, or up to
+// LINE_WIDTH, where the word is carried over; blanks and line ends between words give one
+// blank, at the start of a line none; tags and the ends of input blocks inside a word change
+// nothing.
+TEST_F(LineBuilder, RunningTextFillsLinesToTheBreakAndTheWidth) {
+  settings.useColors = false;
+  const std::string pad = "<!--" + std::string(4096 - 14, '-') + "-->";  // ends at byte 4090
+  const struct {
+    const char* name;
+    int lineWidth;
+    int lineBreak;
+    std::string document;
+    std::string expected;
+  } cases[] = {
+      {"blank before LINE_BREAK lands, word carried at the width", 20, 18,
+       "<HTML>aaaaaaaaaaaaaaaaa bbbbbbb cc", "aaaaaaaaaaaaaaaaa \nbbbbbbb cc\n"},
+      {"blank at LINE_BREAK ends the line", 20, 10, "<HTML>aaaa bbbbb cccc dd e",
+       "aaaa bbbbb\ncccc dd e\n"},
+      {"blanks and line ends between words", 20, 18, "<HTML>\n  one  two\n\nthree \n four\r\nfive",
+       "one two three four\nfive\n"},
+      {"words across blocks of sixteen", 40, 36,
+       "<HTML>alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu",
+       "alpha beta gamma delta epsilon zeta eta\ntheta iota kappa lambda mu nu\n"},
+      {"one long word cut at every width", 20, 18, "<HTML>" + std::string(45, 'x') + " y",
+       std::string(20, 'x') + "\n" + std::string(20, 'x') + "\n" + "xxxxx y\n"},
+      {"tags inside words", 20, 18, "<HTML>ab<B>cd</B>ef g <I>h</I>i j", "abcdef g hi j\n"},
+      {"a word across two input blocks", 20, 18, "<HTML>" + pad + "abcdefghijkl mno",
+       "abcdefghijkl mno\n"},
+      {"a line ends at a blank past 200 bytes", 255, 255, "<HTML>" + Words(45),
+       Words(41).substr(0, 204) + "\nword word word word\n"},
+      {"preformatted blanks and words", 20, 18, "<HTML><PRE>ab  cd\nef</PRE>", "ab  cd\nef\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.lineWidth = static_cast<std::int16_t>(c.lineWidth);
+    settings.lineBreak = static_cast<std::int16_t>(c.lineBreak);
+    EXPECT_EQ(Readable(Format(c.document)), c.expected);
   }
 }
 
@@ -506,7 +461,7 @@ TEST_F(LineBuilder, WordsInACellWrapToTheColumn) {
   const CellWordsCase cases[] = {
       {"words wrap", 10, kAlignLeft, "", "one two three four five",
        "line [] invisible 0\n0[one two ]2 0 1\n0[three ]4 0 1\n0[four five]1 0 1\nname ONE TWO"},
-      {"blanks and line ends collapse", 10, kAlignLeft, "", "one  \n two\n\nthree",
+      {"blanks collapse", 10, kAlignLeft, "", "one    two  three",
        "line [] invisible 0\n0[one two ]2 0 1\n0[three]5 0 1\nname ONE TWO"},
       {"a word wider than the column is cut", 6, kAlignLeft, "", "abcdefghijklmno p",
        "line [] invisible 0\n0[abcdef]0 0 1\n0[ghijkl]0 0 1\n0[mno p]1 0 1\nname ABCDEF"},
@@ -531,8 +486,7 @@ TEST_F(LineBuilder, WordsInACellWrapToTheColumn) {
     SCOPED_TRACE(c.name);
     CellRun cell(context, c.width, c.align);
     AppendText(cell.run, c.start, AppendMode::Plain);
-    const std::string_view text = c.text;
-    for (std::size_t i = 0; i < text.size();) i += AppendWords(cell.run, text.substr(i));
+    AppendText(cell.run, c.text, AppendMode::Plain);
     BreakLine(cell.run, AppendMode::Plain);
     EXPECT_EQ(cell.Shown(), c.shown);
   }

@@ -478,8 +478,10 @@ struct PieceCase {
   std::vector<CellLine> lines;  ///< as the cell holds them, blanks as counts
   std::uint8_t cellAlign;
   int width;                           ///< the column's width when the row is written
-  const char* field;                   ///< null: only the agreement is checked
+  std::string field;                   ///< what the piece puts into its field
+  std::int16_t invisible = 0;          ///< of the piece
   std::vector<std::string> remaining;  ///< the cell's lines after the piece, padded
+  std::vector<std::int16_t> remainingInvisible{};
 };
 
 struct Taken {
@@ -513,9 +515,9 @@ class CellPieces : public TableDocumentTest {
   }
 };
 
-// The piece of a line kept with blank counts is the piece of the same line with its blanks
-// written out, whether the column kept the width the line was padded for or not.
-TEST_F(CellPieces, AgreeWithTheLineWrittenOut) {
+// The piece of a line, kept with blank counts or with its blanks written out, whether the
+// column kept the width the line was padded for or not.
+TEST_F(CellPieces, FillTheFieldOfTheColumn) {
   LoadTables("");
   const std::string colour = "\x10WQ";
   const PieceCase cases[] = {
@@ -524,71 +526,82 @@ TEST_F(CellPieces, AgreeWithTheLineWrittenOut) {
        kAlignNone,
        10,
        "abc       ",
+       0,
        {}},
       {"right, as padded",
        {{.text = "abc", .lead = 7, .align = kAlignRight}},
        kAlignRight,
        10,
        "       abc",
+       0,
        {}},
       {"centred, narrower",
        {{.text = "ab", .lead = 4, .trail = 4, .align = kAlignCentre}},
        kAlignCentre,
        6,
        "  ab  ",
+       0,
        {}},
       {"blank line, narrower",
        {{.text = "", .trail = 8, .align = kAlignLeft}},
        kAlignNone,
        4,
        "    ",
+       0,
        {}},
-      {"rule, narrower", {{.text = "--------"}}, kAlignNone, 5, "-----", {}},
+      {"rule, narrower", {{.text = "--------"}}, kAlignNone, 5, "-----", 0, {}},
       // A line of one byte is cut to the width, whatever it counts as invisible.
-      {"one byte, invisible", {{.text = "xxxxxx", .invisible = 2}}, kAlignNone, 4, "xxxx  ", {}},
+      {"one byte, invisible", {{.text = "xxxxxx", .invisible = 2}}, kAlignNone, 4, "xxxx  ", 2, {}},
       {"cut where the width shrank",
        {{.text = "alpha beta gamma ", .trail = 3}},
        kAlignNone,
        8,
        "alpha   ",
-       {"beta gamma"}},
+       0,
+       {"beta gamma"},
+       {0}},
       {"cut rest joins the next line",
        {{.text = "alpha beta ", .trail = 9}, {.text = "c", .trail = 19}},
        kAlignNone,
        8,
        "alpha   ",
-       {"beta c"}},
+       0,
+       {"beta c"},
+       {0}},
       {"blanks in front of a left line are text",
        {{.text = "ab", .lead = 2, .trail = 2}},
        kAlignNone,
        6,
        "  ab  ",
+       0,
        {}},
       {"colour codes take no column",
        {{.text = colour + "ab", .invisible = 3, .trail = 4, .align = kAlignLeft}},
        kAlignNone,
        6,
        "\x10WQab    ",
+       3,
        {}},
       {"cut behind a colour",
        {{.text = colour + "ab cd", .invisible = 3, .trail = 5}},
        kAlignNone,
        3,
-       nullptr,
-       {}},
-      {"no width", {{.text = "abc"}}, kAlignNone, 0, nullptr, {}},
+       colour + "ab \x10QQ",
+       6,
+       {colour + "cd"},
+       {3}},
+      // A column of no width shows nothing; the cut still takes the first byte.
+      {"no width", {{.text = "abc"}}, kAlignNone, 0, "", 0, {"bc"}, {0}},
   };
   for (const PieceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Taken folded = Take(c, false);
-    const Taken unfolded = Take(c, true);
-    EXPECT_EQ(folded.field, unfolded.field);
-    EXPECT_EQ(folded.invisible, unfolded.invisible);
-    EXPECT_EQ(folded.remaining, unfolded.remaining);
-    EXPECT_EQ(folded.remainingInvisible, unfolded.remainingInvisible);
-    if (c.field != nullptr) {
-      EXPECT_EQ(folded.field, c.field);
-      EXPECT_EQ(folded.remaining, c.remaining);
+    for (const bool unfolded : {false, true}) {
+      SCOPED_TRACE(unfolded ? "blanks written out" : "blanks as counts");
+      const Taken taken = Take(c, unfolded);
+      EXPECT_EQ(taken.field, c.field);
+      EXPECT_EQ(taken.invisible, c.invisible);
+      EXPECT_EQ(taken.remaining, c.remaining);
+      EXPECT_EQ(taken.remainingInvisible, c.remainingInvisible);
     }
   }
 }

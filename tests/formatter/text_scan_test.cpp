@@ -2,83 +2,43 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
 #include <string>
 
 namespace formatter {
 namespace {
 
-// The block scans against the byte-by-byte rules, on random text made of the bytes that
-// matter: letters, blanks, line ends, "&", "<", tabs, hard and non-breaking blanks.
-std::string RandomText(std::mt19937& random, std::size_t size) {
-  static const std::string kBytes = std::string("abcxyz  \n\r&<\t-.") + kHardBlank +
-                                    kNonBreakingBlank + static_cast<char>(0xE9);
-  std::string text(size, ' ');
-  for (char& c : text) c = kBytes[random() % kBytes.size()];
-  return text;
-}
-
-// Whether byte j may be taken as it is, given whether a blank would be kept there.
-bool TakenAsItIs(char c, bool blankWanted) {
-  return IsStraightText(c) || (c == ' ' && blankWanted);
-}
-
-// The whole-block walk of CopyWordBlocks, deciding each byte by the rules above.
-std::size_t ExpectedWordBlocks(std::string_view text, std::size_t most, bool& blankWanted) {
-  std::size_t i = 0;
-  while (i < most && i + 16 <= text.size()) {
-    std::size_t n = 0;
-    bool wanted = blankWanted;
-    while (n < 16 && i + n < most && TakenAsItIs(text[i + n], wanted)) {
-      wanted = text[i + n] != ' ';
-      ++n;
-    }
-    if (n == 0) break;
-    blankWanted = wanted;
-    i += n;
-    if (n < 16) break;
-  }
-  return i;
-}
-
-TEST(TextScan, BlockScansAgreeWithTheByteRules) {
-  std::mt19937 random(7);
-  for (int round = 0; round < 4000; ++round) {
-    const std::string text = RandomText(random, random() % 70);
-    // Long runs of words, so that whole blocks pass too.
-    std::string words = text;
-    for (char& c : words) {
-      if (!IsStraightText(c) && random() % 4 != 0) c = (random() % 5 == 0) ? ' ' : 'w';
-    }
-    for (const std::string& sample : {text, words}) {
-      const std::size_t most = random() % (sample.size() + 2);
-      SCOPED_TRACE(testing::Message() << "text \"" << sample << "\" most " << most);
-
-      std::string out(most + 16, '\0');
-      const std::size_t straight = CopyStraightText(sample, most, out.data());
-      std::size_t run = 0;
-      while (run < most && run < sample.size() && IsStraightText(sample[run])) ++run;
-      ASSERT_EQ(straight, run);
-      EXPECT_EQ(out.substr(0, run), sample.substr(0, run));
-      EXPECT_EQ(StraightTextRun(sample),
-                std::find_if(sample.begin(), sample.end(),
-                             [](char c) { return !IsStraightText(c); }) -
-                    sample.begin());
-
-      for (const bool wanted : {false, true}) {
-        bool blankWanted = wanted;
-        bool expectedWanted = wanted;
-        const std::size_t taken = CopyWordBlocks(sample, most, blankWanted, out.data());
-#if defined(__SSE2__)
-        ASSERT_EQ(taken, ExpectedWordBlocks(sample, most, expectedWanted)) << wanted;
-        EXPECT_EQ(blankWanted, expectedWanted);
-#else
-        ASSERT_EQ(taken, 0u);
-#endif
-        EXPECT_EQ(out.substr(0, taken), sample.substr(0, taken));
-      }
-    }
+// Runs end at the first byte with a rule of its own, in the first or a later block of 16.
+TEST(TextScan, StraightTextRunEndsAtTheFirstRuledByte) {
+  const std::string words(40, 'w');
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t run;
+    std::size_t withBlanks;  ///< the run when blanks are taken too
+  } cases[] = {
+      {"empty", "", 0, 0},
+      {"a word before a blank", "word next", 4, 9},
+      {"a blank first", " word", 0, 5},
+      {"entity", "ab &amp;", 2, 3},
+      {"tag", "ab<B>", 2, 2},
+      {"line feed", "ab\ncd", 2, 2},
+      {"tab", "ab\tcd", 2, 2},
+      {"hard blank", "ab" + std::string(1, kHardBlank) + "cd", 2, 2},
+      {"non-breaking blank", "ab" + std::string(1, kNonBreakingBlank) + "cd", 2, 2},
+      {"colour marker", "ab\x10WQ", 2, 2},
+      {"letters above 127 are text", "caf\xE9 au lait", 4, 12},
+      {"punctuation and digits are text", "x-1.5,(y)!", 10, 10},
+      {"all text", words, 40, 40},
+      {"stop in the second block", words.substr(0, 20) + " " + words + "<", 20, 61},
+      {"stop in the last short piece", words.substr(0, 35) + "<", 35, 35},
+      {"stop at a block's last byte", words.substr(0, 15) + " " + words, 15, 56},
+      {"a zero byte in a block", words.substr(0, 20) + std::string(1, '\0') + words, 20, 20},
+      {"a blank after a blank", "ab  cd ", 2, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StraightTextRun(c.text), c.run);
+    EXPECT_EQ(StraightTextRun(c.text, true), c.withBlanks);
   }
 }
 

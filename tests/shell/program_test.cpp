@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/keyboard.h"
 #include "shell/program_fixture.h"
 #include "store/string_store.h"
 #include "viewer/bookmarks.h"
@@ -332,6 +334,53 @@ TEST_F(ProgramRun, CleanUpDeletesTemporaryFilesUnlessKept) {
     // In a shared temporary directory only this run's pages go.
     EXPECT_TRUE(std::filesystem::exists(fake.Root() + "/$$$LFL01.HTM"));
     EXPECT_TRUE(std::filesystem::exists(fake.Root() + "/SUB/DOC.HTM"));
+  }
+}
+
+// FIT_TERMINAL: the viewer formats for the window, and again for a new size; the configured
+// LINE_WIDTH and SCREEN_LINES stay as they are for batch conversion.
+TEST_F(ProgramRun, FitTerminalFormatsForTheWindowAndKeepsTheConfiguredLayout) {
+  UseShippedIni();
+  std::string ini = fake.ReadFile("PROG/HXV.INI");
+  ini.insert(ini.find('\n', ini.find("[HXV-SETUP]")) + 1, "FIT_TERMINAL=ON\r\n");
+  fake.WriteFile("PROG/HXV.INI", ini);
+  std::string document = "<html><body>";
+  for (int i = 1; i <= 60; ++i) {
+    document += "<p>Paragraph " + std::to_string(i);
+    for (int word = 0; word < 30; ++word) document += " word" + std::to_string(word * i % 97);
+    document += "</p>";
+  }
+  fake.WriteFile("DOC.HTM", document + "</body></html>");
+  fake.files.ChangeDirectory(fake.Root());
+  fake.console.terminalSize = {120, 40};
+  fake.console.PushExtended(platform::scan::kPageDown);
+  fake.console.PushResize({80, 25});
+  fake.console.PushKeys("\x1b");
+  ASSERT_EQ(RunProgram("DOC.HTM -XD"), 0);
+  EXPECT_EQ(program->settings.lineWidth, 79);
+  EXPECT_EQ(program->settings.screenLines, 20);
+  // Each size has its cache file: the widest line and the longest page of each.
+  struct Layout {
+    std::string cache;
+    std::size_t widest, longestPage;
+  };
+  for (const Layout& expected : {Layout{"$$$00000.THM", 119, 35}, Layout{"$$$00001.THM", 79, 20}}) {
+    SCOPED_TRACE(expected.cache);
+    std::istringstream cache(fake.ReadFile(expected.cache));
+    std::size_t widest = 0, longestPage = 0, onPage = 0;
+    for (std::string line; std::getline(cache, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.starts_with("{:PAGE:")) {
+        onPage = 0;
+        continue;
+      }
+      if (line.starts_with("{:A")) continue;
+      widest = std::max(widest, line.size());
+      longestPage = std::max(longestPage, ++onPage);
+    }
+    EXPECT_LE(widest, expected.widest);
+    EXPECT_GT(widest, expected.widest - 12);
+    EXPECT_EQ(longestPage, expected.longestPage);
   }
 }
 

@@ -378,8 +378,10 @@ TEST_F(PageLoaderTest, PageRecordRoundTripsThroughItsBytes) {
   }
   page.thisPage = 70000;  // past 16 bits
   page.isLastPage = true;
+  page.textStart = 123456;
+  page.textEnd = 234567;
   const viewer::PageBytes bytes = viewer::EncodePage(page);
-  EXPECT_EQ(viewer::PageText(bytes).size(), viewer::kPageRecordBytes);
+  EXPECT_EQ(bytes.size(), viewer::kPageRecordBytes);
   const PageRecord back = viewer::DecodePage(bytes);
   EXPECT_EQ(back.nextPage, page.nextPage);
   EXPECT_EQ(back.previousPage, page.previousPage);
@@ -388,6 +390,31 @@ TEST_F(PageLoaderTest, PageRecordRoundTripsThroughItsBytes) {
   EXPECT_EQ(back.lines, page.lines);
   EXPECT_EQ(back.thisPage, 70000);
   EXPECT_TRUE(back.isLastPage);
+  EXPECT_EQ(back.textStart, 123456);
+  EXPECT_EQ(back.textEnd, 234567);
+  EXPECT_TRUE(back.parts.empty());
+}
+
+// A page of a tall window keeps its lines past 23 in stored parts; written back and fetched
+// again, every line is where it was.
+TEST_F(PageLoaderTest, TallPageKeepsItsLinesInParts) {
+  settings.screenLines = 99;  // 100 rows: the record and two parts
+  PageRecord page;
+  viewer::InitPage(context, page, 4);
+  ASSERT_GE(viewer::LineSlots(page), 101);
+  const store::StoreHandle handle = viewer::StorePage(context, page);
+  EXPECT_EQ(page.parts.size(), 2u);
+  for (int slot = 1; slot <= 101; ++slot)
+    page.lines[slot] = store.StoreString("line " + std::to_string(slot));
+  viewer::WritePageBytes(context, viewer::EncodePage(page), handle);
+  const PageRecord back = viewer::FetchPage(context, handle);
+  EXPECT_EQ(back.thisPage, 4);
+  EXPECT_EQ(back.parts, page.parts);
+  ASSERT_EQ(back.lines.size(), page.lines.size());
+  for (int slot : {1, 23, 24, 73, 74, 101}) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(store.FetchString(back.lines[slot]), "line " + std::to_string(slot));
+  }
 }
 
 }  // namespace
