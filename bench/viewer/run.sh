@@ -24,6 +24,18 @@ echo "== viewer alone, generated formatted text"
 measure() { python3 "$root/bench/viewer/measure_keys.py" "$@"; }
 generate() { python3 "$root/bench/batch/generate_html.py" "$@"; }
 cp "$build/hxv.ini" "$work/" 2>/dev/null || true
+
+# FIT_TERMINAL: from a resize to the page of the same text, drawn, with the program's own
+# formatter (in process, on the memory console).
+echo "== laying the document out again after a resize (80 x 25 to 120 x 40 and back; ms)"
+c++ -std=c++20 -O2 -I"$root/src" -I"$root/tests" "$root/bench/viewer/relayout_bench.cpp" \
+  "$root"/tests/doubles/*.cpp -o "$work/relayout_bench" "$build/libshell.a" \
+  "$build/libviewer.a" "$build/libcollections.a" "$build/libformatter.a" "$build/libconfig.a" \
+  "$build/libstore.a" "$build/libsupport.a" "$build/libplatform.a" -lncursesw -lz
+generate 1 > "$work/mixed1MB.htm"
+generate 16 > "$work/mixed16MB.htm"
+"$work/relayout_bench" "$build/hxv.ini" "$work/mixed1MB.htm" "$work/mixed16MB.htm"
+rm -f "$work/mixed1MB.htm" "$work/mixed16MB.htm"
 peers=""
 for peer in links lynx w3m; do command -v "$peer" >/dev/null 2>&1 && peers="$peers $peer"; done
 peer_command() {

@@ -615,7 +615,11 @@ std::int32_t FormatDocument(FormatterContext& context, std::string_view fileName
   // The last block's blank padding is not part of the last line.
   s.line = TrimRight(s.line);
   CloseOpenTables(run);
-  if (!s.line.empty()) FlushLine(run);
+  if (!s.line.empty()) {
+    // Places that no text followed still go out, on a line of their own.
+    if (HoldsOnlyMarkers(s.line, s.invisibleCount)) s.lastLineBlank = s.topOfPage = false;
+    FlushLine(run);
+  }
   return s.pageNumber;
 }
 

@@ -121,6 +121,12 @@ namespace {
       s.cellMode = false;
       break;
     case ProcedureId::COMMENT:
+      // A hidden element inside a hidden one (a STYLE in an SVG) leaves the outer one's end
+      // to show the text again.
+      if (run.context.settings.lenientHtml) {
+        if (s.commentMode) break;
+        s.commentOpener = s.scan.elementName;
+      }
       s.captureMode = true;
       s.commentMode = true;
       break;
@@ -133,6 +139,8 @@ namespace {
       s.preformatted = true;
       break;
     case ProcedureId::TITLE:
+      // A TITLE inside a hidden element (an SVG's) is no document title.
+      if (s.commentMode && run.context.settings.lenientHtml) break;
       AppendText(run, "\r", AppendMode::Plain);
       s.captureMode = true;
       run.context.carry.title.clear();
@@ -194,6 +202,10 @@ namespace {
       if (table != nullptr) s.cellMode = true;
       break;
     case ProcedureId::COMMENT:
+      if (run.context.settings.lenientHtml && s.commentMode &&
+          std::string_view(s.commentOpener) != std::string_view(s.scan.elementName)) {
+        break;
+      }
       s.captureMode = false;
       s.commentMode = false;
       break;
@@ -207,6 +219,7 @@ namespace {
       s.preformatted = false;
       break;
     case ProcedureId::TITLE:
+      if (s.commentMode && run.context.settings.lenientHtml) return true;
       return EndTitle(run);
     case ProcedureId::ENTITY:
       EmitCollectedEntities(run);
@@ -238,9 +251,16 @@ namespace {
     s.scan.pendingTagText = text.substr(split + 2);
     s.scan.elementString.resize(split);
   }
-  // The line builder only reads elementString, so it is appended in place.
-  AppendText(run, s.scan.elementString,
-             s.scan.isEndTag ? AppendMode::Plain : AppendMode::SpaceAfter);
+  if (s.scan.isEndTag) {
+    // The line builder only reads elementString, so it is appended in place.
+    AppendText(run, s.scan.elementString, AppendMode::Plain);
+    return;
+  }
+  const std::size_t dropped = ItemLineEnds(run, s.scan.elementString);
+  const bool lineBefore = !s.line.empty();
+  const std::string_view written = std::string_view(s.scan.elementString).substr(dropped);
+  AppendText(run, written, AppendMode::SpaceAfter);
+  if (s.contents.termOpen) StartStringWritten(run, lineBefore, written);
 }
 
 }  // namespace
@@ -266,6 +286,7 @@ void DispatchElement(FormatterRun& run) {
   if (traceOn && lookup.found) Trace(run, "", kTraceStar);
   s.scan.currentAttribute = nullptr;
   s.scan.pendingTagText.clear();
+  if (s.contents.itemStart) CheckItemLine(run);
   if (s.scan.currentElement == nullptr) {
     // Without any element record, elements have no procedures and no strings.
     s.scan.elementString.clear();
@@ -273,13 +294,16 @@ void DispatchElement(FormatterRun& run) {
   }
   const config::ElementDef& element = *s.scan.currentElement;
   s.scan.elementString = s.scan.isEndTag ? lookup.endString : lookup.startString;
+  const int startProcedure = s.scan.isEndTag ? 0 : StartProcedureOf(element);
   if (!s.scan.isEndTag) {
-    if (StartProcedureOf(element) != 0) StartProcedure(run, StartProcedureOf(element));
+    if (startProcedure != 0) StartProcedure(run, startProcedure);
   } else if (EndProcedureOf(element) != 0 && EndProcedure(run, EndProcedureOf(element))) {
     return;
   }
   // Most elements have no string; the call is saved for them.
   if (!s.scan.elementString.empty()) WriteElementString(run);
+  if (startProcedure == static_cast<int>(ProcedureId::LIST_ITEM)) ItemStarted(run, false);
+  if (startProcedure == static_cast<int>(ProcedureId::SUP_INDENT)) ItemStarted(run, true);
 }
 
 void EmitElementString(FormatterRun& run) { WriteElementString(run); }

@@ -46,4 +46,12 @@ std::string AnchorMarker(int number) {
 bool LooksLikeLinkLine(std::string_view line) { return FramedBy(line, kLinkPrefix); }
 bool LooksLikeAnchorLine(std::string_view line) { return FramedBy(line, kAnchorPrefix); }
 
+bool HoldsOnlyMarkers(std::string_view text, int invisible) {
+  const std::size_t end = text.find_last_not_of(' ');
+  const std::size_t size = end == std::string_view::npos ? 0 : end + 1;
+  if (invisible <= 0 || size > static_cast<std::size_t>(invisible)) return false;
+  return text.find(kLinkPrefix) != std::string_view::npos ||
+         text.find(kAnchorPrefix) != std::string_view::npos;
+}
+
 }  // namespace formatter

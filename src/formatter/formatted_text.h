@@ -97,5 +97,8 @@ std::string AnchorMarker(int number);
 bool LooksLikeLinkLine(std::string_view line);
 /// A line the reader takes for an anchor line: begins with "{:AN:" and ends with ":}".
 bool LooksLikeAnchorLine(std::string_view line);
+/// A line whose `invisible` bytes are all it holds but blanks, among them a link or anchor
+/// marker: a place without text of its own.
+bool HoldsOnlyMarkers(std::string_view text, int invisible);
 
 }  // namespace formatter

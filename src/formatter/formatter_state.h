@@ -111,6 +111,14 @@ struct ContentsState {
   /// The table-of-contents page file while it is open (name in TEMP_DIRECTORY).
   std::string tocFileName;
   bool tocFileOpen = false;
+  /// Right after a list item's mark, or once a start tag has ended a definition term's
+  /// line: the visible length of the line then and the lines written. While no
+  /// text or line came after it, start strings lose their leading line ends, so that the
+  /// item's text follows on the line.
+  bool itemStart = false;
+  int itemVisible = 0;
+  std::int32_t itemLinesWritten = 0;
+  bool termOpen = false;  ///< a definition term's line is not yet ended by a start tag
 };
 
 /// The caches of one run's lookups (lookups.h); FormatterState owns them.
@@ -182,6 +190,7 @@ struct FormatterState {
   bool capsMode = false;
   bool captureMode = false;
   bool commentMode = false;  ///< captured text is dropped, even while a title is set
+  support::Name commentOpener;  ///< LENIENT_HTML: the element whose end shows text again
   std::uint8_t alignment = kAlignmentLeft;
   bool cellMode = false;
   std::int32_t linesWritten = 0;  ///< 32-bit: long documents pass 32767 lines
@@ -202,6 +211,8 @@ struct FormatterState {
 struct FormatterCarry {
   support::Text title;  ///< captured text goes here while not empty
   bool hangingIndent = false;
+  /// LENIENT_HTML: the hanging line is a definition term, at its list's edge.
+  bool termOutdent = false;
   bool headingJustEnded = false;
 };
 

@@ -82,15 +82,17 @@ int IndentWidth(const FormatterRun& run) {
   const FormatterState& s = run.state;
   if (s.indentLevel == 0 || s.preformatted) return 0;
   const int step = SettingsOf(run).indent;
-  const int count =
-      run.context.carry.hangingIndent ? (s.indentLevel - 1) * step + 1 : s.indentLevel * step;
+  const FormatterCarry& carry = run.context.carry;
+  const int count = !carry.hangingIndent ? s.indentLevel * step
+                    : carry.termOutdent  ? (s.indentLevel - 2) * step
+                                         : (s.indentLevel - 1) * step + 1;
   return count > 0 && count < 256 ? count : 0;
 }
 
 int TakeIndent(FormatterRun& run) {
   const int count = IndentWidth(run);
   if (run.state.indentLevel != 0 && !run.state.preformatted)
-    run.context.carry.hangingIndent = false;
+    run.context.carry.hangingIndent = run.context.carry.termOutdent = false;
   return count;
 }
 
@@ -305,7 +307,11 @@ void FlushLine(FormatterRun& run) {
   const std::string_view trimmed = line.substr(0, line.find_last_not_of(' ') + 1);
   if (trimmed.empty() || trimmed == "\r") s.line.clear();
   if (s.line.empty() && (s.lastLineBlank || s.topOfPage)) return;
-  s.lastLineBlank = s.line.empty();
+  // Markers alone make an empty line that holds a place: where an empty line would be
+  // dropped, they wait in the line for the text that follows them.
+  const bool placeOnly = !s.line.empty() && HoldsOnlyMarkers(s.line, s.invisibleCount);
+  if (placeOnly && (s.lastLineBlank || s.topOfPage)) return;
+  s.lastLineBlank = s.line.empty() || placeOnly;
   CheckPage(run, false);
   const bool visible = HasVisibleText(s.line);
   if (!s.topOfPage || visible) {

@@ -1,5 +1,6 @@
 #include "formatter/lists.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -24,7 +25,9 @@ void StartList(FormatterRun& run, bool ordered) {
 
 void EndList(FormatterRun& run) {
   FormatterState& s = run.state;
-  BreakLine(run, s.contents.listLevel > 1 ? AppendMode::Plain : AppendMode::BlankLineAfter);
+  // The outermost list keeps the empty line that a heading or paragraph after it asks for.
+  const bool nested = s.contents.listLevel > 1 || run.context.settings.lenientHtml;
+  BreakLine(run, nested ? AppendMode::Plain : AppendMode::BlankLineAfter);
   if (s.contents.listLevel > 0) {
     --s.contents.listLevel;
     s.indentLevel = s.contents.listLevel;
@@ -38,6 +41,7 @@ void StartListItem(FormatterRun& run) {
   if (HasCounter(s.contents.listLevel) && s.contents.listCounters[s.contents.listLevel] > 0) {
     std::int16_t& counter = s.contents.listCounters[s.contents.listLevel];
     run.context.carry.hangingIndent = true;
+    run.context.carry.termOutdent = false;
     std::array<char, 8> mark;  // up to 32767, ". "
     char* end = std::to_chars(mark.data(), mark.data() + 5, counter).ptr;
     *end++ = '.';
@@ -49,6 +53,67 @@ void StartListItem(FormatterRun& run) {
   }
 }
 
-void SupIndent(FormatterRun& run) { run.context.carry.hangingIndent = true; }
+void SupIndent(FormatterRun& run) {
+  FormatterState& s = run.state;
+  // The line before the term is ended first: the outdent is the term's.
+  BreakLine(run, AppendMode::Plain);
+  run.context.carry.hangingIndent = true;
+  if (run.context.settings.lenientHtml) {
+    // The term at its list's edge, the description a step further in than the list.
+    s.indentLevel = static_cast<std::int16_t>(s.contents.listLevel + 1);
+    run.context.carry.termOutdent = true;
+  }
+}
+
+namespace {
+
+int VisibleBytes(const FormatterState& s) {
+  return static_cast<int>(s.line.size()) - s.invisibleCount;
+}
+
+// Markers and colours (an item's ID, a heading's colour, a page's colour) may have joined
+// the line, nothing that takes a column: text that came would have lengthened it, and a line
+// written in between would have been counted.
+bool ItemLineHolds(const FormatterRun& run) {
+  const FormatterState& s = run.state;
+  return s.contents.itemStart && s.contents.itemLinesWritten == s.linesWritten &&
+         s.contents.itemVisible == VisibleBytes(s);
+}
+
+void HoldItemLine(FormatterRun& run) {
+  FormatterState& s = run.state;
+  s.contents.itemStart = true;
+  s.contents.itemVisible = VisibleBytes(s);
+  s.contents.itemLinesWritten = s.linesWritten;
+}
+
+}  // namespace
+
+void CheckItemLine(FormatterRun& run) {
+  if (run.state.contents.itemStart && !ItemLineHolds(run)) run.state.contents.itemStart = false;
+}
+
+void ItemStarted(FormatterRun& run, bool term) {
+  if (term) {
+    run.state.contents.termOpen = true;
+  } else {
+    HoldItemLine(run);
+  }
+}
+
+std::size_t ItemLineEnds(FormatterRun& run, std::string_view startString) {
+  if (startString.empty() || startString.front() != '\r') return 0;
+  if (ItemLineHolds(run)) return std::min(startString.find_first_not_of('\r'), startString.size());
+  run.state.contents.itemStart = false;
+  return 0;
+}
+
+void StartStringWritten(FormatterRun& run, bool lineBefore, std::string_view startString) {
+  FormatterState& s = run.state;
+  if (!s.contents.termOpen || startString.empty() || startString.front() != '\r') return;
+  s.contents.termOpen = false;
+  // The term's line is ended: its description's first block follows without an empty line.
+  if (lineBefore && s.line.empty()) HoldItemLine(run);
+}
 
 }  // namespace formatter

@@ -350,7 +350,11 @@ collections::DocumentRecord* Program::OpenDocument(std::string_view target,
 
 viewer::ViewerContext Program::ViewerContext() {
   auto [bookmarkFile, bookmarkDirectory] = BookmarkPlace();
-  if (settings.fitTerminal) FitToScreen();
+  if (settings.fitTerminal) {
+    // Taken whole here: the configuration may have changed since the last time.
+    layoutSettings = config::WithLayout(settings, config::LayoutOf(settings));
+    FitToScreen();
+  }
   return viewer::ViewerContext{
       .console = console,
       .files = files,

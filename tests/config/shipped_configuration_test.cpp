@@ -127,6 +127,7 @@ TEST_F(ShippedConfiguration, ReadsWithoutFatalStopAndSetsTheSettings) {
   EXPECT_TRUE(settings.linkHighlight);
   EXPECT_EQ(settings.linkCase, config::LinkCase::Keep);
   EXPECT_TRUE(settings.mouse);
+  EXPECT_TRUE(settings.fitTerminal);
   EXPECT_TRUE(settings.lenientHtml);
   // Left unset so that the platform's temporary directory is used; without TEMP the reader
   // falls back to the program directory.
@@ -563,6 +564,99 @@ TEST_F(ShippedManual, FrameLabelIsTheLinkText) {
                          }),
             lines.end())
       << ::testing::PrintToString(lines);
+}
+
+}  // namespace
+
+namespace {
+
+// Blocks of real pages through the shipped element strings, with LENIENT_HTML as shipped
+// and without it, where the older rules of list ends, terms and hidden elements hold.
+TEST_F(ShippedManual, ListsTermsAndHiddenElementsInBatchText) {
+  settings.useColors = settings.generateToc = settings.tocEntryOnNewScreen = false;
+  const struct {
+    const char* name;
+    const char* body;  ///< inside <html><body>
+    const char* lenient;
+    const char* strict;  ///< nullptr: as with LENIENT_HTML
+  } cases[] = {
+      {"a paragraph follows the item's mark", "<ul><li><p>coded in pure Python</p></li></ul>",
+       "  + coded in pure Python\r\n\r\n", nullptr},
+      {"a heading follows the item's mark", "<ul><li><h3>Head</h3></li></ul>", "  + Head\r\n\r\n",
+       nullptr},
+      {"blocks after the first keep their empty line",
+       "<ol><li><div><p>one</p><p>two</p></div><li>three</ol>",
+       " 1.  one\r\n\r\n  two\r\n\r\n 2.  three\r\n", nullptr},
+      {"an empty item keeps its own line", "<ul><li></li><li>b</ul>", "  +\r\n  + b\r\n", nullptr},
+      {"text after the mark, then a paragraph", "<ul><li>a<p>b</ul>", "  + a\r\n\r\n  b\r\n",
+       nullptr},
+      {"a description's paragraph follows its term", "<dl><dt>t<dd><p>desc</p></dl>",
+       "t\r\n    desc\r\n\r\n", " t\r\n  desc\r\n\r\n"},
+      {"a heading after a list", "<ul><li>one</li></ul><h2>Next heading</h2>",
+       "  + one\r\n\r\nNext heading\r\n\r\n", "  + one\r\nNext heading\r\n\r\n"},
+      {"terms without end tags",
+       "<p>Before</p><dl><dt>gamma<dd>desc three<dt>delta<dd>desc four</dl><p>After</p>",
+       "Before\r\n\r\ngamma\r\n    desc three\r\n\r\ndelta\r\n    desc four\r\n\r\nAfter\r\n\r\n",
+       "Before\r\n\r\n gamma\r\n  desc three\r\n\r\n delta\r\n  desc four\r\nAfter\r\n\r\n"},
+      {"terms with end tags", "<dl><dt>a</dt><dd>b</dd><dt>c</dt><dd>d</dd></dl>",
+       "a\r\n    b\r\n\r\nc\r\n    d\r\n", " a\r\n  b\r\n\r\n c\r\n  d\r\n"},
+      {"a list inside a description", "<dl><dt>t<dd>d<ul><li>x</ul></dl>",
+       "t\r\n    d\r\n    + x\r\n", " t\r\n  d\r\n    + x\r\n"},
+      {"elements hidden inside inline SVG",
+       "<p>a<svg width=\"10\"><title>Icon</title><style>.a{}</style><text x=\"1\">svg "
+       "text</text><desc>drawing</desc></svg>b</p>",
+       "ab\r\n\r\n", "asvg textdrawingb\r\n\r\n"},
+      {"script, style and template text",
+       "<style>p{}</style><script>var a = 1;</script><template><p>t</p></template><p>shown</p>",
+       "shown\r\n\r\n", nullptr},
+  };
+  for (const bool lenient : {true, false}) {
+    settings.lenientHtml = lenient;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (lenient ? " (lenient)" : " (strict)"));
+      const char* expected = lenient || c.strict == nullptr ? c.lenient : c.strict;
+      EXPECT_EQ(Format(std::string("<html><body>") + c.body + "</body></html>"), expected);
+    }
+  }
+}
+
+// A TITLE inside an SVG leaves the document's title alone.
+TEST_F(ShippedManual, SvgTitleIsNoDocumentTitle) {
+  settings.useColors = settings.generateToc = false;
+  carry.title = "? ? ?";
+  Format(
+      "<html><head><title>Page</title></head><body><svg><title>Icon</title></svg>"
+      "</body></html>");
+  EXPECT_EQ(support::TrimLeft(carry.title.str()), "Page");
+}
+
+}  // namespace
+
+namespace {
+
+// In the viewer's text a place without text of its own (an anchor between blocks) goes
+// with the next line's text, or stands as the empty line the batch text has there; at the
+// document's end it still goes out. The blocks are laid out as in the batch text.
+TEST_F(ShippedManual, PlacesBetweenBlocksInViewerText) {
+  settings.useColors = settings.generateToc = false;
+  utilities.dateSeparator = '.';
+  const struct {
+    const char* body;  ///< inside <html><body>
+    const char* text;  ///< after the first page marker
+  } cases[] = {
+      {"<p>First.</p><span id=\"x1\"></span><p>Next.</p>",
+       "First.\r\n\r\n{:AN:X1.1:}\r\n{:AN:1:}Next.\r\n\r\n"},
+      {"First.<br><a name=\"a\"></a><br>Next.", "First.\r\n{:AN:A.1:}\r\n{:AN:1:} \r\nNext.\r\n"},
+      {"<p>First.</p><a name=\"a\"></a><a name=\"b\"></a>",
+       "First.\r\n\r\n{:AN:A.1:}\r\n{:AN:B.2:}\r\n{:AN:1:}{:AN:2:} \r\n"},
+      // An item's own place does not part its mark from its text.
+      {"<ul><li id=\"i\"><p>text</p></ul>", "{:AN:I.1:}\r\n  + {:AN:1:}text\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    EXPECT_EQ(Format(std::string("<html><body>") + c.body + "</body></html>", true),
+              std::string("{:PAGE:1:}\r\n") + c.text);
+  }
 }
 
 }  // namespace

@@ -64,7 +64,10 @@ keys Escape
 wait_for "[exit 0]"
 stop
 
-# Esc, q and Ctrl-C end the program from the request for a larger window.
+# Esc, q and Ctrl-C end the program from the request for a larger window, which the 80 x 25
+# screen makes (FIT_TERMINAL off, over the shipped configuration).
+mkdir -p "$WORK/.config/hxv"
+printf '[HXV-SETUP]\r\nFIT_TERMINAL=OFF\r\n' > "$WORK/.config/hxv/hxv.ini"
 for entry in "Escape 0" "q 0" "C-c"; do
   set -- $entry
   start_env - 70 20 links.htm
@@ -73,6 +76,7 @@ for entry in "Escape 0" "q 0" "C-c"; do
   wait_for "[exit ${2:-}"
   stop
 done
+rm "$WORK/.config/hxv/hxv.ini"
 # MOUSE: tmux hands the wheel and clicks to hxv (rather than to its scroll-back) while it
 # runs, and no more after it. The events are sent as an xterm sends them.
 {

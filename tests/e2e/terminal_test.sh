@@ -3,6 +3,10 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 cp "$SOURCE_DIR/tests/fixtures/e2e/guide.htm" "$WORK/"
+# The 80 x 25 screen, which does not fill the terminal: FIT_TERMINAL off over the shipped
+# configuration.
+mkdir -p "$WORK/.config/hxv"
+printf '[HXV-SETUP]\r\nFIT_TERMINAL=OFF\r\n' > "$WORK/.config/hxv/hxv.ini"
 
 # start_sized COLUMNS ROWS DIR ARGS...: like start, in a window of that size; after hxv ends,
 # the shell prints [exit N] and the line mode of the terminal (icanon or -icanon, echo or -echo).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formatter/formatter_fixture.h"
 #include "platform/keyboard.h"
 #include "support/text_utils.h"
 #include "viewer/dialogs.h"
@@ -668,6 +669,35 @@ TEST_F(HighlightTest, ClickSelectsALinkAndAClickOnTheSelectedLinkFollowsIt) {
   EXPECT_EQ(spot.Line(4), "The spot");
   EXPECT_EQ(globals.viewerDepth, 0);
   EXPECT_EQ(Beeps(), 0);
+}
+
+// The shipped configuration's formatter, to make the cache file of a document in text.
+struct ShippedFormatter : formatter::testing::FormatterTest {
+  using FormatterTest::settings;
+  void TestBody() override {}
+  std::string Cache(std::string_view html, bool viewer) {
+    LoadShippedIni();
+    settings.useColors = settings.generateToc = false;
+    return Format(html, viewer);
+  }
+};
+
+// A named place between blocks is no line of its own: the page shows the one empty line
+// that the batch text has, and the place is on the line of the text after it.
+TEST_F(ViewTest, PlaceBetweenBlocksTakesNoLine) {
+  const std::string html =
+      "<html><body><p>First.</p><span id=\"x1\"></span><p>Next.</p><p>Last.</p></body></html>";
+  ShippedFormatter formatter;
+  const std::string batch = formatter.Cache(html, false);
+  ASSERT_EQ(batch, "First.\r\n\r\nNext.\r\n\r\nLast.\r\n\r\n");
+  collections::DocumentRecord& place = AddDocument("PLACE.HTM", formatter.Cache(html, true));
+  place.pageCount = 1;
+  settings.newPageString = formatter.settings.newPageString;
+  Keys("\x1b");
+  viewer::View(context, &place);
+  const Snapshot& shot = Shot(0);
+  const char* rows[] = {"First.", "", "Next.", "", "Last.", "", "--End of document"};
+  for (int row = 3; row < 10; ++row) EXPECT_EQ(shot.Line(row), rows[row - 3]) << "row " << row;
 }
 
 }  // namespace
