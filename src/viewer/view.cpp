@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "platform/process.h"
@@ -29,6 +30,7 @@ constexpr int kWordWidth = 12;
 constexpr int kInfoLeft = 26;
 constexpr int kInfoRight = 70;
 constexpr std::uint32_t kLargestFreeShown = 99999;
+constexpr char kLastHelpLetter = 'S';
 
 struct KeypadKey {
   std::uint8_t scanCode;
@@ -47,10 +49,19 @@ constexpr std::array<KeypadKey, 9> kKeypad = {{
     {scan::kCtrlHome, '5'},
 }};
 
-/// Help lines the text window has room for with the two lines after them: SCREEN_LINES - 1
-/// on 80 x 25, fewer on a smaller screen.
+/// The letters of a help page's lines, A on: SCREEN_LINES - 1 of them; all that SCREEN_LINES
+/// can give, A to S (T is the page's last line), while the layout's page length follows the
+/// terminal.
 int HelpLetters(ViewerContext& context) {
-  return std::min(context.settings.screenLines - 1, TextRows(context.console) - 2);
+  const int letters = kLastHelpLetter - 'A' + 1;
+  return context.settings.fitTerminal ? letters
+                                      : std::min(context.settings.screenLines - 1, letters);
+}
+
+/// Help lines the text window has room for with the two lines after them: all of them on
+/// 80 x 25, fewer on a smaller screen.
+int HelpRows(ViewerContext& context) {
+  return std::min(HelpLetters(context), TextRows(context.console) - 2);
 }
 
 /// A help line cut to the screen's width, so that it never wraps into the line after it.
@@ -602,29 +613,41 @@ char KeypadDigit(std::uint8_t scanCode) {
   return 0;
 }
 
-void ShowHelpPage(ViewerContext& context, std::string_view prefix) {
+std::size_t ShowHelpPage(ViewerContext& context, std::string_view prefix, std::size_t first) {
   support::Console& console = context.console;
   ShowMessage(context, "");
   console.ClearWindow();
+  std::vector<std::string> texts;
   for (int i = 0; i < HelpLetters(context); ++i) {
     const std::string id = std::string(prefix) + static_cast<char>('A' + i);
-    const std::string text = context.messages.MessageText(id);
-    if (!text.empty()) WriteHelpLine(console, "  " + text);
+    std::string text = context.messages.MessageText(id);
+    if (!text.empty()) texts.push_back(std::move(text));
   }
+  const std::size_t end =
+      std::min(texts.size(), first + static_cast<std::size_t>(std::max(HelpRows(context), 1)));
+  for (std::size_t i = std::min(first, end); i < end; ++i) WriteHelpLine(console, "  " + texts[i]);
   WriteHelpLine(console, "  " + context.messages.GetMessage(std::string(prefix) + "T"));
   console.Write(support::Cut(context.messages.GetMessage("H99"),
                              static_cast<std::size_t>(console.Columns())));
   console.Show();
   ReadKey(context.globals.keys, console, context.files);
+  return end < texts.size() ? end : 0;
 }
 
 void Help(ViewerContext& context, std::string_view firstPrefix) {
   std::string prefix(firstPrefix);
+  std::size_t first = 0;
   for (;;) {
-    ShowHelpPage(context, prefix);
+    const std::size_t next = ShowHelpPage(context, prefix, first);
     const KeyState& keys = context.globals.keys;
     if (keys.lastKey != 0 || keys.lastScanCode != scan::kPageDown) return;
+    // A screen too small for the whole page shows the rest of it first.
+    if (next != 0) {
+      first = next;
+      continue;
+    }
     prefix = prefix == "H1" ? "H2" : "H1";
+    first = 0;
   }
 }
 
@@ -634,15 +657,17 @@ void ShowInformation(ViewerContext& context, const ViewerState& state) {
   ViewerGlobals& globals = context.globals;
   ShowMessage(context, "");
   console.ClearWindow();
-  for (int i = 0; i < HelpLetters(context); ++i) {
+  const int rows = HelpRows(context);
+  for (int i = 0, shown = 0; i < HelpLetters(context) && shown < rows; ++i) {
     const std::string text = messages.MessageText(std::string("HS") + static_cast<char>('A' + i));
-    if (!text.empty()) WriteHelpLine(console, "  " + text);
+    if (text.empty()) continue;
+    WriteHelpLine(console, "  " + text);
+    ++shown;
   }
   const int footerRow = console.WhereY();
   // A figure goes beside its line; where the screen has no room for it, it is left out.
-  const int figureRows = HelpLetters(context);
-  auto put = [&console, figureRows](int column, int row, std::string_view text) {
-    if (row > figureRows || column + static_cast<int>(text.size()) - 1 > console.Columns()) {
+  auto put = [&console, rows](int column, int row, std::string_view text) {
+    if (row > rows || column + static_cast<int>(text.size()) - 1 > console.Columns()) {
       return;
     }
     console.GotoXY(column, row);
@@ -676,7 +701,7 @@ void ShowInformation(ViewerContext& context, const ViewerState& state) {
   // The configuration files read, as far as the rows of the help text allow.
   if (!messages.MessageText("IC1").empty()) {
     for (const std::string& file : context.configurationFiles) {
-      if (console.WhereY() > HelpLetters(context)) break;
+      if (console.WhereY() > rows) break;
       WriteHelpLine(console, "  " + messages.GetMessage("IC1", file));
     }
   }

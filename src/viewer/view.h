@@ -1,6 +1,7 @@
 // The viewer loop: one level shows one document and acts on the keys until it is left;
 // following a link or opening a document runs a nested level, so the levels are the history.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -29,8 +30,10 @@ char KeypadDigit(std::uint8_t scanCode);
 
 /// F1: help pages H1 and H2, PgDn alternating them.
 void Help(ViewerContext& context, std::string_view firstPrefix);
-/// One help page of a prefix; ends with the key read after H99.
-void ShowHelpPage(ViewerContext& context, std::string_view prefix);
+/// One help page of a prefix from its line first (0 for the first) on, as many lines as the
+/// text window holds; ends with the key read after H99. Gives the first line left for a next
+/// part, or 0 when the page was shown to its end.
+std::size_t ShowHelpPage(ViewerContext& context, std::string_view prefix, std::size_t first = 0);
 /// Shift-F1.
 void ShowInformation(ViewerContext& context, const ViewerState& state);
 

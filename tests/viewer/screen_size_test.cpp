@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/keyboard.h"
 #include "viewer/screen.h"
@@ -183,6 +184,55 @@ TEST(ScreenSize, AResizeRedrawsTheScreenAtTheNewSizeAlsoAfterADialogTookIt) {
   EXPECT_EQ(shots[4].Line(9), "Anchor here");
   EXPECT_EQ(shots[4].Line(10), "F1 Help  Tab Link  PgDn Page");
   EXPECT_EQ(rig.Beeps(), 0);
+}
+
+TEST(ScreenSize, HelpPagesTooLongForTheWindowAreShownInParts) {
+  struct Case {
+    platform::ScreenSize size;
+    std::int16_t screenLines;            ///< of the layout for that size
+    std::vector<std::string> firstRows;  ///< row 3 of each help screen PgDn shows
+  };
+  const Case cases[] = {
+      // Room for all 19 lines: PgDn goes to the other page.
+      {{80, 25}, 20, {"  Help one A", "  Help two A", "  Help one A"}},
+      // Letters stop at S however long the layout's page is; the page's last line once.
+      {{132, 43}, 38, {"  Help one A", "  Help two A", "  Help one A"}},
+      // Four lines at a time: the rest of the first page, then the second.
+      {{40, 10},
+       5,
+       {"  Help one A", "  Help line E", "  Help line I", "  Help line M", "  Help line Q",
+        "  Help two A", "  Help one A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size.width);
+    ViewerRig rig;
+    rig.settings.fitTerminal = true;
+    rig.settings.screenLines = c.screenLines;
+    rig.screen.terminalSize = c.size;
+    for (char letter = 'C'; letter <= 'S'; ++letter) {
+      rig.AddMessage(rig.tables.languages[0], std::string("H1") + letter,
+                     std::string("Help line ") + letter);
+    }
+    collections::DocumentRecord& document = rig.AddDocument("LINKS.HTM", WidePage(c.size.width));
+    rig.Extended(scan::kF1);
+    for (std::size_t i = 1; i < c.firstRows.size(); ++i) rig.Extended(scan::kPageDown);
+    rig.Keys("x\x1b");
+    viewer::View(rig.context, &document);
+    const auto& shots = rig.screen.snapshots;
+    ASSERT_EQ(shots.size(), c.firstRows.size() + 2);
+    for (std::size_t i = 0; i < c.firstRows.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(shots[i + 1].Line(3), c.firstRows[i]);
+    }
+    // The first page's end: its last part holds the page's last line and H99.
+    const Snapshot& end = shots[c.firstRows.size() - 2];
+    int last = 3;
+    while (last < c.size.height && end.Line(last + 1) != "Press a key") ++last;
+    EXPECT_EQ(end.Line(last), "  Help one end");
+    EXPECT_EQ(end.Line(last - 1), "  Help line S");
+    EXPECT_EQ(end.Line(last + 2), "");
+    EXPECT_EQ(rig.Beeps(), 0);
+  }
 }
 
 }  // namespace
