@@ -104,23 +104,19 @@ done
 echo "$line"
 cd - >/dev/null
 
-# A folder of real manuals, one process per file, as a script or a documentation build does.
-# Each process is timed from its start to its exit, its best of five runs, in turns with the
-# peers (a busy minute falls on all alike); the figure is the sum over the files. The target is
-# six times links' speed.
+# A folder of real manuals, one process per file, as a script or a documentation build does:
+# each file read where it lies and its text written to standard output, as the peers' -dump
+# does. Each process is timed from its start to its exit, its best of five runs, in turns with
+# the peers (a busy minute falls on all alike); the figure is the sum over the files. The
+# target is six times links' speed.
 manuals=${MANUALS:-/usr/share/doc/valgrind/html}
 if [ -d "$manuals" ] && ls "$manuals"/*.htm* >/dev/null 2>&1; then
   python3 - "$build/hxv" "$work" "$manuals" $peers <<'PY'
 import glob, os, subprocess, sys, time
 import shutil
 hxv, work, source, peers = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
-# A copy of their own: a batch run writes HXV.OUT beside the document it converts.
-folder = os.path.join(work, "manuals")
-os.makedirs(folder)
-for f in sorted(glob.glob(os.path.join(source, "*.htm*"))):
-    shutil.copy(f, folder)
-files = sorted(glob.glob(os.path.join(folder, "*.htm*")))
-commands = {"hxv": lambda f: [hxv, "-batch", f]}
+files = sorted(glob.glob(os.path.join(source, "*.htm*")))
+commands = {"hxv": lambda f: [hxv, "-batch", "-output=-", f]}
 flags = {"links": ["-dump", "-width", "80"], "lynx": ["-dump", "-width=80"],
          "w3m": ["-dump", "-cols", "80", "-T", "text/html"]}
 for peer in peers:
