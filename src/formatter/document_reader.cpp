@@ -246,8 +246,15 @@ std::size_t LenientReference(FormatterRun& run, std::string_view bytes) {
   // A name as long as the limit names nothing; its bytes are text.
   if (n == 0) {
     const bool closed = bytes.front() == ';';
+    // Remembered as written, with its ";": the strict rule's names never begin with "&".
+    const std::string key = closed ? written + ';' : written;
+    if (const std::string* known = RememberedEntity(run, key)) {
+      Emit(run, *known);
+      return closed ? 1 : 0;
+    }
     if (std::optional<std::string> text =
             ResolveKnownReference(run, std::string_view(written).substr(1), closed)) {
+      RememberEntity(run, key, *text);
       Emit(run, *text);
       return closed ? 1 : 0;
     }

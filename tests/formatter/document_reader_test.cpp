@@ -356,6 +356,14 @@ TEST_F(RealWorldMarkup, Ampersands) {
   });
 }
 
+// What a reference gave is remembered until the document declares an entity.
+TEST_F(RealWorldMarkup, ReferencesMetAgainAlsoOnceDeclaredAnew) {
+  settings.lenientHtml = true;
+  EXPECT_EQ(Readable(Format("<html><body>&EE;&amp;<!ENTITY ee \"v\">&EE;&EE;&amp;"
+                            "<!ENTITY ee \"w\">&EE;&amp</body></html>")),
+            "&EE;&vv&w&\n");
+}
+
 TEST_F(RealWorldMarkup, CommentsAndDeclarations) {
   Check({
       {"comment holding markup", "<p>before</p><!-- <b>draft</b> not for readers --><p>after</p>",
