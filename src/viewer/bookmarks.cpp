@@ -125,7 +125,10 @@ BookmarkPlace Process(ViewerContext& context, collections::DocumentRecord& docum
     BookmarkPlace place;
     place.page = page;
     if (context.settings.fitTerminal) {
-      place.layout = config::LayoutOf(context.settings);
+      // The layout of the document's pages, which a level left before it followed a resize
+      // still has.
+      place.layout = document.layout == config::Layout{} ? config::LayoutOf(context.settings)
+                                                         : document.layout;
       place.text = text;
     }
     entries.push_back({place, key});

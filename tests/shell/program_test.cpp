@@ -382,6 +382,17 @@ TEST_F(ProgramRun, FitTerminalFormatsForTheWindowAndKeepsTheConfiguredLayout) {
     EXPECT_GT(widest, expected.widest - 12);
     EXPECT_EQ(longestPage, expected.longestPage);
   }
+  // Without XD the clean-up deletes the cache file of every size.
+  std::filesystem::remove(fake.Root() + "/$$$00000.THM");
+  std::filesystem::remove(fake.Root() + "/$$$00001.THM");
+  fake.console.terminalSize = {120, 40};
+  fake.console.PushResize({80, 25});
+  fake.console.PushKeys("\x1b");
+  ASSERT_EQ(RunProgram("DOC.HTM"), 0);
+  EXPECT_EQ(program->documents.Head(), nullptr);  // cleaned up
+  for (const auto& entry : std::filesystem::directory_iterator(fake.Root())) {
+    EXPECT_FALSE(entry.path().extension() == ".THM") << entry.path();
+  }
 }
 
 class ProgramBatch : public ProgramTest {};

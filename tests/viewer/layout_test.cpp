@@ -294,6 +294,34 @@ TEST_F(LayoutTest, EachSizeIsFormattedOnceAndKeptForTheRun) {
   EXPECT_EQ(document.otherLayouts.size(), 1u);
 }
 
+// A window taller than a page record's 23 lines: the page holds a line for every row of the
+// text window, the rows below 23 from the record's parts.
+TEST_F(LayoutTest, TallWindowFillsEveryRowOfTheTextWindow) {
+  context.fitToTerminal = [this] {
+    config::Layout layout;
+    ASSERT_TRUE(config::TerminalLayout(console.Columns(), console.Rows(), layout));
+    settings.lineWidth = layout.lineWidth;
+    settings.screenLines = layout.screenLines;
+  };
+  screen.terminalSize = {100, 80};
+  collections::DocumentRecord& document = Document(Words(std::vector<int>(150, 12)));
+  Keys("\x1b");
+  viewer::View(context, &document);
+  const Snapshot& shot = Shot(0);
+  ASSERT_EQ(shot.rows.size(), 81u);
+  for (int row = 3; row <= 77; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_NE(shot.Line(row), "");
+  }
+  // 76 text rows, the last the cursor's parking row: 75 lines of twelve words, one paragraph
+  // each.
+  EXPECT_EQ(FirstWord(shot), "w1");
+  EXPECT_EQ(shot.Line(77).substr(0, 5), "w889 ");
+  EXPECT_EQ(shot.Line(78), "");
+  EXPECT_EQ(shot.Line(80).substr(0, 7), "F1 Help");
+  EXPECT_NE(shot.Line(2).find("1/2"), std::string::npos) << shot.Line(2);
+}
+
 class LayoutBookmarkTest : public LayoutTest {
  protected:
   LayoutBookmarkTest() {
