@@ -95,11 +95,40 @@ void RestoreMergedWidths(TableRecord& table) {
   if (!table.widthsMerged) return;
   table.widthsMerged = false;
   for (TableColumn* column : UsedColumns(table)) {
-    if (column && column->savedWidth > 0) {
+    if (column && column->merged) {
       column->width = column->savedWidth;
       column->savedWidth = 0;
+      column->merged = false;
     }
   }
+}
+
+// Columns c to last lend their widths to column c, for a COLSPAN cell there.
+void MergeWidths(TableRecord& table, int first, int last) {
+  for (int i = first; i <= last; ++i) {
+    TableColumn* column = table.Column(i);
+    if (column == nullptr) continue;
+    column->savedWidth = column->width;
+    column->merged = true;
+    table.widthsMerged = true;
+    column->width = 0;
+    table.Column(first)->width += column->savedWidth;
+  }
+}
+
+// The COLSPAN cells of a row buffered while the widths were open are laid out over the
+// columns they join, as those of later rows are; true when widths were merged.
+bool MergeOpenSpans(TableRecord& table, const TableRow& row) {
+  bool any = false;
+  for (int j = 1; j <= table.columnCount; ++j) {
+    const TableCell* cell = row.cells[j - 1];
+    if (cell == nullptr || cell->openSpan < 2 || table.Column(j) == nullptr) continue;
+    const int last = std::min<int>(j + cell->openSpan - 1, table.columnCount);
+    MergeWidths(table, j, last);
+    any = true;
+    j = last;
+  }
+  return any;
 }
 
 // Writes what is buffered even while lines go to the document (inside CENTER_NTB), so that a
@@ -171,6 +200,7 @@ void EndTable(FormatterRun& run) {
   if (!Standard(run) || table == nullptr) return;
   TableRecord* enclosing = table->parent;
   table->layoutReady = true;
+  table->ended = true;
   if (table->rowCount > 0) FlushTableRows(run);
   if (table->rowCount > 0) ForceFlushTableRows(run);
   if (enclosing == nullptr) {
@@ -435,23 +465,15 @@ void CelColsp(FormatterRun& run, std::string_view value) {
   }
   // While the widths are still open they are computed later over the joined cells anyway, and
   // a merged width saved now would come back as a column's width once rows stream.
-  if (anyFixed || !table.widthsDone) {
-    for (int i = first; i <= last; ++i) {
-      Select(run, table, i);
-      table.currentCell->joinNext = true;
-    }
-  } else {
-    for (int i = first; i <= last; ++i) {
-      Select(run, table, i);
-      TableColumn& column = *table.currentColumn;
-      column.savedWidth = column.width;
-      table.widthsMerged = true;
-      column.width = 0;
-      table.Column(first)->width += column.savedWidth;
-      table.currentCell->joinNext = true;
-    }
+  for (int i = first; i <= last; ++i) {
+    Select(run, table, i);
+    table.currentCell->joinNext = true;
   }
+  if (!anyFixed && table.widthsDone) MergeWidths(table, first, last);
   Select(run, table, first);
+  if (!anyFixed && !table.widthsDone && last > first) {
+    table.currentCell->openSpan = static_cast<std::uint8_t>(last - first + 1);
+  }
 }
 
 void CelRowsp(FormatterRun& run, std::string_view value) {
@@ -518,10 +540,14 @@ void FlushTableRows(FormatterRun& run) {
     }
     for (int r = 1; r <= table->rowCount; ++r) {
       table->currentRow = table->Row(r);
-      if (table->currentRow != nullptr) EmitRowLines(run, *table);
+      bool merged = false;
+      if (table->currentRow != nullptr) {
+        merged = run.context.settings.lenientHtml && MergeOpenSpans(*table, *table->currentRow);
+        EmitRowLines(run, *table);
+      }
       FreeRow(*table, r);
       // The rule under a row with COLSPAN reads like every other rule.
-      if (r == table->rowCount) RestoreMergedWidths(*table);
+      if (r == table->rowCount || merged) RestoreMergedWidths(*table);
       if (table->rowRules) {
         HorizontalRule(run, table, 0);
       } else if (table->rowGap) {

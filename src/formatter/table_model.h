@@ -116,6 +116,7 @@ struct TableColumn {
   std::optional<CellLine> nameLine;  ///< first text put into the column, trimmed, upper case
   std::int16_t rowSpanLeft = 0;      ///< coming rows still taken by a ROWSPAN from above
   std::int16_t savedWidth = 0;       ///< own width while merged into a COLSPAN
+  bool merged = false;               ///< merged into a COLSPAN: `savedWidth` comes back
   std::int16_t width = 0;            ///< text columns
   bool fixed = false;                ///< not changed by the width computation
   std::uint8_t defaultAlign = kAlignNone;
@@ -172,6 +173,9 @@ struct TableCell {
   std::uint8_t align = kAlignNone;
   bool joinNext = false;  ///< no column rule after this cell (inside a COLSPAN)
   bool blankLineWanted = false;  ///< an empty line goes before the cell's next line
+  /// Columns of a COLSPAN given while the widths were open, this cell's own included; the
+  /// widths are merged for the row once they are settled (LENIENT_HTML). 0: none.
+  std::uint8_t openSpan = 0;
 };
 
 struct TableRow {
@@ -221,6 +225,7 @@ struct TableRecord {
   bool rowRules = false;
   bool rowGap = false;
   bool layoutReady = false;  ///< widths may be computed before ten rows are buffered
+  bool ended = false;        ///< the end tag has come: no row follows the buffered ones
   bool widthsDone = false;
   bool widthsMerged = false;   ///< a COLSPAN has saved widths that are to come back
   bool rowSpans = false;       ///< a ROWSPAN was given: rows count down the columns it holds
@@ -289,6 +294,7 @@ inline TableCell* NewCell(TableRow& row, int n, std::uint8_t align) {
   cell.align = align;
   cell.joinNext = false;
   cell.blankLineWanted = false;
+  cell.openSpan = 0;
   row.cells[n - 1] = &cell;
   return &cell;
 }

@@ -19,6 +19,15 @@ int VisibleFirstLine(const TableCell& cell) {
   return static_cast<int>(kept == 0 ? 0 : first.lead + kept) - first.invisible;
 }
 
+// Whether any line of the cell shows more than blanks.
+bool HasText(const TableCell& cell) {
+  for (std::size_t i = 0; i < cell.lines.size(); ++i) {
+    const CellLine& line = cell.lines[i];
+    if (static_cast<int>(WithoutOuterBlanks(line.text).size()) > line.invisible) return true;
+  }
+  return false;
+}
+
 // Gives `room` columns of width to `share` in proportion to the widths they have now, each at
 // least kNarrowestColumn, the rest of the division to the largest remainders; false (and
 // nothing changed) when there is none or the room cannot give each that least width.
@@ -124,21 +133,45 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
   if (table.rowCount == 0 || table.widthsDone) return;
   if (!table.layoutReady && table.rowCount < kMaxBufferedRows) return;
   const int count = table.columnCount;
+  const bool lenient = settings.lenientHtml;
+  // Leniently a column measured without any text takes no width (its separator stays), as
+  // long as another column has some; it gets no share of the extra width either. Only once
+  // the table has ended: a later row could bring it text.
+  std::array<bool, kMaxColumns> empty{};
   if (!AllColumnsFixed(table)) {
+    bool anyText = false;
     for (int i = 1; i <= count; ++i) {
       TableColumn* column = table.Column(i);
-      if (column == nullptr || column->fixed) continue;
+      if (column == nullptr) continue;
+      if (column->fixed) {
+        anyText = true;
+        continue;
+      }
       int widest = 0;
-      if (column->width <= 0 || column->width == settings.lineWidth - kColumnMargin) {
+      bool text = false;
+      const bool measured =
+          column->width <= 0 || column->width == settings.lineWidth - kColumnMargin;
+      if (measured) {
         for (int r = 1; r <= table.rowCount; ++r) {
           const TableRow* row = table.Row(r);
           const TableCell* cell = row != nullptr ? row->cells[i - 1] : nullptr;
-          if (cell != nullptr && !cell->lines.empty()) {
-            widest = std::max(widest, VisibleFirstLine(*cell));
-          }
+          if (cell == nullptr || cell->lines.empty()) continue;
+          // A COLSPAN cell is laid out over all its columns: it asks nothing of its first.
+          if (lenient && cell->openSpan > 1) continue;
+          widest = std::max(widest, VisibleFirstLine(*cell));
+          text = text || HasText(*cell);
         }
       }
+      empty[i - 1] = lenient && table.ended && measured && !text;
+      anyText = anyText || !empty[i - 1];
       column->width = static_cast<std::int16_t>(widest > 0 ? widest : kUnmeasuredWidth);
+    }
+    for (int i = 1; i <= count; ++i) {
+      if (!anyText) {
+        empty[i - 1] = false;
+      } else if (empty[i - 1]) {
+        table.Column(i)->width = 0;
+      }
     }
   }
   // The first character of every row line (a frame or a blank) takes a column as well.
@@ -155,14 +188,14 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
   int open = 0;
   for (int i = 1; i <= count; ++i) {
     const TableColumn* column = table.Column(i);
-    open += column != nullptr && !column->fixed;
+    open += column != nullptr && !column->fixed && !empty[i - 1];
   }
   if (sum < target && open > 0) {
     const int each = (target - sum) / open;
     int extra = (target - sum) % open;
     for (int i = 1; i <= count; ++i) {
       TableColumn* column = table.Column(i);
-      if (column == nullptr || column->fixed) continue;
+      if (column == nullptr || column->fixed || empty[i - 1]) continue;
       column->width = static_cast<std::int16_t>(column->width + each + (extra > 0 ? 1 : 0));
       extra -= 1;
     }

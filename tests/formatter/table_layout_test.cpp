@@ -212,6 +212,18 @@ INSTANTIATE_TEST_SUITE_P(
 // with the widths of option XT.
 TEST_F(TableDocumentTest, RealWorldLayoutsUnderBothSettings) {
   LoadTables("blocks.ini");
+  const char* const kLateText =
+      "                                            1\n"
+      "                                            2\n"
+      "                                            3\n"
+      "                                            4\n"
+      "                                            5\n"
+      "                                            6\n"
+      "                                            7\n"
+      "                                            8\n"
+      "                                            9\n"
+      "                                            10\n"
+      " late                                       11\n\nTW:79 W1:42 W2:35 \n\n";
   const struct {
     const char* name;
     const char* html;
@@ -233,6 +245,27 @@ TEST_F(TableDocumentTest, RealWorldLayoutsUnderBothSettings) {
        " a   So  b\n     me\n      t\n     ex\n     t\n     in\n      h\n     er\n     e\n\n"
        "TW:79 W1:3 W2:3 W3:3 \n\n",
        " a                              Some text in here b\n\nTW:79 W1:30 W2:17 W3:29 \n\n"},
+      {"an empty column beside a spanning rule",
+       "<table><tr><td></td><td>ffi_closure_alloc:</td><td>&nbsp;</td><td>The Closure API</td>"
+       "</tr><tr><td colspan=\"4\"><hr></td></tr></table>",
+       "                                         ffi_closure_al          The Closure\n"
+       "                                         loc:                    API\n"
+       " ---------------------------------------\n\nTW:79 W1:39 W2:14 W3:8 W4:14 \n\n",
+       "  ffi_closure_alloc:                       The Closure API\n"
+       " ---------------------------------------------------------------------------\n\n"
+       "TW:79 W1:0 W2:39 W3:0 W4:36 \n\n"},
+      {"a spanning title asks no width of its first column",
+       "<table><tr><th colspan=3>The title of the whole table</th></tr>"
+       "<tr><td>a<td>b<td>c</tr></table>",
+       " The title of the whole table\n a                                            b"
+       "                c\n\nTW:79 W1:44 W2:16 W3:16 \n\n",
+       " The title of the whole table\n a                          b                         c"
+       "\n\nTW:79 W1:26 W2:25 W3:25 \n\n"},
+      {"an empty column keeps its width while rows may follow",
+       "<table><tr><td></td><td>1<tr><td></td><td>2<tr><td></td><td>3<tr><td></td><td>4"
+       "<tr><td></td><td>5<tr><td></td><td>6<tr><td></td><td>7<tr><td></td><td>8"
+       "<tr><td></td><td>9<tr><td></td><td>10<tr><td>late</td><td>11</table>",
+       kLateText, kLateText},
       {"empty lines between paragraphs of a cell",
        "<table><tr><td><h2>Title</h2><p>First.</p><p>Second.</p></td></tr></table>",
        " Title\n First.\n Second.\n\nTW:79 W1:78 \n\n",
