@@ -42,7 +42,10 @@ struct Settings {
   LinkCase linkCase = LinkCase::Upper;              ///< LINK_CASE
   bool mouse = false;                               ///< MOUSE: wheel and clicks reach the viewer
   bool namesFromStart = false;  ///< NAMES_FROM_START: document names taken from the start directory
-  /// LENIENT_HTML: the rules that real documents need where the strict ones lose text or layout.
+  /// LENIENT_HTML: the rules that real documents need where the strict ones lose text or
+  /// layout (comments to "-->", a "<" or "&" that opens nothing is text, unquoted values to a
+  /// blank, table numbers with units, long values cut, table widths that do not fit); off,
+  /// every scanner and table rule holds as before.
   bool lenientHtml = false;
   /// FIT_TERMINAL: the viewer's screen takes the terminal's size (within 40 x 10 to 255 x 255)
   /// and follows its changes, and documents are laid out for it; off, it is 80 x 25.

@@ -101,6 +101,19 @@ void Convert(FormatterRun& run, unsigned char b) {
   if (b >= 0x20) EmitByte(run, b);
 }
 
+// Text's row for other characters, for each byte of `text`.
+void TextCharacters(FormatterRun& run, std::string_view text) {
+  FormatterState& s = run.state;
+  run.context.carry.headingJustEnded = false;
+  if (s.scan.outMode == OutMode::CollectEntity) {
+    s.scan.entityName.append(text);
+  } else if (s.scan.conversion != nullptr && *s.scan.conversion) {
+    for (const char c : text) Convert(run, Byte(c));
+  } else {
+    Emit(run, text);
+  }
+}
+
 void ValueTooLong(FormatterRun& run, std::string_view id) {
   const std::string shown = std::string(run.state.scan.attributeValue.str().substr(0, 30)) + "...";
   run.context.runtime.FatalStop(Message(run, id, shown));
@@ -150,7 +163,11 @@ void QuotedValue(FormatterRun& run, char c, char quote) {
   if (s.scan.outMode == OutMode::DirectData) {
     AppendText(run, std::string_view(&c, 1), AppendMode::Plain);
   } else if (s.scan.valueWanted) {
-    if (s.scan.attributeValue.size() > kQuotedValueLimit) ValueTooLong(run, "H22");
+    if (s.scan.attributeValue.size() > kQuotedValueLimit) {
+      // LENIENT_HTML cuts the value at its limit instead.
+      if (run.context.settings.lenientHtml) return;
+      ValueTooLong(run, "H22");
+    }
     s.scan.attributeValue.push_back(c);
   }
 }
@@ -164,6 +181,16 @@ void StartWith(support::ShortString<N>& text, char c) {
 
 bool IsSeparator(char c) { return c == kLineFeed || c == ' ' || c == '/'; }
 
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// With LENIENT_HTML a "<" that opens nothing is text: the state goes back to Text, which
+// takes the byte in front.
+std::size_t LessIsText(FormatterRun& run, std::string_view written) {
+  run.state.scan.scanState = ScanState::Text;
+  TextCharacters(run, written);
+  return 0;
+}
+
 // The stop table of a state: the bytes that have a row of their own there. The bytes before
 // the next stop all take the state's row for other characters, so a state takes them as one
 // run. A carriage return stops every run: the scanner drops it before any row.
@@ -174,6 +201,7 @@ constexpr std::array<bool, 256> StopsAt(std::string_view stops) {
   return table;
 }
 constexpr std::array<bool, 256> kNameStops = StopsAt("\n /<>");
+constexpr std::array<bool, 256> kLenientValueStops = StopsAt("\n >");
 constexpr std::array<bool, 256> kAttributeStops = StopsAt("\n /<>=");
 constexpr std::array<bool, 256> kDoubleQuoteStops = StopsAt("\"\n");
 constexpr std::array<bool, 256> kSingleQuoteStops = StopsAt("'\n");
@@ -189,6 +217,43 @@ std::size_t RunLength(std::string_view bytes, const std::array<bool, 256>& stops
   std::size_t end = 0;
   while (end < bytes.size() && !stops[Byte(bytes[end])]) ++end;
   return end;
+}
+
+// Every byte but the letters, digits and "#" of a reference's name.
+constexpr std::array<bool, 256> kLenientEntityStops = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t b = 0; b < table.size(); ++b) {
+    const char c = static_cast<char>(b);
+    table[b] =
+        !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '#');
+  }
+  return table;
+}();
+
+// A reference with LENIENT_HTML: its name runs over letters, digits and "#", and the byte
+// after it ends it. A reference that names nothing known stays text as written. Gives the
+// bytes taken, or 0 with the state back at Text when the byte in front is text's.
+std::size_t LenientReference(FormatterRun& run, std::string_view bytes) {
+  ScannerState& scan = run.state.scan;
+  const std::size_t n = RunLength(bytes, kLenientEntityStops);
+  if (n > 0 && scan.entityName.size() + n < support::Name::kLimit) {
+    scan.entityName.append(bytes.substr(0, n));
+    return n;
+  }
+  const std::string written = "&" + scan.entityName.str();
+  scan.entityName.clear();
+  scan.scanState = ScanState::Text;
+  // A name as long as the limit names nothing; its bytes are text.
+  if (n == 0) {
+    const bool closed = bytes.front() == ';';
+    if (std::optional<std::string> text =
+            ResolveKnownReference(run, std::string_view(written).substr(1), closed)) {
+      Emit(run, *text);
+      return closed ? 1 : 0;
+    }
+  }
+  TextCharacters(run, written);
+  return 0;
 }
 
 constexpr std::array<char, 64> kHardBlanks = [] {
@@ -244,7 +309,8 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
 }
 
 // One step of the scanner: the byte at the front of `bytes` through its state's row, or the
-// run of bytes up to the state's next stop; gives the number of bytes taken (at least 1).
+// run of bytes up to the state's next stop; gives the number of bytes taken, or 0 when the
+// byte in front ended what the state held and is to take the next state's row.
 // Inlined into the block's loop: most steps are a few bytes, and a call each cost more.
 [[gnu::always_inline]] inline std::size_t ScanStep(FormatterRun& run, std::string_view bytes) {
   const char c = bytes.front();
@@ -273,18 +339,15 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
           Emit(run, " ");
         }
       } else {
-        run.context.carry.headingJustEnded = false;
-        if (s.scan.outMode == OutMode::CollectEntity) {
-          s.scan.entityName.push_back(c);
-        } else if (s.scan.conversion != nullptr && *s.scan.conversion) {
-          Convert(run, Byte(c));
-        } else {
-          Emit(run, std::string_view(&c, 1));
-        }
+        TextCharacters(run, std::string_view(&c, 1));
       }
       break;
 
     case ScanState::EntityReference:
+      // Text that ENTITY collects keeps the strict rule: the name is part of that text.
+      if (run.context.settings.lenientHtml && s.scan.outMode != OutMode::CollectEntity) {
+        return LenientReference(run, bytes);
+      }
       if (const std::size_t n = RunLength(bytes, kEntityStops); n > 0) {
         s.scan.entityName.append(bytes.substr(0, n));
         return n;
@@ -299,7 +362,20 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
       break;
 
     case ScanState::AfterLess:
-      if (c == ' ') {
+      if (run.context.settings.lenientHtml) {
+        if (IsLetter(c)) {
+          StartWith(s.scan.elementName, c);
+          s.scan.scanState = ScanState::ElementName;
+        } else if (c == '/') {
+          s.scan.scanState = ScanState::EndTagSlash;
+        } else if (c == '!') {
+          s.scan.scanState = ScanState::AfterBang;
+        } else if (c == '?') {
+          s.scan.scanState = ScanState::ProcessingInstruction;
+        } else {
+          return LessIsText(run, "<");
+        }
+      } else if (c == ' ') {
       } else if (c == '!') {
         s.scan.scanState = ScanState::AfterBang;
       } else if (c == '?') {
@@ -310,6 +386,13 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
         StartWith(s.scan.elementName, c);
         s.scan.scanState = ScanState::ElementName;
       }
+      break;
+
+    case ScanState::EndTagSlash:
+      if (!IsLetter(c)) return LessIsText(run, "</");
+      StartWith(s.scan.elementName, '/');
+      s.scan.elementName.push_back(c);
+      s.scan.scanState = ScanState::ElementName;
       break;
 
     case ScanState::ElementName:
@@ -366,15 +449,17 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
       }
       break;
 
-    case ScanState::BeforeValue:
-      if (IsSeparator(c)) {
+    case ScanState::BeforeValue: {
+      // With LENIENT_HTML a "/" or "<" here begins an unquoted value.
+      const bool lenient = run.context.settings.lenientHtml;
+      if (IsSeparator(c) && !(lenient && c == '/')) {
       } else if (c == kDoubleQuote) {
         StartWith(s.scan.attributeValue, c);
         s.scan.scanState = ScanState::DoubleQuotedValue;
       } else if (c == kSingleQuote) {
         StartWith(s.scan.attributeValue, c);
         s.scan.scanState = ScanState::SingleQuotedValue;
-      } else if (c == '>' || c == '<') {
+      } else if (c == '>' || (c == '<' && !lenient)) {
         MatchAttribute(run);
         EndTagAt(run, c);
       } else {
@@ -382,6 +467,7 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
         s.scan.scanState = ScanState::UnquotedValue;
       }
       break;
+    }
 
     case ScanState::DoubleQuotedValue:
     case ScanState::SingleQuotedValue: {
@@ -400,32 +486,49 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
       break;
     }
 
-    case ScanState::UnquotedValue:
-      if (const std::size_t n = RunLength(bytes, kNameStops);
+    case ScanState::UnquotedValue: {
+      // With LENIENT_HTML the value ends at a blank or ">" only, and is cut at its limit.
+      const bool lenient = run.context.settings.lenientHtml;
+      if (const std::size_t n = RunLength(bytes, lenient ? kLenientValueStops : kNameStops);
           n > 0 && s.scan.attributeValue.size() + n <= kUnquotedValueLimit + 1) {
         s.scan.attributeValue.append(bytes.substr(0, n));
         return n;
       }
-      if (IsSeparator(c)) {
+      if (c == kLineFeed || c == ' ' || (c == '/' && !lenient)) {
         ApplyAttributeValue(run);
         s.scan.scanState = ScanState::AttributeName;
-      } else if (c == '>' || c == '<') {
+      } else if (c == '>' || (c == '<' && !lenient)) {
         ApplyAttributeValue(run);
         EndTagAt(run, c);
-      } else {
-        if (s.scan.attributeValue.size() > kUnquotedValueLimit) ValueTooLong(run, "H23");
+      } else if (s.scan.attributeValue.size() <= kUnquotedValueLimit) {
         s.scan.attributeValue.push_back(c);
+      } else if (!lenient) {
+        ValueTooLong(run, "H23");
       }
       break;
+    }
 
     case ScanState::AfterBang:
       if (c == '[') {
         s.scan.scanState = ScanState::MarkedSectionKeyword;
+      } else if (c == '-' && run.context.settings.lenientHtml) {
+        s.scan.scanState = ScanState::BangDash;
       } else {
         StartWith(s.scan.elementName, c);
         s.scan.scanState = ScanState::DeclarationKeyword;
       }
       break;
+
+    case ScanState::BangDash:
+      // "<!--" opens a comment that ends at the first "-->", or at "<!-->" and "<!--->"
+      // already; the comment states from "--" in the text take it to that end.
+      if (c == '-') {
+        s.scan.scanState = ScanState::CommentClose;
+        break;
+      }
+      StartWith(s.scan.elementName, '-');
+      s.scan.scanState = ScanState::DeclarationKeyword;
+      return 0;  // the byte after "<!-" is the keyword's
 
     case ScanState::DeclarationKeyword:
       if (const std::size_t n = RunLength(bytes, kKeywordStops); n > 0) {
@@ -505,7 +608,10 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
 
 }  // namespace
 
-void ScanCharacter(FormatterRun& run, char c) { ScanStep(run, std::string_view(&c, 1)); }
+void ScanCharacter(FormatterRun& run, char c) {
+  while (ScanStep(run, std::string_view(&c, 1)) == 0) {
+  }
+}
 
 void EndOfTag(FormatterRun& run) {
   FormatterState& s = run.state;

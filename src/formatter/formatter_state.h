@@ -43,7 +43,7 @@ inline constexpr int kColourStackSize = 10;
 inline constexpr std::size_t kQuotedValueLimit = 250;    ///< H22 past this
 inline constexpr std::size_t kUnquotedValueLimit = 200;  ///< H23 past this
 
-/// Scanner states; scanState holds their numbers (0..20).
+/// Scanner states; scanState holds their numbers (0..22).
 enum class ScanState : std::uint8_t {
   Text = 0,
   CommentDash = 1,  ///< one "-" seen
@@ -66,6 +66,8 @@ enum class ScanState : std::uint8_t {
   SingleQuotedValue = 18,
   UnquotedValue = 19,
   ProcessingInstruction = 20,
+  EndTagSlash = 21,  ///< LENIENT_HTML: "</" seen
+  BangDash = 22,     ///< LENIENT_HTML: "<!-" seen
 };
 
 /// What happens to text besides the line builder.

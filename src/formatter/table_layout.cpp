@@ -85,6 +85,66 @@ std::string_view WithoutPercent(std::string_view value) {
   return value.ends_with('%') ? value.substr(0, value.size() - 1) : value;
 }
 
+bool Lenient(const FormatterRun& run) { return run.context.settings.lenientHtml; }
+
+enum class LengthUnit : std::uint8_t { Pixels, Percent, Columns };
+
+struct Length {
+  int number = 0;
+  LengthUnit unit = LengthUnit::Pixels;
+};
+
+bool StartsWithFolded(std::string_view text, std::string_view lower) {
+  if (text.size() < lower.size()) return false;
+  for (std::size_t i = 0; i < lower.size(); ++i) {
+    if ((text[i] | 0x20) != lower[i]) return false;
+  }
+  return true;
+}
+
+// A size as browsers read it (LENIENT_HTML): the leading digits, a fraction dropped, then the
+// unit; an em, ex or ch counts as one column, any other unit as a pixel. None without a
+// leading digit.
+std::optional<Length> LeadingLength(std::string_view value) {
+  std::size_t i = value.find_first_not_of(' ');
+  if (i == std::string_view::npos || !support::IsDigit(value[i])) return std::nullopt;
+  const std::size_t start = i;
+  while (i < value.size() && support::IsDigit(value[i])) ++i;
+  Length length{Number(value.substr(start, i - start))};
+  if (i < value.size() && value[i] == '.') {
+    ++i;
+    while (i < value.size() && support::IsDigit(value[i])) ++i;
+  }
+  while (i < value.size() && value[i] == ' ') ++i;
+  const std::string_view unit = value.substr(i);
+  if (unit.starts_with('%')) {
+    length.unit = LengthUnit::Percent;
+  } else if (StartsWithFolded(unit, "em") || StartsWithFolded(unit, "ex") ||
+             StartsWithFolded(unit, "ch")) {
+    length.unit = LengthUnit::Columns;
+  }
+  return length;
+}
+
+// A WIDTH value: pixels or a percentage, else the fatal stop `id`; with LENIENT_HTML the
+// leading number with its unit.
+std::optional<Length> WidthValue(FormatterRun& run, std::string_view value, std::string_view id) {
+  if (Lenient(run)) return LeadingLength(value);
+  if (support::IsNumber(value)) return Length{Number(value)};
+  if (value.ends_with('%') && support::IsNumber(WithoutPercent(value))) {
+    return Length{Number(WithoutPercent(value)), LengthUnit::Percent};
+  }
+  Stop(run, id, WithoutPercent(value));
+}
+
+// A COLSPAN or ROWSPAN with LENIENT_HTML: the leading number within 1..`most`; none without
+// a leading digit.
+std::optional<int> LenientSpan(std::string_view value, int most) {
+  const std::optional<Length> length = LeadingLength(value);
+  if (!length) return std::nullopt;
+  return std::clamp(length->number, 1, most);
+}
+
 // The columns that may be there.
 std::span<TableColumn* const> UsedColumns(const TableRecord& table) {
   return std::span(table.columns).first(static_cast<std::size_t>(table.columnSlots));
@@ -336,6 +396,12 @@ void StartHorizontalRule(FormatterRun& run) {
 void TabCols(FormatterRun& run, std::string_view value) {
   const auto v = TableValue(run, value);
   if (!v) return;
+  if (Lenient(run)) {
+    // COLS is a hint to browsers: a row with more cells must not stop the program, and the
+    // stop is all the number is kept for.
+    if (LeadingLength(*v)) EmitAttributeString(run, *v);
+    return;
+  }
   EmitAttributeString(run, *v);
   if (!support::IsNumber(*v)) Stop(run, "H10", *v);
   Current(run)->declaredColumns = static_cast<std::int16_t>(Number(*v));
@@ -344,20 +410,19 @@ void TabCols(FormatterRun& run, std::string_view value) {
 void TabWidth(FormatterRun& run, std::string_view value) {
   const auto v = TableValue(run, value);
   if (!v) return;
+  const std::optional<Length> length = WidthValue(run, *v, "H11");
+  if (!length) return;
   EmitAttributeString(run, *v);
   config::Settings& settings = run.context.settings;
   TableRecord& table = *Current(run);
   TableColumn* outer = table.parent != nullptr ? table.parent->currentColumn : nullptr;
   const int enclosing = outer != nullptr ? outer->width : 0;
-  int width = 0;
-  if (support::IsNumber(*v)) {
-    width = Number(*v);
+  int width = length->number;
+  if (length->unit == LengthUnit::Pixels) {
     if (width > settings.screenWidthInPixels) ChooseScreenWidth(settings, &table, width);
     width /= std::max<int>(settings.pixelsPerColumn, 1);
-  } else if (v->ends_with('%') && support::IsNumber(WithoutPercent(*v))) {
-    width = (enclosing > 0 ? enclosing : settings.lineWidth) * Number(WithoutPercent(*v)) / 100;
-  } else {
-    Stop(run, "H11", WithoutPercent(*v));
+  } else if (length->unit == LengthUnit::Percent) {
+    width = (enclosing > 0 ? enclosing : settings.lineWidth) * length->number / 100;
   }
   table.layoutReady = true;
   width = enclosing > 0 && enclosing < width ? enclosing : std::min<int>(width, settings.lineWidth);
@@ -368,23 +433,23 @@ void TabWidth(FormatterRun& run, std::string_view value) {
 void CelWidth(FormatterRun& run, std::string_view value) {
   const auto v = TableValue(run, value);
   if (!v) return;
+  if (Lenient(run) && !LeadingLength(*v)) return;
   EmitAttributeString(run, *v);
   config::Settings& settings = run.context.settings;
   TableRecord& table = *Current(run);
   TableColumn* column = table.currentColumn;
   if (column == nullptr || column->fixed) return;
+  const Length length = *WidthValue(run, *v, "H15");
   int width = column->width;
-  if (support::IsNumber(*v)) {
-    const int pixels = Number(*v);
-    if (pixels > kLeastCellPixels) {
-      ChooseScreenWidth(settings, &table, pixels);
-      width = pixels / std::max<int>(settings.pixelsPerColumn, 1);
+  if (length.unit == LengthUnit::Pixels) {
+    if (length.number > kLeastCellPixels) {
+      ChooseScreenWidth(settings, &table, length.number);
+      width = length.number / std::max<int>(settings.pixelsPerColumn, 1);
     }
-  } else if (v->ends_with('%') && support::IsNumber(WithoutPercent(*v))) {
-    width = ((table.width > 0 ? table.width : settings.lineWidth) - 4) *
-            Number(WithoutPercent(*v)) / 100;
+  } else if (length.unit == LengthUnit::Percent) {
+    width = ((table.width > 0 ? table.width : settings.lineWidth) - 4) * length.number / 100;
   } else {
-    Stop(run, "H15", WithoutPercent(*v));
+    width = length.number;
   }
   column->width = static_cast<std::int16_t>(std::min(width, settings.lineWidth - kColumnMargin));
   column->fixed = true;
@@ -450,10 +515,19 @@ void TabBorder(FormatterRun& run, std::string_view value) {
 void CelColsp(FormatterRun& run, std::string_view value) {
   const auto v = TableValue(run, value);
   if (!v) return;
-  EmitAttributeString(run, *v);
   TableRecord& table = *Current(run);
-  if (!support::IsNumber(*v) || table.currentColumn == nullptr) Stop(run, "H13", *v);
-  table.spanCount = static_cast<std::int16_t>(std::max(Number(*v), 1) - 1);
+  int span = 0;
+  if (Lenient(run)) {
+    const std::optional<int> lenient = LenientSpan(*v, kMaxColumns);
+    if (!lenient || table.currentColumn == nullptr) return;
+    EmitAttributeString(run, *v);
+    span = *lenient;
+  } else {
+    EmitAttributeString(run, *v);
+    if (!support::IsNumber(*v) || table.currentColumn == nullptr) Stop(run, "H13", *v);
+    span = std::max(Number(*v), 1);
+  }
+  table.spanCount = static_cast<std::int16_t>(span - 1);
   // Before the row's first cell the number is 0; selecting it gives column 1, so the span
   // starts there.
   const int first = std::max<int>(table.currentColumnNo, 1);
@@ -479,11 +553,16 @@ void CelColsp(FormatterRun& run, std::string_view value) {
 void CelRowsp(FormatterRun& run, std::string_view value) {
   const auto v = TableValue(run, value);
   if (!v) return;
+  std::optional<int> lenient;
+  if (Lenient(run)) {
+    lenient = LenientSpan(*v, std::numeric_limits<std::int16_t>::max());
+    if (!lenient) return;
+  }
   EmitAttributeString(run, *v);
   TableColumn* column = Current(run)->currentColumn;
   if (column == nullptr) return;
-  if (!support::IsNumber(*v)) Stop(run, "H12", *v);
-  column->rowSpanLeft = static_cast<std::int16_t>(Number(*v));
+  if (!lenient && !support::IsNumber(*v)) Stop(run, "H12", *v);
+  column->rowSpanLeft = static_cast<std::int16_t>(lenient ? *lenient : Number(*v));
   Current(run)->rowSpans = true;
 }
 

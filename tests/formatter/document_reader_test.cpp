@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -166,6 +167,28 @@ TEST_F(DocumentReader, StopsOnValuesPastTheirLimit) {
   EXPECT_NO_THROW(Format("<IMG ALT=" + std::string(201, 'y') + ">"));
 }
 
+TEST_F(DocumentReader, CutsValuesAtTheirLimitWhenLenient) {
+  settings.lenientHtml = true;
+  const struct {
+    const char* name;
+    std::string document;
+    char letter;
+    std::size_t kept;
+  } cases[] = {
+      {"quoted", "<HTML><IMG ALT=\"" + std::string(3000, 'x') + "\">after", 'x', 250},
+      {"single-quoted, one past", "<HTML><IMG ALT='" + std::string(251, 'x') + "'>after", 'x', 250},
+      {"unquoted", "<HTML><IMG ALT=" + std::string(3000, 'y') + ">after", 'y', 201},
+      {"unquoted, one past", "<HTML><IMG ALT=" + std::string(202, 'y') + ">after", 'y', 201},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = Readable(Format(c.document));
+    EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), c.letter)), c.kept);
+    EXPECT_TRUE(text.starts_with("[IMG: ")) << text;
+    EXPECT_TRUE(text.ends_with("]after\n")) << text;
+  }
+}
+
 TEST_F(DocumentReader, StopsWhenTheDocumentCannotBeOpened) {
   bool conversion = false;
   EXPECT_THROW(FormatDocument(context, "MISSING.HTM", 0, conversion), support::ProgramExit);
@@ -274,6 +297,113 @@ TEST_F(ShippedTables, AttributeProceduresDoNothingWithoutAValue) {
                 expected);
     }
   }
+}
+
+// Markup of real documents, in the shipped configuration as batch mode runs it, with
+// LENIENT_HTML absent and on.
+class RealWorldMarkup : public DocumentReader {
+ protected:
+  void SetUp() override {
+    LoadShippedIni();
+    settings.useColors = settings.generateToc = false;
+  }
+
+  struct Case {
+    const char* name;
+    std::string body;     ///< inside <html><body> ... </body></html>
+    const char* strict;   ///< LENIENT_HTML absent
+    const char* lenient;  ///< LENIENT_HTML=ON
+  };
+
+  void Check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (const bool lenient : {false, true}) {
+        settings.lenientHtml = lenient;
+        EXPECT_EQ(Readable(Format("<html><body>" + c.body + "</body></html>")),
+                  lenient ? c.lenient : c.strict)
+            << (lenient ? "lenient" : "strict");
+      }
+    }
+  }
+};
+
+TEST_F(RealWorldMarkup, Ampersands) {
+  Check({
+      {"letter after an ampersand", "AT&T Corp", "ATTCorp\n", "AT&T Corp\n"},
+      {"unknown name with a semicolon", "R&D; lab", "RD lab\n", "R&D; lab\n"},
+      {"ampersand between letters", "Q&A", "QA\n", "Q&A\n"},
+      {"two ampersands in preformatted text", "<pre>a && b</pre>", "a &b\n\n", "a && b\n\n"},
+      {"line break after an ampersand", "<pre>a &\nb</pre>", "a & b\n\n", "a &\nb\n\n"},
+      {"known reference", "x&amp;y&lt;z", "x&y<z\n", "x&y<z\n"},
+      {"HTML 4 name without a semicolon", "a &amp b &copy 2024", "a &b (c)2024\n",
+       "a & b (c) 2024\n"},
+      {"other name without a semicolon", "a &hellip b&hellip;", "a ...b...\n", "a &hellip b...\n"},
+      {"unknown reference", "&nosuch;x", "&nosuch x\n", "&nosuch;x\n"},
+      {"numeric references", "&#65;&#x42;&#67 &#;&#0;", "ABC#&0\n", "ABC &#;&#0;\n"},
+      {"reference ended by a tag", "&amp<b>x</b>", "&x\n", "&x\n"},
+      {"reference ended by punctuation", "fish&chips, &amp, &lt.", "fish&chips, &amp, &lt.\n",
+       "fish&chips, &, <.\n"},
+      {"references in a value", "<img alt=\"AT&T &amp; R&D; &nosuch; &#65;&amp;lt;\">",
+       "[AT&T &amp R&D &nosuch &65 &amp lt ]\n", "[AT&T & R&D; &nosuch; A&lt;]\n"},
+      // "&" at the block's last byte but one: the names run on in the next block.
+      {"references across two blocks", Padded("x", 4082, "&amp;y AT&T"), "x &y ATT\n",
+       "x &y AT&T\n"},
+      // The scanner keeps 40 bytes of a name.
+      {"name past any entity's length", "&" + std::string(45, 'n') + ";",
+       "&nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\n",
+       "&nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn;\n"},
+  });
+}
+
+TEST_F(RealWorldMarkup, CommentsAndDeclarations) {
+  Check({
+      {"comment holding markup", "<p>before</p><!-- <b>draft</b> not for readers --><p>after</p>",
+       "before\n\ndraft not for readers -->\n\nafter\n\n", "before\n\nafter\n\n"},
+      {"comment holding > and --", "a<!-- x > y -- z -->b", "a y -- z -->b\n", "ab\n"},
+      {"comments closed at once", "a<!---->b<!-->c<!--->d", "abcd\n", "abcd\n"},
+      {"dashes before the end", "a<!-- x --->b", "ab\n", "ab\n"},
+      {"comment not closed", "a<!-- open > b", "a b\n", "a\n"},
+      {"declaration beginning with one dash", "a<!-x>b", "ab\n", "ab\n"},
+      // "<!" at the end of the first block, "--" at the start of the next.
+      {"comment across two blocks", Padded("a", 4082, "<!-- x > y -->b"), "a y -->b\n", "a b\n"},
+      {"doctype", "<!DOCTYPE html>a", "a\n", "a\n"},
+      {"CDATA", "a<![CDATA[ <b> ]]>b", "ab\n", "ab\n"},
+      {"processing instruction", "a<?php echo 1 ?>b", "ab\n", "ab\n"},
+      {"entity declaration", "<!ENTITY me \"Joe\">&ME;", "Joe\n", "Joe\n"},
+  });
+}
+
+TEST_F(RealWorldMarkup, LessThanSigns) {
+  std::string paragraphs;
+  std::string lenientParagraphs = "x <- 5\n\n";
+  for (int i = 1; i <= 50; ++i) {
+    paragraphs += "<p>p" + std::to_string(i) + "</p>";
+    lenientParagraphs += "p" + std::to_string(i) + "\n\n";
+  }
+  Check({
+      {"comparison in running text", "if a < b and b > c then", "if a c then\n",
+       "if a < b and b > c then\n"},
+      {"comparison in preformatted text", "<pre>while (i < n && j > 0)</pre>", "while (i  0)\n\n",
+       "while (i < n && j > 0)\n\n"},
+      {"arrow before the rest of the document", "<p>x <- 5</p>" + paragraphs, "x\n",
+       lenientParagraphs.c_str()},
+      {"less-than before a digit and a sign", "1<2, a<=b, <<x>>", "1>\n", "1<2, a<=b, <>\n"},
+      {"slash after less-than without a letter", "a </ b> c</>d", "a cd\n", "a </ b> c</>d\n"},
+      {"end tag", "<b>x</b >y</B>", "xy\n", "xy\n"},
+      // "<" as the first block's last byte.
+      {"less-than across two blocks", Padded("a", 4083, "<-5 </ b>"), "a\n", "a <-5 </ b>\n"},
+      {"less-than at the end of a line", "a <\nb", "a\n", "a < b\n"},
+  });
+}
+
+TEST_F(RealWorldMarkup, UnquotedValues) {
+  Check({
+      {"value with slashes", "<img alt=docs/x.html>", "[docs]\n", "[docs/x.html]\n"},
+      {"value beginning with a slash", "<img alt=/x/y>", "[x]\n", "[/x/y]\n"},
+      {"value with a less-than", "<img alt=a<b>c", "[a]c\n", "[a<b]c\n"},
+      {"value ended by a blank", "<img alt=a/b title=t>", "[a]\n", "[a/b]\n"},
+  });
 }
 
 }  // namespace

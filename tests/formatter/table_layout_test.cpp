@@ -203,10 +203,66 @@ INSTANTIATE_TEST_SUITE_P(
                  "Table WIDTH is not a number or percentage: 1x"},
         StopCase{"<TABLE><TR><TD WIDTH=wide>a</TABLE>",
                  "Cell WIDTH is not a number or percentage: wide"},
+        StopCase{"<TABLE><TR><TD WIDTH=22px>a</TABLE>",
+                 "Cell WIDTH is not a number or percentage: 22px"},
         StopCase{"<TABLE><TR><TD COLSPAN=x>a</TABLE>",
                  "COLSPAN is not a number, or stands outside a cell: x"},
         StopCase{"<TABLE><TR><TD ROWSPAN=two>a</TABLE>", "ROWSPAN is not a number: two"},
         StopCase{"<TABLE COLS=2><TR><TD>a<TD>b<TD>c</TABLE>", "A table row exceeds COLS"}));
+
+// With LENIENT_HTML the sizes and spans of the stops above, and sizes with units, are read as
+// browsers read them: the leading number with its unit; a value without one is no value.
+TEST_F(TableDocumentTest, LenientSizesAndSpans) {
+  LoadTables("");
+  settings.lenientHtml = true;
+  const char* const kPlain = " a                                       b\n\nTW:79 W1:39 W2:38 \n\n";
+  const char* const kHalf = " a                                      b\n\nTW:79 W1:38 W2:39 \n\n";
+  const char* const kHalfTable = " a                   b\n\nTW:40 W1:19 W2:19 \n\n";
+  const struct {
+    const char* name;
+    const char* html;
+    const char* expected;
+  } cases[] = {
+      {"cell width in pixels", "<TD WIDTH=22px>a<TD>b", " a  b\n\nTW:79 W1:2 W2:75 \n\n"},
+      {"cell width as a plain number", "<TD WIDTH=22>a<TD>b", " a  b\n\nTW:79 W1:2 W2:75 \n\n"},
+      {"cell width in columns", "<TD WIDTH=10em>a<TD>b", " a          b\n\nTW:79 W1:10 W2:67 \n\n"},
+      {"cell width with a fraction", "<TD WIDTH=\"50.5%\">a<TD>b", kHalf},
+      {"cell width without a number", "<TD WIDTH=auto>a<TD>b", kPlain},
+      {"cell width a star", "<TD WIDTH=*>a<TD>b", kPlain},
+      {"no cell width", "<TD>a<TD>b", kPlain},
+      {"table width in pixels", "<TABLE WIDTH=\"320px\"><TR><TD>a<TD>b", kHalfTable},
+      {"table width a percentage", "<TABLE WIDTH=50.9%><TR><TD>a<TD>b", kHalfTable},
+      {"table width without a number", "<TABLE WIDTH=wide><TR><TD>a<TD>b", kPlain},
+      {"colspan with a tail", "<TR><TD COLSPAN=2x>wide<TR><TD>a<TD>b",
+       " wide\n"
+       " a                                       b\n"
+       "\nTW:79 W1:39 W2:38 \n\n"},
+      {"colspan 0", "<TR><TD COLSPAN=0>one<TD>two<TR><TD>a<TD>b",
+       " one                                     two\n"
+       " a                                       b\n"
+       "\nTW:79 W1:39 W2:38 \n\n"},
+      {"colspan without a number", "<TR><TD COLSPAN=x>a<TD>b", kPlain},
+      {"rowspan without a number", "<TR><TD ROWSPAN=two>a<TD>b<TR><TD>c<TD>d",
+       " a                                       b\n"
+       " c                                       d\n"
+       "\nTW:79 W1:39 W2:38 \n\n"},
+      {"rowspan 2", "<TR><TD ROWSPAN=2>a<TD>b<TR><TD>c",
+       " a                                       b\n"
+       "                                         c\n"
+       "\nTW:79 W1:39 W2:38 \n\n"},
+      {"cols exceeded", "<TABLE COLS=2><TR><TD>a<TD>b<TD>c",
+       " a                          b                         c\n\nTW:79 W1:26 W2:25 W3:25 \n\n"},
+      {"cols without a number", "<TABLE COLS=x><TR><TD>a<TD>b", kPlain},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string html = c.html;
+    if (!html.starts_with("<TABLE")) {
+      html = (html.starts_with("<TR") ? "<TABLE>" : "<TABLE><TR>") + html;
+    }
+    EXPECT_EQ(FormatText("<HTML>" + html + "</TABLE></HTML>", true), c.expected);
+  }
+}
 
 // Layouts of real documents that the strict rules spoil, under both LENIENT_HTML settings;
 // with the widths of option XT.

@@ -163,11 +163,16 @@ TEST_F(HostileDocumentTest, EveryByteEverywhere) {
 
 // A character that arrives for a value already past its limit is a fatal stop of the whole
 // program with its message on the screen. A quoted value counts its opening quote, so 250
-// characters fit between the quotes; an unquoted value reaches 201 before the stop.
+// characters fit between the quotes; an unquoted value reaches 201 before the stop. With
+// LENIENT_HTML, as shipped, the value is cut there instead and the run goes on.
 class HostileProgramTest : public shelltest::ProgramTest {};
 
 TEST_F(HostileProgramTest, AttributeValuesAtAndPastTheirLimits) {
-  UseShippedIni();
+  const std::string shipped = formatter::testing::ReadSourceFile("data/hxv.ini");
+  std::string strict = shipped;
+  const std::string lenientLine = "LENIENT_HTML=ON\n";
+  ASSERT_NE(strict.find(lenientLine), std::string::npos);
+  strict.erase(strict.find(lenientLine), lenientLine.size());
   const struct {
     std::string document;
     int exitCode;
@@ -183,10 +188,13 @@ TEST_F(HostileProgramTest, AttributeValuesAtAndPastTheirLimits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.document.size());
     fake.WriteFile("DOC.HTM", c.document);
+    fake.WriteFile("PROG/HXV.INI", strict);
     EXPECT_EQ(RunProgram("-BATCH DOC.HTM"), c.exitCode);
     if (c.shown != nullptr) {
       EXPECT_NE(ScreenText().find(c.shown), std::string::npos) << ScreenText();
     }
+    fake.WriteFile("PROG/HXV.INI", shipped);
+    EXPECT_EQ(RunProgram("-BATCH DOC.HTM"), 0) << ScreenText();
   }
 }
 
