@@ -55,8 +55,9 @@ void StartListItem(FormatterRun& run) {
 
 void SupIndent(FormatterRun& run) {
   FormatterState& s = run.state;
-  // The line before the term is ended first: the outdent is the term's.
-  BreakLine(run, AppendMode::Plain);
+  // The line before the term is ended first, so that the outdent is the term's; the term's
+  // own line end then adds no empty line.
+  BreakLine(run, AppendMode::BlankLineAfter);
   run.context.carry.hangingIndent = true;
   if (run.context.settings.lenientHtml) {
     // The term at its list's edge, the description a step further in than the list.
@@ -110,7 +111,7 @@ std::size_t ItemLineEnds(FormatterRun& run, std::string_view startString) {
 
 void StartStringWritten(FormatterRun& run, bool lineBefore, std::string_view startString) {
   FormatterState& s = run.state;
-  if (!s.contents.termOpen || startString.empty() || startString.front() != '\r') return;
+  if (!s.contents.termOpen || startString.find('\r') == std::string_view::npos) return;
   s.contents.termOpen = false;
   // The term's line is ended: its description's first block follows without an empty line.
   if (lineBefore && s.line.empty()) HoldItemLine(run);

@@ -43,5 +43,22 @@ TEST_F(GoldenDocuments, PagesInBatchAndViewerForm) {
   EXPECT_EQ(lastPage, 2);
 }
 
+// A real-style page through the shipped configuration: a layout table with a navigation
+// column, comments, a script and a style, lists before headings, a definition list, a form
+// and an inline SVG.
+class ShippedGoldenDocuments : public GoldenDocuments {
+ protected:
+  void SetUp() override { LoadShippedIni(); }
+};
+
+TEST_F(ShippedGoldenDocuments, RealPageInBatchAndViewerForm) {
+  // Batch conversion goes without the table of contents.
+  settings.generateToc = false;
+  Check("real_page", false);
+  settings.generateToc = true;
+  Check("real_page", true);
+  EXPECT_EQ(support::TrimLeft(carry.title), "Widget Toolkit: getting started");
+}
+
 }  // namespace
 }  // namespace formatter::testing
