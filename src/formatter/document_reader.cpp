@@ -147,7 +147,7 @@ void QuotedValue(FormatterRun& run, char c, char quote) {
     if (s.scan.inDeclaration) {
       DeclareEntity(run);
     } else if (s.scan.outMode == OutMode::DirectData) {
-      AppendText(run, "\r", AppendMode::Plain);
+      run.lines.Append("\r", AppendMode::Plain);
       s.scan.outMode = OutMode::Normal;
       // The opening quote kept for the value is no part of the next attribute's value.
       s.scan.attributeValue.clear();
@@ -161,7 +161,7 @@ void QuotedValue(FormatterRun& run, char c, char quote) {
   }
   if (c == kLineFeed) c = ' ';
   if (s.scan.outMode == OutMode::DirectData) {
-    AppendText(run, std::string_view(&c, 1), AppendMode::Plain);
+    run.lines.Append(std::string_view(&c, 1), AppendMode::Plain);
   } else if (s.scan.valueWanted) {
     if (s.scan.attributeValue.size() > kQuotedValueLimit) {
       // LENIENT_HTML cuts the value at its limit instead.
@@ -246,27 +246,21 @@ std::size_t LenientReference(FormatterRun& run, std::string_view bytes) {
   // A name as long as the limit names nothing; its bytes are text.
   if (n == 0) {
     const bool closed = bytes.front() == ';';
+    // Remembered as written, with its ";": the strict rule's names never begin with "&".
+    const std::string key = closed ? written + ';' : written;
+    if (const std::string* known = RememberedEntity(run, key)) {
+      Emit(run, *known);
+      return closed ? 1 : 0;
+    }
     if (std::optional<std::string> text =
             ResolveKnownReference(run, std::string_view(written).substr(1), closed)) {
+      RememberEntity(run, key, *text);
       Emit(run, *text);
       return closed ? 1 : 0;
     }
   }
   TextCharacters(run, written);
   return 0;
-}
-
-constexpr std::array<char, 64> kHardBlanks = [] {
-  std::array<char, 64> blanks{};
-  blanks.fill(kHardBlank);
-  return blanks;
-}();
-
-// The blanks at the front of bytes (at least one), as many as kHardBlanks holds.
-std::size_t HardBlankRun(std::string_view bytes) {
-  std::size_t n = 1;
-  while (n < bytes.size() && n < kHardBlanks.size() && bytes[n] == ' ') ++n;
-  return n;
 }
 
 // The row for other characters of a state that skips them, for all the bytes up to the next
@@ -286,25 +280,25 @@ std::uint64_t DocumentOffset(const FormatterState& s, const char* at) {
 
 // Whether Text hands its bytes to the line builder as they stand: nothing collects them
 // (ENTITY, a heading, the title), changes them (conversion, CAPS) or makes them a marker.
-bool TextGoesStraight(const FormatterState& s) {
+bool TextGoesStraight(const FormatterRun& run) {
+  const FormatterState& s = run.state;
   return s.scan.outMode != OutMode::CollectEntity &&
          !(s.scan.conversion != nullptr && *s.scan.conversion) && !s.contents.collectingHeading &&
-         !s.capsMode && !s.captureMode && !s.markerNext;
+         !s.capsMode && !s.captureMode && !run.lines.markerNext();
 }
 
-// Text's run while its bytes go straight into the line: its text characters, and outside
-// preformatted text the blanks between them, up to the next byte with another row, in one call
-// of the line builder. 0 when the byte in front needs its row.
+// Text's run while its bytes go straight into the line: its text characters and blanks (hard
+// ones in preformatted text), up to the next byte with another row, in one call of the line
+// builder. 0 when the byte in front needs its row.
 std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
-  const FormatterState& s = run.state;
-  if (!TextGoesStraight(s)) return 0;
-  const std::size_t n = StraightTextRun(bytes, !s.preformatted);
+  if (!TextGoesStraight(run)) return 0;
+  const std::size_t n = StraightTextRun(bytes, true);
   if (n == 0) return 0;
   const std::string_view text = bytes.substr(0, n);
   if (text.find_first_not_of(' ') != std::string_view::npos) {
     run.context.carry.headingJustEnded = false;
   }
-  AppendRun(run, text);
+  run.lines.AppendRun(text);
   return n;
 }
 
@@ -327,14 +321,10 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
       } else if (c == kLineFeed) {
         Emit(run, s.preformatted ? "\r" : " ");
       } else if (c == kTab) {
-        AppendText(run, s.preformatted ? std::string_view(&kTab, 1) : " ", AppendMode::Plain);
+        run.lines.Append(s.preformatted ? std::string_view(&kTab, 1) : " ", AppendMode::Plain);
       } else if (c == ' ') {
         if (s.preformatted) {
-          // Every blank a hard blank, a run of them at once (the padding after a short last
-          // block is one); a marker takes only the first.
-          const std::size_t n = s.markerNext ? 1 : HardBlankRun(bytes);
-          AppendText(run, std::string_view(kHardBlanks.data(), n), AppendMode::Plain);
-          return n;
+          run.lines.Append(std::string_view(&kHardBlank, 1), AppendMode::Plain);
         } else {
           Emit(run, " ");
         }
@@ -648,7 +638,7 @@ namespace {
     }
     if (s.capsMode && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  AppendText(run, out, static_cast<AppendMode>(mode));
+  run.lines.Append(out, static_cast<AppendMode>(mode));
 }
 
 }  // namespace
@@ -657,7 +647,7 @@ void EmitText(FormatterRun& run, std::string_view text, std::uint8_t mode) {
   if (run.state.contents.collectingHeading || run.state.capsMode) {
     EmitCollectedText(run, text, mode);
   } else {
-    AppendText(run, text, static_cast<AppendMode>(mode));
+    run.lines.Append(text, static_cast<AppendMode>(mode));
   }
 }
 
@@ -698,7 +688,7 @@ std::int32_t FormatDocument(FormatterContext& context, std::string_view fileName
   FormatterState& s = run.state;
   s.scan.fileName = fileName;
   s.scan.conversion = &conversion;
-  s.pageNumber = firstPage;
+  run.lines.StartAfterPage(firstPage);
   context.host.ClearConsoleLine();
   struct InputCloser {
     FormatterRun& run;
@@ -719,14 +709,14 @@ std::int32_t FormatDocument(FormatterContext& context, std::string_view fileName
     got = ReadBlock(run);
   }
   // The last block's blank padding is not part of the last line.
-  s.line = TrimRight(s.line);
+  run.lines.DropTrailingBlanks();
   CloseOpenTables(run);
-  if (!s.line.empty()) {
+  if (!run.lines.line().empty()) {
     // Places that no text followed still go out, on a line of their own.
-    if (HoldsOnlyMarkers(s.line, s.invisibleCount)) s.lastLineBlank = s.topOfPage = false;
-    FlushLine(run);
+    if (HoldsOnlyMarkers(run.lines.line(), run.lines.invisibleCount())) run.lines.ClearBlankState();
+    run.lines.FlushLine();
   }
-  return s.pageNumber;
+  return run.lines.pageNumber();
 }
 
 std::int32_t FormatWithTableOfContents(FormatterContext& context, support::FileServices& files,

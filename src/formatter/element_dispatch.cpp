@@ -91,7 +91,7 @@ bool EndTitle(FormatterRun& run) {
   }
   const int blanks = (kHeaderWidth - static_cast<int>(title.size())) / 2;
   if (blanks > 0) title = std::string(static_cast<std::size_t>(blanks), ' ') + title.str();
-  if (!fullText.empty()) AppendText(run, fullText, AppendMode::Plain);
+  if (!fullText.empty()) run.lines.Append(fullText, AppendMode::Plain);
   return true;
 }
 
@@ -109,7 +109,7 @@ namespace {
       s.capsMode = true;
       break;
     case ProcedureId::CENTER:
-      BreakLine(run, AppendMode::NotBlankBefore);
+      run.lines.BreakLine(AppendMode::NotBlankBefore);
       if (table != nullptr && table->currentColumnNo > 0) {
         if (table->currentCell != nullptr) table->currentCell->align = kAlignCentre;
       } else {
@@ -131,17 +131,17 @@ namespace {
       s.commentMode = true;
       break;
     case ProcedureId::HTML:
-      BreakLine(run, AppendMode::Plain);
+      run.lines.BreakLine(AppendMode::Plain);
       s.preformatted = false;
       break;
     case ProcedureId::PRE:
-      BreakLine(run, AppendMode::Plain);
+      run.lines.BreakLine(AppendMode::Plain);
       s.preformatted = true;
       break;
     case ProcedureId::TITLE:
       // A TITLE inside a hidden element (an SVG's) is no document title.
       if (s.commentMode && run.context.settings.lenientHtml) break;
-      AppendText(run, "\r", AppendMode::Plain);
+      run.lines.Append("\r", AppendMode::Plain);
       s.captureMode = true;
       run.context.carry.title.clear();
       run.context.carry.title.push_back(' ');
@@ -189,7 +189,7 @@ namespace {
       s.capsMode = false;
       break;
     case ProcedureId::CENTER:
-      BreakLine(run, AppendMode::Plain);
+      run.lines.BreakLine(AppendMode::Plain);
       if (table != nullptr) {
         if (table->currentCell != nullptr) table->currentCell->align = kAlignNone;
       } else {
@@ -197,7 +197,7 @@ namespace {
       }
       break;
     case ProcedureId::CENTER_NTB:
-      BreakLine(run, AppendMode::Plain);
+      run.lines.BreakLine(AppendMode::Plain);
       s.alignment = kAlignmentLeft;
       if (table != nullptr) s.cellMode = true;
       break;
@@ -210,12 +210,12 @@ namespace {
       s.commentMode = false;
       break;
     case ProcedureId::HTML:
-      BreakLine(run, AppendMode::Plain);
+      run.lines.BreakLine(AppendMode::Plain);
       s.preformatted = true;
       FinishTocPage(run, kDocumentDispatch);
       break;
     case ProcedureId::PRE:
-      BreakLine(run, AppendMode::Plain);
+      run.lines.BreakLine(AppendMode::Plain);
       s.preformatted = false;
       break;
     case ProcedureId::TITLE:
@@ -253,13 +253,13 @@ namespace {
   }
   if (s.scan.isEndTag) {
     // The line builder only reads elementString, so it is appended in place.
-    AppendText(run, s.scan.elementString, AppendMode::Plain);
+    run.lines.Append(s.scan.elementString, AppendMode::Plain);
     return;
   }
   const std::size_t dropped = ItemLineEnds(run, s.scan.elementString);
-  const bool lineBefore = !s.line.empty();
+  const bool lineBefore = !run.lines.line().empty();
   const std::string_view written = std::string_view(s.scan.elementString).substr(dropped);
-  AppendText(run, written, AppendMode::SpaceAfter);
+  run.lines.Append(written, AppendMode::SpaceAfter);
   if (s.contents.termOpen) StartStringWritten(run, lineBefore, written);
 }
 
@@ -422,14 +422,14 @@ void EmitCollectedEntities(FormatterRun& run) {
     for (std::size_t semi = rest.find(';'); semi != std::string::npos; semi = rest.find(';')) {
       s.scan.entityName = rest.substr(0, semi);
       rest.erase(0, semi + 1);
-      AppendText(run, ResolveEntity(run), AppendMode::Plain);
+      run.lines.Append(ResolveEntity(run), AppendMode::Plain);
     }
     if (!rest.empty()) {
       s.scan.entityName = rest;
-      AppendText(run, ResolveEntity(run), AppendMode::Plain);
+      run.lines.Append(ResolveEntity(run), AppendMode::Plain);
     }
   } else {
-    AppendText(run, ResolveEntity(run), AppendMode::Plain);
+    run.lines.Append(ResolveEntity(run), AppendMode::Plain);
   }
   s.scan.entityName.clear();
   s.scan.outMode = OutMode::Normal;

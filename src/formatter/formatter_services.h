@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "config/markup_tables.h"
-#include "formatter/formatter_state.h"
+#include "formatter/line_builder.h"  // FormatterRun
 
 namespace formatter {
 

@@ -89,12 +89,6 @@ struct ColourEntry {
   support::Name key;  ///< page, line and element name of the opening tag
 };
 
-/// The part of a line after a split, with its invisible byte count.
-struct SplitRest {
-  std::string text;
-  std::int16_t invisible = 0;
-};
-
 /// Lists, headings, links and the table of contents: their counters and the heading being
 /// collected.
 struct ContentsState {
@@ -171,7 +165,7 @@ struct ScannerState {
 };
 
 /// Everything one FormatDocument call owns; FormatterState{} is the state at its start
-/// (the caller then sets fileName, conversion and pageNumber).
+/// (the caller then sets fileName and conversion, and the line builder its first page).
 struct FormatterState {
   FormatterState() = default;
   FormatterState(const FormatterState&) = delete;
@@ -179,15 +173,7 @@ struct FormatterState {
 
   ScannerState scan;
 
-  // Line builder.
-  support::Text line;
-  std::int16_t invisibleCount = 0;  ///< bytes of line that take no column
-  SplitRest wrapRest;               ///< WrapLine's rest of the line, reused
-  std::string formattedLine;        ///< FlushLine's line as laid out, reused
-  bool markerNext = false;
-  bool lastWasSpace = false;
-  bool lastLineBlank = true;
-  bool topOfPage = false;
+  // What the element procedures set for the line builder.
   bool preformatted = true;
   bool capsMode = false;
   bool captureMode = false;
@@ -195,9 +181,6 @@ struct FormatterState {
   support::Name commentOpener;  ///< LENIENT_HTML: the element whose end shows text again
   std::uint8_t alignment = kAlignmentLeft;
   bool cellMode = false;
-  std::int32_t linesWritten = 0;  ///< 32-bit: long documents pass 32767 lines
-  std::int32_t pageStartLine = 0;
-  std::int32_t pageNumber = 0;   ///< FormatDocument sets the first page argument
   std::int16_t indentLevel = 0;  ///< in steps of INDENT
   std::array<ColourEntry, kColourStackSize + 1> colourStack{};  ///< slot 0 unused
   std::int16_t colourTop = 0;                                   ///< 0 = empty
@@ -227,6 +210,8 @@ struct FormatterOptions {
   bool noteLinks = false;
 };
 
+struct FormatterRun;  // line_builder.h: the context, the state and the line builder of a run
+
 /// The services of one run; all references outlive it.
 struct FormatterContext {
   config::Settings& settings;
@@ -241,13 +226,6 @@ struct FormatterContext {
   FormatterCarry& carry;
   FormatterOptions options;
   TocPageFile* tocPage = nullptr;  ///< the table-of-contents page; none: it is not written
-};
-
-/// One run: its services and its state. Every formatter operation takes this.
-struct FormatterRun {
-  explicit FormatterRun(FormatterContext& runContext) : context(runContext) {}
-  FormatterContext& context;
-  FormatterState state;
 };
 
 }  // namespace formatter

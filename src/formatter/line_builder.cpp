@@ -43,15 +43,6 @@ inline void WriteTextLine(FormatterRun& run, std::string_view text) {
   }
 }
 
-// Every text line goes out here, after the page check and the blank-line rules of its
-// writer: it counts on the page, and text on it ends the top of the page, so that empty lines
-// count again.
-void CommitLine(FormatterRun& run, std::string_view text, bool visible) {
-  WriteTextLine(run, text);
-  ++run.state.linesWritten;
-  if (visible) run.state.topOfPage = false;
-}
-
 // An element name held in a colour key, past its page and line columns.
 std::string_view KeyName(std::string_view key) {
   return key.size() > kKeyPrefix ? key.substr(kKeyPrefix) : std::string_view();
@@ -94,15 +85,6 @@ int TakeIndent(FormatterRun& run) {
   if (run.state.indentLevel != 0 && !run.state.preformatted)
     run.context.carry.hangingIndent = run.context.carry.termOutdent = false;
   return count;
-}
-
-std::string IndentText(FormatterRun& run) {
-  return std::string(static_cast<std::size_t>(TakeIndent(run)), ' ');
-}
-
-int VisibleLength(const FormatterRun& run) {
-  const int length = static_cast<int>(run.state.line.size()) - run.state.invisibleCount;
-  return run.state.cellMode ? length : length + IndentWidth(run);
 }
 
 std::string DefaultColour(const FormatterRun& run) {
@@ -161,9 +143,6 @@ std::string StripColourCodes(std::string_view text) {
   return result;
 }
 
-namespace {
-
-// The blanks in front of a centred or right-aligned line; 0 for the other alignments.
 std::size_t AlignmentLead(std::size_t size, int invisible, int width, std::uint8_t alignment) {
   const int length = static_cast<int>(size);
   if (alignment == kAlignmentCentre) {
@@ -174,6 +153,8 @@ std::size_t AlignmentLead(std::size_t size, int invisible, int width, std::uint8
   }
   return 0;
 }
+
+namespace {
 
 // Where FormatLine's line without padding puts its text: `lead` blanks in front (the alignment's,
 // or the indent taken for a left-aligned line), and `size` bytes in all, cut at 255.
@@ -226,37 +207,7 @@ void FormatLine(FormatterRun& run, std::string_view text, int invisible, int wid
   std::copy_n(text.data(), laid.size - laid.lead, result.data() + laid.lead);
 }
 
-void WriteRawLine(FormatterRun& run, std::string_view text) {
-  // Written with the table row that holds its marker.
-  if (HoldRawLine(run.state.tables, run.state.cellMode, text)) return;
-  // The page check comes first always, not only before the first line: a link or anchor line
-  // written on a full page would otherwise stand a page before its marker.
-  CheckPage(run, false);
-  Write(run, text);
-}
-
-void CheckPage(FormatterRun& run, bool forced) {
-  FormatterState& s = run.state;
-  if (!run.context.options.viewerMode || s.topOfPage) return;
-  if (!forced && s.linesWritten - s.pageStartLine < SettingsOf(run).screenLines &&
-      !(s.linesWritten == 0 && s.pageNumber == 0)) {
-    return;
-  }
-  s.topOfPage = true;
-  ++s.pageNumber;
-  WriteRawLine(run, PageMarker(SettingsOf(run), s.pageNumber));
-  s.pageStartLine = s.linesWritten;
-  if (s.pageNumber % 10 == 0) run.context.host.ShowPageProgress(s.pageNumber);
-  if (CurrentTable(run) == nullptr && !s.line.str().starts_with(kColourMarker)) {
-    // In front of the page's first line, where it takes effect.
-    const std::string code = PopColour(run, false, "");
-    s.line = code + s.line.str();
-    s.invisibleCount = static_cast<std::int16_t>(s.invisibleCount + code.size());
-  }
-}
-
 namespace {
-
 
 // A line into the current cell, padded to `width` columns for `align`; the cell keeps the
 // padding as blank counts, for the row line adds its own around the text anyway.
@@ -285,45 +236,7 @@ void AddLineToCell(FormatterRun& run, TableRecord& table, std::string_view text,
   AddPaddedCellLine(table, text, invisible, width, CellAlignment(run, table));
 }
 
-// FlushLine while lines go into a cell of `table`.
-void FlushCellLine(FormatterRun& run, TableRecord& table) {
-  FormatterState& s = run.state;
-  s.lastLineBlank = s.line.empty();
-  AddLineToCell(run, table, s.line, s.invisibleCount);
-  s.line.clear();
-  s.invisibleCount = 0;
-  s.lastWasSpace = false;
-}
-
 }  // namespace
-
-void FlushLine(FormatterRun& run) {
-  FormatterState& s = run.state;
-  if (s.cellMode && s.tables.currentTable != nullptr) {
-    FlushCellLine(run, *s.tables.currentTable);
-    return;
-  }
-  const std::string_view line = s.line;
-  const std::string_view trimmed = line.substr(0, line.find_last_not_of(' ') + 1);
-  if (trimmed.empty() || trimmed == "\r") s.line.clear();
-  if (s.line.empty() && (s.lastLineBlank || s.topOfPage)) return;
-  // Markers alone make an empty line that holds a place: where an empty line would be
-  // dropped, they wait in the line for the text that follows them.
-  const bool placeOnly = !s.line.empty() && HoldsOnlyMarkers(s.line, s.invisibleCount);
-  if (placeOnly && (s.lastLineBlank || s.topOfPage)) return;
-  s.lastLineBlank = s.line.empty() || placeOnly;
-  CheckPage(run, false);
-  const bool visible = HasVisibleText(s.line);
-  if (!s.topOfPage || visible) {
-    FormatLine(run, s.line, s.invisibleCount, SettingsOf(run).lineWidth, s.alignment, false,
-               s.formattedLine);
-    CommitLine(run, s.formattedLine, visible);
-  }
-  s.line.clear();
-  s.invisibleCount = 0;
-  s.lastWasSpace = false;
-}
-
 
 SplitRest SplitLine(FormatterRun& run, int width, support::Text& line,
                     std::int16_t& invisibleCount) {
@@ -399,244 +312,336 @@ void SplitLine(FormatterRun& run, int width, support::Text& line, std::int16_t& 
   line.append(defaultColour);
 }
 
-void WrapLine(FormatterRun& run) {
-  FormatterState& s = run.state;
-  const int columnWidth = ColumnWidth(run);
+// Every text line goes out here, after the page check and the blank-line rules of its
+// writer: it counts on the page, and text on it ends the top of the page, so that empty lines
+// count again.
+void LineBuilder::CommitLine(std::string_view text, bool visible) {
+  WriteTextLine(run_, text);
+  ++linesWritten_;
+  if (visible) topOfPage_ = false;
+}
+
+int LineBuilder::VisibleLength() const {
+  const int length = static_cast<int>(line_.size()) - invisibleCount_;
+  return run_.state.cellMode ? length : length + IndentWidth(run_);
+}
+
+void LineBuilder::WriteRawLine(std::string_view text) {
+  // Written with the table row that holds its marker.
+  if (HoldRawLine(run_.state.tables, run_.state.cellMode, text)) return;
+  // The page check comes first always, not only before the first line: a link or anchor line
+  // written on a full page would otherwise stand a page before its marker.
+  CheckPage(false);
+  Write(run_, text);
+}
+
+void LineBuilder::CheckPage(bool forced) {
+  if (!run_.context.options.viewerMode || topOfPage_) return;
+  if (!forced && linesWritten_ - pageStartLine_ < SettingsOf(run_).screenLines &&
+      !(linesWritten_ == 0 && pageNumber_ == 0)) {
+    return;
+  }
+  topOfPage_ = true;
+  ++pageNumber_;
+  WriteRawLine(PageMarker(SettingsOf(run_), pageNumber_));
+  pageStartLine_ = linesWritten_;
+  if (pageNumber_ % 10 == 0) run_.context.host.ShowPageProgress(pageNumber_);
+  if (CurrentTable(run_) == nullptr && !line_.str().starts_with(kColourMarker)) {
+    // In front of the page's first line, where it takes effect.
+    const std::string code = PopColour(run_, false, "");
+    line_ = code + line_.str();
+    invisibleCount_ = static_cast<std::int16_t>(invisibleCount_ + code.size());
+  }
+}
+
+// FlushLine while lines go into a cell of the current table.
+void LineBuilder::FlushCellLine() {
+  lastLineBlank_ = line_.empty();
+  AddLineToCell(run_, *run_.state.tables.currentTable, line_, invisibleCount_);
+  line_.clear();
+  invisibleCount_ = 0;
+  lastWasSpace_ = false;
+}
+
+void LineBuilder::FlushLine() {
+  FormatterState& s = run_.state;
+  if (s.cellMode && s.tables.currentTable != nullptr) {
+    FlushCellLine();
+    return;
+  }
+  const std::string_view line = line_;
+  const std::string_view trimmed = line.substr(0, line.find_last_not_of(' ') + 1);
+  if (trimmed.empty() || trimmed == "\r") line_.clear();
+  if (line_.empty() && (lastLineBlank_ || topOfPage_)) return;
+  // Markers alone make an empty line that holds a place: where an empty line would be
+  // dropped, they wait in the line for the text that follows them.
+  const bool placeOnly = !line_.empty() && HoldsOnlyMarkers(line_, invisibleCount_);
+  if (placeOnly && (lastLineBlank_ || topOfPage_)) return;
+  lastLineBlank_ = line_.empty() || placeOnly;
+  CheckPage(false);
+  const bool visible = HasVisibleText(line_);
+  if (!topOfPage_ || visible) {
+    FormatLine(run_, line_, invisibleCount_, SettingsOf(run_).lineWidth, s.alignment, false,
+               formattedLine_);
+    CommitLine(formattedLine_, visible);
+  }
+  line_.clear();
+  invisibleCount_ = 0;
+  lastWasSpace_ = false;
+}
+
+void LineBuilder::WrapLine() {
+  FormatterState& s = run_.state;
+  const int columnWidth = ColumnWidth(run_);
   const int width =
-      s.cellMode && columnWidth > 0 ? columnWidth : SettingsOf(run).lineWidth - IndentWidth(run);
-  if (static_cast<int>(s.line.size()) - s.invisibleCount < width) {
-    FlushLine(run);
+      s.cellMode && columnWidth > 0 ? columnWidth : SettingsOf(run_).lineWidth - IndentWidth(run_);
+  if (static_cast<int>(line_.size()) - invisibleCount_ < width) {
+    FlushLine();
     return;
   }
-  SplitLine(run, width, s.line, s.invisibleCount, s.wrapRest);
-  FlushLine(run);
-  s.line = s.wrapRest.text;
-  s.invisibleCount = s.wrapRest.invisible;
+  SplitLine(run_, width, line_, invisibleCount_, wrapRest_);
+  FlushLine();
+  line_ = wrapRest_.text;
+  invisibleCount_ = wrapRest_.invisible;
 }
 
-void BreakLine(FormatterRun& run, AppendMode mode) {
-  FormatterState& s = run.state;
-  if (!s.scan.elementString.empty() && std::string_view(s.line) == s.scan.elementString) return;
-  s.line.resize(std::string_view(s.line).find_last_not_of(' ') + 1);
-  if (s.line.empty()) return;
-  const TableRecord* table = CurrentTable(run);
-  int width = 0;
-  if (table != nullptr && SettingsOf(run).tableMode != config::TableMode::Alternate) {
-    width = ColumnWidth(run);
-    while (!s.line.empty() && VisibleLength(run) > width) {
-      const std::size_t before = s.line.size();
-      WrapLine(run);
-      if (s.line.size() >= before) break;  // nothing fitted: the rest goes out as it is
-    }
-    if (s.line.empty()) return;
+void LineBuilder::WrapTo(int width) {
+  while (!line_.empty() && VisibleLength() > width) {
+    const std::size_t before = line_.size();
+    WrapLine();
+    if (line_.size() >= before) break;  // nothing fitted: the rest goes out as it is
   }
-  AppendText(run, "\r", mode);
 }
 
-void AppendWholeLine(FormatterRun& run, std::string_view text) {
-  FormatterState& s = run.state;
+void LineBuilder::BreakLine(AppendMode mode) {
+  FormatterState& s = run_.state;
+  if (!s.scan.elementString.empty() && std::string_view(line_) == s.scan.elementString) return;
+  line_.resize(std::string_view(line_).find_last_not_of(' ') + 1);
+  if (line_.empty()) return;
+  const TableRecord* table = CurrentTable(run_);
+  if (table != nullptr && SettingsOf(run_).tableMode != config::TableMode::Alternate) {
+    WrapTo(ColumnWidth(run_));
+    if (line_.empty()) return;
+  }
+  Append("\r", mode);
+}
+
+void LineBuilder::AppendWholeLine(std::string_view text) {
+  FormatterState& s = run_.state;
   if (text == "\r") text = {};
-  if (s.cellMode && CurrentTable(run) != nullptr) {
-    s.line = text;
-    FlushLine(run);
+  if (s.cellMode && CurrentTable(run_) != nullptr) {
+    line_ = text;
+    FlushLine();
     return;
   }
-  if (!s.topOfPage && run.context.options.viewerMode) CheckPage(run, false);
+  if (!topOfPage_ && run_.context.options.viewerMode) CheckPage(false);
   const std::string_view trimmed = text.substr(0, text.find_last_not_of(' ') + 1);
   if (trimmed.empty()) {
-    if (s.topOfPage || s.lastLineBlank) return;
-    s.lastLineBlank = true;
+    if (topOfPage_ || lastLineBlank_) return;
+    lastLineBlank_ = true;
   } else {
-    s.lastLineBlank = false;
+    lastLineBlank_ = false;
   }
   if (s.alignment == kAlignmentCentre) {
-    CommitLine(run, CentreText(text, SettingsOf(run).lineWidth + s.invisibleCount),
+    CommitLine(CentreText(text, SettingsOf(run_).lineWidth + invisibleCount_),
                HasVisibleText(trimmed));
   } else {
-    CommitLine(run, text, HasVisibleText(trimmed));
+    CommitLine(text, HasVisibleText(trimmed));
   }
 }
 
 // The columns a character may still take before the line must wrap: past the column width
 // in a cell, at LINE_WIDTH with the indent outside.
-int RoomBeforeWrap(const FormatterRun& run) {
-  const FormatterState& s = run.state;
-  const int length = static_cast<int>(s.line.size()) - s.invisibleCount;
+int LineBuilder::RoomBeforeWrap() const {
+  const FormatterState& s = run_.state;
+  const int length = static_cast<int>(line_.size()) - invisibleCount_;
   if (!s.cellMode) {
-    const int indent = s.indentLevel == 0 ? 0 : IndentWidth(run);
-    return SettingsOf(run).lineWidth - indent - length;
+    const int indent = s.indentLevel == 0 ? 0 : IndentWidth(run_);
+    return SettingsOf(run_).lineWidth - indent - length;
   }
-  const int columnWidth = ColumnWidth(run);
+  const int columnWidth = ColumnWidth(run_);
   if (s.scan.outMode == OutMode::Normal && columnWidth > 0) return columnWidth + 1 - length;
-  return SettingsOf(run).lineWidth - length;
+  return SettingsOf(run_).lineWidth - length;
 }
-
-namespace {
 
 // A character, or a blank that passed the blank rules, lands in the line; the line is
 // wrapped first when it is full.
-void AppendCharacter(FormatterRun& run, char c) {
-  FormatterState& s = run.state;
-  if (RoomBeforeWrap(run) <= 0) WrapLine(run);
-  s.lastWasSpace = c == ' ';
-  s.line.push_back(c);
-  s.topOfPage = false;
+void LineBuilder::AppendCharacter(char c) {
+  if (RoomBeforeWrap() <= 0) WrapLine();
+  lastWasSpace_ = c == ' ';
+  line_.push_back(c);
+  topOfPage_ = false;
 }
 
 // A blank between words: dropped after a blank or on an empty line; in a cell whose line is
 // past the column width it wraps the line; at LINE_BREAK or past the long-line limit it ends
 // the line; otherwise it lands.
-void AppendBlank(FormatterRun& run) {
-  FormatterState& s = run.state;
-  if (s.lastWasSpace || s.line.empty()) return;
-  const int width = s.cellMode && s.scan.outMode == OutMode::Normal ? ColumnWidth(run) : 0;
-  if (width > 0 && VisibleLength(run) > width) {
-    while (VisibleLength(run) > width) {
-      const std::size_t before = s.line.size();
-      WrapLine(run);
-      if (s.line.size() >= before) break;
-    }
-    if (!s.line.empty() && s.line.back() != ' ') s.line.push_back(' ');
-    s.lastWasSpace = true;
-  } else if (VisibleLength(run) >= SettingsOf(run).lineBreak || s.line.size() > kLongLine) {
-    FlushLine(run);
+void LineBuilder::AppendBlank() {
+  FormatterState& s = run_.state;
+  if (lastWasSpace_ || line_.empty()) return;
+  const int width = s.cellMode && s.scan.outMode == OutMode::Normal ? ColumnWidth(run_) : 0;
+  if (width > 0 && VisibleLength() > width) {
+    WrapTo(width);
+    if (!line_.empty() && line_.back() != ' ') line_.push_back(' ');
+    lastWasSpace_ = true;
+  } else if (VisibleLength() >= SettingsOf(run_).lineBreak || line_.size() > kLongLine) {
+    FlushLine();
   } else {
-    AppendCharacter(run, ' ');
+    AppendCharacter(' ');
   }
 }
 
 // A hard or non-breaking blank: no width test, never dropped.
-void AppendHardBlank(FormatterState& s) {
-  s.line.push_back(' ');
-  s.lastWasSpace = true;
+void LineBuilder::AppendHardBlank() {
+  line_.push_back(' ');
+  lastWasSpace_ = true;
 }
 
-void AppendToLine(FormatterState& s, std::string_view code) {
-  s.line.append(code);
-  s.invisibleCount = static_cast<std::int16_t>(s.invisibleCount + code.size());
+void LineBuilder::AppendInvisible(std::string_view code) {
+  line_.append(code);
+  invisibleCount_ = static_cast<std::int16_t>(invisibleCount_ + code.size());
 }
 
-}  // namespace
-
-void AppendRun(FormatterRun& run, std::string_view text) {
-  FormatterState& s = run.state;
+void LineBuilder::AppendRun(std::string_view text) {
+  FormatterState& s = run_.state;
   while (!text.empty()) {
     if (text.front() == ' ') {
       if (s.preformatted) {
-        AppendHardBlank(s);
+        AppendHardBlank();
       } else {
-        AppendBlank(run);
+        AppendBlank();
       }
       text.remove_prefix(1);
       continue;
     }
-    const int room = RoomBeforeWrap(run);
+    const int room = RoomBeforeWrap();
     if (room <= 0) {
-      AppendCharacter(run, text.front());
+      AppendCharacter(text.front());
       text.remove_prefix(1);
       continue;
     }
     // The characters that land before the next wrap, in one copy.
     const std::size_t n =
         std::min(static_cast<std::size_t>(room), FirstBlank(text.substr(0, room)));
-    s.line.append(text.substr(0, n));
-    s.lastWasSpace = false;
-    s.topOfPage = false;
+    line_.append(text.substr(0, n));
+    lastWasSpace_ = false;
+    topOfPage_ = false;
     text.remove_prefix(n);
   }
 }
 
-void AppendText(FormatterRun& run, std::string_view text, AppendMode mode) {
-  FormatterState& s = run.state;
-  const config::Settings& settings = SettingsOf(run);
+void LineBuilder::Append(std::string_view text, AppendMode mode) {
+  FormatterState& s = run_.state;
+  const config::Settings& settings = SettingsOf(run_);
   if (s.captureMode) {
-    support::Text& title = run.context.carry.title;
+    support::Text& title = run_.context.carry.title;
     if (title.empty() || s.commentMode) return;
     for (const char c : text) title.push_back(Byte(c) < 32 ? ' ' : c);
     return;
   }
   if (mode == AppendMode::WholeLine) {
-    AppendWholeLine(run, text);
+    AppendWholeLine(text);
     return;
   }
   if (text.empty()) return;
-  if (mode == AppendMode::NotBlankBefore) s.lastLineBlank = false;
+  if (mode == AppendMode::NotBlankBefore) lastLineBlank_ = false;
   std::string prefixed;
-  if (s.markerNext) {
-    s.invisibleCount = static_cast<std::int16_t>(s.invisibleCount + TrimRight(text).size());
-    s.markerNext = false;
-    if (s.line.size() > kLongLine) {
+  if (markerNext_) {
+    invisibleCount_ = static_cast<std::int16_t>(invisibleCount_ + TrimRight(text).size());
+    markerNext_ = false;
+    if (line_.size() > kLongLine) {
       prefixed = " " + std::string(text);
       text = prefixed;
     }
   }
   std::size_t removedBlanks = 0;
   if (mode == AppendMode::Insert) {
-    const std::size_t before = s.line.size();
-    s.line = TrimRight(s.line);
-    removedBlanks = before - s.line.size();
+    const std::size_t before = line_.size();
+    line_ = TrimRight(line_);
+    removedBlanks = before - line_.size();
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (IsRunByte(text[i])) {
       std::size_t end = i + 1;
       while (end < text.size() && IsRunByte(text[end])) ++end;
-      AppendRun(run, text.substr(i, end - i));
+      AppendRun(text.substr(i, end - i));
       i = end - 1;
       continue;
     }
     const char c = text[i];
     const unsigned char b = Byte(c);
     if (c == kHardBlank || c == kNonBreakingBlank) {
-      AppendHardBlank(s);
+      AppendHardBlank();
     } else if (c == kTab) {
       // A full line cannot reach the next stop; a TAB_SIZE below 1 counts as 1.
       const std::size_t stop = static_cast<std::size_t>(std::max<int>(settings.tabSize, 1));
       do {
-        AppendText(run, std::string_view(&kHardBlank, 1), AppendMode::Plain);
-      } while (s.line.size() % stop != 0 && s.line.size() < support::kMaxText);
+        Append(std::string_view(&kHardBlank, 1), AppendMode::Plain);
+      } while (line_.size() % stop != 0 && line_.size() < support::kMaxText);
     } else if (c == kCarriageReturn) {
-      if ((s.line.empty() && s.lastLineBlank) || s.topOfPage) continue;
-      if (s.cellMode && CurrentTable(run) != nullptr) {
+      if ((line_.empty() && lastLineBlank_) || topOfPage_) continue;
+      if (s.cellMode && CurrentTable(run_) != nullptr) {
         // Leniently the empty lines between paragraphs of a cell stay, as outside tables.
-        if (s.line.empty() && settings.lenientHtml) WantBlankCellLine(*s.tables.currentTable);
-        while (!s.line.empty()) WrapLine(run);
+        if (line_.empty() && settings.lenientHtml) WantBlankCellLine(*s.tables.currentTable);
+        while (!line_.empty()) WrapLine();
       } else {
-        FlushLine(run);
+        FlushLine();
       }
     } else if (c == kFormFeed) {
       if (!s.cellMode) {
-        FlushLine(run);
-        CheckPage(run, true);
+        FlushLine();
+        CheckPage(true);
       }
     } else if (c == kColourMarker) {
       if (i + 2 >= text.size()) continue;
       std::string code;
       if (s.scan.isEndTag) {
-        code = PopColour(run, true, s.scan.elementName);
+        code = PopColour(run_, true, s.scan.elementName);
       } else if (mode == AppendMode::RawColours) {
         code = std::string(text.substr(i, 3));
       } else {
-        std::string key = RightAlign(std::to_string(s.pageNumber), 6);
-        key += RightAlign(std::to_string(s.linesWritten - s.pageStartLine + 1), 6);
+        std::string key = RightAlign(std::to_string(pageNumber_), 6);
+        key += RightAlign(std::to_string(linesWritten_ - pageStartLine_ + 1), 6);
         key += ' ';
         key += std::string_view(s.scan.elementName);
-        code = PushColour(run, text[i + 1], text[i + 2], key);
+        code = PushColour(run_, text[i + 1], text[i + 2], key);
       }
-      AppendToLine(s, code);
+      AppendInvisible(code);
       i += 2;
     } else if (c == kEndOfInput) {
-      FlushLine(run);
+      FlushLine();
       s.scan.endOfInput = true;
       return;
     } else if (b < 32) {
       // other control bytes take no part in the text
     }
   }
-  if (mode == AppendMode::SpaceAfter) s.lastWasSpace = true;
-  if (mode == AppendMode::BlankLineAfter) s.lastLineBlank = true;
+  if (mode == AppendMode::SpaceAfter) lastWasSpace_ = true;
+  if (mode == AppendMode::BlankLineAfter) lastLineBlank_ = true;
   if (mode == AppendMode::Insert && removedBlanks > 0) {
-    AppendText(run, std::string(removedBlanks, ' '), AppendMode::Plain);
+    Append(std::string(removedBlanks, ' '), AppendMode::Plain);
   }
+}
+
+void LineBuilder::ClearLine() {
+  line_.clear();
+  invisibleCount_ = 0;
+}
+
+void LineBuilder::DropTrailingBlanks() { line_ = TrimRight(line_); }
+
+void LineBuilder::SetStateForTest(std::string_view line, std::int16_t invisible, bool lastWasSpace,
+                                  bool lastLineBlank, bool topOfPage) {
+  line_ = line;
+  invisibleCount_ = invisible;
+  lastWasSpace_ = lastWasSpace;
+  lastLineBlank_ = lastLineBlank;
+  topOfPage_ = topOfPage;
+}
+
+void LineBuilder::SetPageForTest(std::int32_t pageNumber, std::int32_t linesWritten) {
+  pageNumber_ = pageNumber;
+  linesWritten_ = linesWritten;
 }
 
 }  // namespace formatter

@@ -17,9 +17,9 @@ constexpr std::string_view kScriptTarget = "JAVASCRIPT:";
 // The marker line goes out first; the marker itself is invisible text in front of the
 // link's or anchor's text.
 void WriteMarker(FormatterRun& run, const std::string& markerLine, const std::string& marker) {
-  WriteRawLine(run, markerLine);
-  run.state.markerNext = true;
-  AppendText(run, marker, AppendMode::SpaceAfter);
+  run.lines.WriteRawLine(markerLine);
+  run.lines.MarkNext();
+  run.lines.Append(marker, AppendMode::SpaceAfter);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ void AHref(FormatterRun& run, std::string_view value) {
     *s.scan.conversion = true;
   }
   if (upper.starts_with(kScriptTarget)) {
-    AppendText(run, ":", AppendMode::SpaceAfter);
+    run.lines.Append(":", AppendMode::SpaceAfter);
     return;
   }
   ++s.contents.linkCount;

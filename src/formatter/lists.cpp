@@ -17,7 +17,7 @@ bool HasCounter(std::int16_t level) { return level >= 1 && level <= kMaxListLeve
 
 void StartList(FormatterRun& run, bool ordered) {
   FormatterState& s = run.state;
-  BreakLine(run, AppendMode::BlankLineAfter);
+  run.lines.BreakLine(AppendMode::BlankLineAfter);
   ++s.contents.listLevel;
   s.indentLevel = s.contents.listLevel;
   if (HasCounter(s.contents.listLevel)) s.contents.listCounters[s.contents.listLevel] = ordered ? 1 : 0;
@@ -27,7 +27,7 @@ void EndList(FormatterRun& run) {
   FormatterState& s = run.state;
   // The outermost list keeps the empty line that a heading or paragraph after it asks for.
   const bool nested = s.contents.listLevel > 1 || run.context.settings.lenientHtml;
-  BreakLine(run, nested ? AppendMode::Plain : AppendMode::BlankLineAfter);
+  run.lines.BreakLine(nested ? AppendMode::Plain : AppendMode::BlankLineAfter);
   if (s.contents.listLevel > 0) {
     --s.contents.listLevel;
     s.indentLevel = s.contents.listLevel;
@@ -36,7 +36,7 @@ void EndList(FormatterRun& run) {
 
 void StartListItem(FormatterRun& run) {
   FormatterState& s = run.state;
-  BreakLine(run, AppendMode::BlankLineAfter);
+  run.lines.BreakLine(AppendMode::BlankLineAfter);
   // Outside any list there is no counter to read: the item is unordered.
   if (HasCounter(s.contents.listLevel) && s.contents.listCounters[s.contents.listLevel] > 0) {
     std::int16_t& counter = s.contents.listCounters[s.contents.listLevel];
@@ -46,10 +46,10 @@ void StartListItem(FormatterRun& run) {
     char* end = std::to_chars(mark.data(), mark.data() + 5, counter).ptr;
     *end++ = '.';
     *end++ = ' ';
-    AppendText(run, std::string_view(mark.data(), end - mark.data()), AppendMode::Plain);
+    run.lines.Append(std::string_view(mark.data(), end - mark.data()), AppendMode::Plain);
     ++counter;
   } else {
-    AppendText(run, "+", AppendMode::SpaceAfter);
+    run.lines.Append("+", AppendMode::SpaceAfter);
   }
 }
 
@@ -57,7 +57,7 @@ void SupIndent(FormatterRun& run) {
   FormatterState& s = run.state;
   // The line before the term is ended first, so that the outdent is the term's; the term's
   // own line end then adds no empty line.
-  BreakLine(run, AppendMode::BlankLineAfter);
+  run.lines.BreakLine(AppendMode::BlankLineAfter);
   run.context.carry.hangingIndent = true;
   if (run.context.settings.lenientHtml) {
     // The term at its list's edge, the description a step further in than the list.
@@ -68,8 +68,8 @@ void SupIndent(FormatterRun& run) {
 
 namespace {
 
-int VisibleBytes(const FormatterState& s) {
-  return static_cast<int>(s.line.size()) - s.invisibleCount;
+int VisibleBytes(const LineBuilder& lines) {
+  return static_cast<int>(lines.line().size()) - lines.invisibleCount();
 }
 
 // Markers and colours (an item's ID, a heading's colour, a page's colour) may have joined
@@ -77,15 +77,15 @@ int VisibleBytes(const FormatterState& s) {
 // written in between would have been counted.
 bool ItemLineHolds(const FormatterRun& run) {
   const FormatterState& s = run.state;
-  return s.contents.itemStart && s.contents.itemLinesWritten == s.linesWritten &&
-         s.contents.itemVisible == VisibleBytes(s);
+  return s.contents.itemStart && s.contents.itemLinesWritten == run.lines.linesWritten() &&
+         s.contents.itemVisible == VisibleBytes(run.lines);
 }
 
 void HoldItemLine(FormatterRun& run) {
   FormatterState& s = run.state;
   s.contents.itemStart = true;
-  s.contents.itemVisible = VisibleBytes(s);
-  s.contents.itemLinesWritten = s.linesWritten;
+  s.contents.itemVisible = VisibleBytes(run.lines);
+  s.contents.itemLinesWritten = run.lines.linesWritten();
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ void StartStringWritten(FormatterRun& run, bool lineBefore, std::string_view sta
   if (!s.contents.termOpen || startString.find('\r') == std::string_view::npos) return;
   s.contents.termOpen = false;
   // The term's line is ended: its description's first block follows without an empty line.
-  if (lineBefore && s.line.empty()) HoldItemLine(run);
+  if (lineBefore && run.lines.line().empty()) HoldItemLine(run);
 }
 
 }  // namespace formatter

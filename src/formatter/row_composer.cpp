@@ -19,16 +19,10 @@ CellPiece AlignedPiece(const TableColumn* column, const TableCell& cell, std::ui
   if (align == kAlignNone) align = column->defaultAlign;
   // A CENTER that ended inside the cell has set the cell's alignment back already.
   if (align == kAlignNone) align = lineAlign;
-  const int field = column->width + v;
-  const int length = static_cast<int>(size);
   CellPiece piece;
   piece.text = text;
-  piece.field = static_cast<std::size_t>(std::max(field, 0));
-  if (field > length && align == kAlignCentre) {
-    piece.lead = static_cast<std::size_t>((field - length) / 2);
-  } else if (field > length && align == kAlignRight) {
-    piece.lead = static_cast<std::size_t>(field - length);
-  }
+  piece.field = static_cast<std::size_t>(std::max(column->width + v, 0));
+  piece.lead = AlignmentLead(size, v, column->width, align);
   piece.invisible = v;
   return piece;
 }
@@ -187,7 +181,7 @@ void WriteRowLine(FormatterRun& run, TableRecord& table, std::string_view text,
                   std::int16_t invisible) {
   FormatterState& s = run.state;
   if (!s.cellMode && !s.tables.heldLines.empty()) ReleaseHeldLines(run, text, false);
-  s.invisibleCount = invisible;
+  run.lines.SetInvisibleCount(invisible);
   const int indent = TakeIndent(run);
   if (indent > 0) {
     std::string& whole = table.buffers->wholeLine;
@@ -195,10 +189,10 @@ void WriteRowLine(FormatterRun& run, TableRecord& table, std::string_view text,
     whole.append(text);
     text = whole;
   }
-  AppendText(run, text.empty() ? std::string_view(&kCarriageReturn, 1) : text,
-             AppendMode::WholeLine);
-  s.topOfPage = false;
-  s.invisibleCount = 0;
+  run.lines.Append(text.empty() ? std::string_view(&kCarriageReturn, 1) : text,
+                   AppendMode::WholeLine);
+  run.lines.SetTopOfPage(false);
+  run.lines.SetInvisibleCount(0);
 }
 
 }  // namespace
@@ -273,7 +267,7 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
     if (ComposeRowLine(run, table, layout, pass, line, invisible)) {
       // A framed row ends in its frame.
       WriteRowLine(run, table, WithoutTrailingBlanks(line.text()), invisible);
-      run.state.line.clear();
+      run.lines.ClearLine();
     } else {
       WriteRowLine(run, table, line.text(), invisible);
     }
@@ -292,14 +286,13 @@ void EmitRowLines(FormatterRun& run, TableRecord& table) {
     table.currentColumn = layout.columns[lastIdle - 1];
     table.currentCell = cells[lastIdle - 1];
   }
-  run.state.line.clear();
-  run.state.invisibleCount = 0;
+  run.lines.ClearLine();
 }
 
 void ReleaseHeldLines(FormatterRun& run, std::string_view text, bool all) {
   HeldLines& held = run.state.tables.heldLines;
   for (const std::string& rawLine : all ? held.TakeAll() : held.TakeMarked(text)) {
-    WriteRawLine(run, rawLine);
+    run.lines.WriteRawLine(rawLine);
   }
 }
 

@@ -228,7 +228,7 @@ void ReleaseTable(FormatterRun& run, TableRecord* table) {
 // ---- Element procedures ----
 
 void StartTable(FormatterRun& run) {
-  BreakLine(run, AppendMode::Plain);
+  run.lines.BreakLine(AppendMode::Plain);
   TableContext& tables = run.state.tables;
   tables.tableLevel += 1;
   tables.tableRowCounter[LevelSlot(tables.tableLevel)] = 0;
@@ -251,7 +251,7 @@ void StartTable(FormatterRun& run) {
 }
 
 void EndTable(FormatterRun& run) {
-  BreakLine(run, AppendMode::Plain);
+  run.lines.BreakLine(AppendMode::Plain);
   TableContext& tables = run.state.tables;
   const bool pastDeepest = PastDeepestLevel(run);
   if (tables.tableLevel > 0) tables.tableLevel -= 1;
@@ -289,7 +289,7 @@ void EndTable(FormatterRun& run) {
   tables.currentTable = enclosing;
   if (enclosing == nullptr) ReleaseHeldLines(run, "", true);
   if (!diagnostics.empty()) {
-    AppendText(run, diagnostics + kCarriageReturn, AppendMode::Plain);
+    run.lines.Append(diagnostics + kCarriageReturn, AppendMode::Plain);
   }
 }
 
@@ -299,7 +299,7 @@ void CloseOpenTables(FormatterRun& run) {
 
 void StartTableRow(FormatterRun& run) {
   if (PastDeepestLevel(run)) {
-    BreakLine(run, AppendMode::Plain);
+    run.lines.BreakLine(AppendMode::Plain);
     return;
   }
   if (!run.state.cellMode && Standard(run)) StartTable(run);
@@ -322,7 +322,7 @@ void StartTableRow(FormatterRun& run) {
 }
 
 void StartRow(FormatterRun& run) {
-  BreakLine(run, AppendMode::Plain);
+  run.lines.BreakLine(AppendMode::Plain);
   TableContext& tables = run.state.tables;
   const int slot = LevelSlot(tables.tableLevel);
   tables.tableRowCounter[slot] += 1;
@@ -339,7 +339,7 @@ void StartRow(FormatterRun& run) {
 }
 
 void EndTableRow(FormatterRun& run) {
-  BreakLine(run, AppendMode::Plain);
+  run.lines.BreakLine(AppendMode::Plain);
   TableRecord* table = Current(run);
   if (!Standard(run) || table == nullptr || PastDeepestLevel(run)) return;
   if (!table->widthsDone) table->widthsDone = AllColumnsFixed(*table);
@@ -354,7 +354,7 @@ void EndTableRow(FormatterRun& run) {
 }
 
 void StartTableCell(FormatterRun& run) {
-  BreakLine(run, AppendMode::Plain);
+  run.lines.BreakLine(AppendMode::Plain);
   if (PastDeepestLevel(run)) return;
   if (!run.state.cellMode && Standard(run)) StartTable(run);
   TableContext& tables = run.state.tables;
@@ -364,7 +364,7 @@ void StartTableCell(FormatterRun& run) {
     const std::string label = "T" + std::to_string(tables.tableLevel) + "." +
                               std::to_string(tables.tableRowCounter[slot]) + "." +
                               std::to_string(tables.tableCellCounter[slot]) + kHardBlank;
-    AppendText(run, label, AppendMode::BlankLineAfter);
+    run.lines.Append(label, AppendMode::BlankLineAfter);
     return;
   }
   if (tables.currentTable == nullptr) return;
@@ -383,7 +383,7 @@ void StartTableCell(FormatterRun& run) {
 }
 
 void StartHorizontalRule(FormatterRun& run) {
-  BreakLine(run, AppendMode::Plain);
+  run.lines.BreakLine(AppendMode::Plain);
   const TableRecord* table = Current(run);
   const int width = table != nullptr && table->currentColumnNo > 0 && table->currentColumn
                         ? table->currentColumn->width
@@ -630,7 +630,7 @@ void FlushTableRows(FormatterRun& run) {
       if (table->rowRules) {
         HorizontalRule(run, table, 0);
       } else if (table->rowGap) {
-        AppendText(run, std::string(1, kCarriageReturn), AppendMode::Plain);
+        run.lines.Append(std::string(1, kCarriageReturn), AppendMode::Plain);
       }
     }
     table->rowCount = 0;

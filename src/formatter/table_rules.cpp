@@ -38,7 +38,7 @@ void HorizontalRule(FormatterRun& run, const TableRecord* table, int width) {
   std::string& rule = run.state.tables.ruleLine;
   BuildRule(table, width, rule);
   rule.push_back(kCarriageReturn);
-  AppendText(run, rule, AppendMode::Plain);
+  run.lines.Append(rule, AppendMode::Plain);
 }
 
 }  // namespace formatter

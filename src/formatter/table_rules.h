@@ -12,7 +12,7 @@ namespace formatter {
 /// table.
 void BuildRule(const TableRecord* table, int width, std::string& rule);
 
-/// BuildRule's line and a line end through AppendText.
+/// BuildRule's line and a line end through the line builder's Append.
 void HorizontalRule(FormatterRun& run, const TableRecord* table, int width);
 
 }  // namespace formatter

@@ -24,18 +24,18 @@ void EmitAttributeString(FormatterRun& run, std::string_view value) {
   if (strings.configured.empty()) return;  // most attributes of tables show nothing
   if (value.empty()) {
     // Nothing to put in: the string as shown, without a copy.
-    if (!strings.shown.empty()) AppendText(run, strings.shown, AppendMode::Plain);
+    if (!strings.shown.empty()) run.lines.Append(strings.shown, AppendMode::Plain);
     return;
   }
   const std::string text =
       ReplacePlaceholder(strings.shown, value, run.context.settings.matchString);
-  if (!text.empty()) AppendText(run, text, AppendMode::Plain);
+  if (!text.empty()) run.lines.Append(text, AppendMode::Plain);
 }
 
 void WritePendingTagText(FormatterRun& run) {
   FormatterState& s = run.state;
   if (s.scan.pendingTagText.empty()) return;
-  AppendText(run, s.scan.pendingTagText, AppendMode::Insert);  // the line builder never changes it
+  run.lines.Append(s.scan.pendingTagText, AppendMode::Insert);  // the line builder never changes it
   s.scan.pendingTagText.clear();
 }
 

@@ -140,7 +140,7 @@ void WriteTocLink(FormatterRun& run, TocLinkForm form, const TagDispatch& dispat
   s.scan.attributeValue = s.contents.headingAnchor;
   std::string label;
   if (form == TocLinkForm::Header) {
-    AppendText(run, "\r\r", AppendMode::Plain);
+    run.lines.Append("\r\r", AppendMode::Plain);
     s.scan.attributeName = "HREF";
     dispatch.Element(run);
     dispatch.Attribute(run);
@@ -149,9 +149,9 @@ void WriteTocLink(FormatterRun& run, TocLinkForm form, const TagDispatch& dispat
     // The heading's own line ends come before its "+": after it they would be dropped, and
     // the heading would join the line in front of it.
     const std::string& start = tag.elementString.str();
-    AppendText(run, std::string_view(start).substr(0, start.find_first_not_of('\r')),
-               AppendMode::Plain);
-    AppendText(run, " ", AppendMode::Plain);
+    run.lines.Append(std::string_view(start).substr(0, start.find_first_not_of('\r')),
+                     AppendMode::Plain);
+    run.lines.Append(" ", AppendMode::Plain);
     s.scan.attributeName = "NAME";
     dispatch.Element(run);
     dispatch.Attribute(run);
@@ -161,16 +161,16 @@ void WriteTocLink(FormatterRun& run, TocLinkForm form, const TagDispatch& dispat
     label = kEntryLabel;
   }
   EndGeneratedTag(run);
-  AppendText(run, label, AppendMode::Plain);
+  run.lines.Append(label, AppendMode::Plain);
   s.scan.elementName = "/A";
   dispatch.Element(run);
   if (form == TocLinkForm::Header) {
-    s.topOfPage = false;
-    AppendText(run, "\r\r", AppendMode::Plain);
+    run.lines.SetTopOfPage(false);
+    run.lines.Append("\r\r", AppendMode::Plain);
   } else {
-    AppendText(run, std::string_view(&kNonBreakingBlank, 1), AppendMode::Plain);
+    run.lines.Append(std::string_view(&kNonBreakingBlank, 1), AppendMode::Plain);
     // Keeps the heading's own line ends from parting it from its "+".
-    s.topOfPage = true;
+    run.lines.SetTopOfPage(true);
   }
   RestoreTag(run, tag);
 }
@@ -179,10 +179,10 @@ void WriteHeadingAnchor(FormatterRun& run) {
   FormatterState& s = run.state;
   // As for the entry's link: the heading's own line ends first, and none after the anchor.
   const std::string_view start = s.scan.elementString;
-  AppendText(run, start.substr(0, std::min(start.find_first_not_of('\r'), start.size())),
-             AppendMode::Plain);
+  run.lines.Append(start.substr(0, std::min(start.find_first_not_of('\r'), start.size())),
+                   AppendMode::Plain);
   AName(run, s.contents.headingAnchor);
-  s.topOfPage = true;
+  run.lines.SetTopOfPage(true);
 }
 
 void StartTocEntry(FormatterRun& run, int level, const TagDispatch& dispatch) {
@@ -191,8 +191,8 @@ void StartTocEntry(FormatterRun& run, int level, const TagDispatch& dispatch) {
   // Not at the end of the HTML element (level 0): the page starts with a form feed of its
   // own, and a second one would leave an empty page between the document and its contents.
   if (settings.tocEntryOnNewScreen && !run.context.carry.headingJustEnded && level > 0 &&
-      (level > 1 || s.pageNumber > 1)) {
-    AppendText(run, std::string_view(&kFormFeed, 1), AppendMode::Plain);
+      (level > 1 || run.lines.pageNumber() > 1)) {
+    run.lines.Append(std::string_view(&kFormFeed, 1), AppendMode::Plain);
   }
   // Without the table of contents a heading may still get its anchor, in the viewer only.
   const bool anchorOnly =

@@ -259,7 +259,7 @@ class ShippedTables : public DocumentReader {
     bool conversion = false;
     s.scan.fileName = "DOC.HTM";
     s.scan.conversion = &conversion;
-    s.pageNumber = firstPage;
+    run.lines.StartAfterPage(firstPage);
     for (std::size_t i = 0; i < document.size(); ++i) {
       if (i == split && between) between(run);
       ScanCharacter(run, document[i]);
@@ -267,9 +267,9 @@ class ShippedTables : public DocumentReader {
     for (std::size_t i = document.size() % kBlockSize; i < kBlockSize; ++i) {
       ScanCharacter(run, ' ');
     }
-    s.line = TrimRight(s.line);
+    run.lines.DropTrailingBlanks();
     CloseOpenTables(run);
-    if (!s.line.empty()) FlushLine(run);
+    if (!run.lines.line().empty()) run.lines.FlushLine();
     return output.text;
   }
 };
@@ -354,6 +354,14 @@ TEST_F(RealWorldMarkup, Ampersands) {
        "&nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\n",
        "&nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn;\n"},
   });
+}
+
+// What a reference gave is remembered until the document declares an entity.
+TEST_F(RealWorldMarkup, ReferencesMetAgainAlsoOnceDeclaredAnew) {
+  settings.lenientHtml = true;
+  EXPECT_EQ(Readable(Format("<html><body>&EE;&amp;<!ENTITY ee \"v\">&EE;&EE;&amp;"
+                            "<!ENTITY ee \"w\">&EE;&amp</body></html>")),
+            "&EE;&vv&w&\n");
 }
 
 TEST_F(RealWorldMarkup, CommentsAndDeclarations) {

@@ -118,15 +118,14 @@ TEST_F(ElementProcedures, ShortTextsFollowTheLineRules) {
       s.tables.currentTable = table.get();
       s.cellMode = true;
     }
-    s.line = c.line;
     s.preformatted = (c.flags & kPre) != 0;
-    s.lastWasSpace = (c.flags & kSpace) != 0;
-    s.lastLineBlank = (c.flags & kBlank) != 0;
-    s.topOfPage = (c.flags & kTop) != 0;
-    AppendText(run, c.text, c.mode);
-    std::string shown = Readable(output.text) + "line [" + s.line.str() + "]" +
-                        (s.lastWasSpace ? " space" : "") + (s.lastLineBlank ? " blank" : "") +
-                        (s.topOfPage ? " top" : "");
+    run.lines.SetStateForTest(c.line, 0, (c.flags & kSpace) != 0, (c.flags & kBlank) != 0,
+                              (c.flags & kTop) != 0);
+    run.lines.Append(c.text, c.mode);
+    const LineBuilder& lines = run.lines;
+    std::string shown = Readable(output.text) + "line [" + std::string(lines.line()) + "]" +
+                        (lines.lastWasSpace() ? " space" : "") +
+                        (lines.lastLineBlank() ? " blank" : "") + (lines.topOfPage() ? " top" : "");
     if (table != nullptr) {
       const CellLines& cellLines = table->currentCell->lines;
       for (std::size_t i = 0; i < cellLines.size(); ++i) {

@@ -188,11 +188,10 @@ TEST_F(LineBuilder, LinkLineOnAFullPageComesAfterTheNextMarker) {
   settings.useColors = false;
   context.options.viewerMode = true;
   FormatterRun run(context);
-  run.state.pageNumber = 1;
-  run.state.linesWritten = 19;
-  WriteRawLine(run, "{:AR:A.HTM.1:}");
-  run.state.linesWritten = 20;
-  WriteRawLine(run, "{:AR:B.HTM.2:}");
+  run.lines.SetPageForTest(1, 19);
+  run.lines.WriteRawLine("{:AR:A.HTM.1:}");
+  run.lines.SetPageForTest(1, 20);
+  run.lines.WriteRawLine("{:AR:B.HTM.2:}");
   EXPECT_EQ(Readable(output.text), "{:AR:A.HTM.1:}\n{:PAGE:2:}\n{:AR:B.HTM.2:}\n");
 }
 
@@ -267,10 +266,8 @@ TEST_F(LineBuilder, FlushedLineIsIndentedOrAligned) {
     run.state.alignment = c.alignment;
     run.state.indentLevel = c.indentLevel;
     run.state.preformatted = c.preformatted;
-    run.state.lastLineBlank = false;
-    run.state.line = c.text;
-    run.state.invisibleCount = c.invisible;
-    FlushLine(run);
+    run.lines.SetStateForTest(c.text, c.invisible, false, false, false);
+    run.lines.FlushLine();
     EXPECT_EQ(output.text, c.written);
     EXPECT_EQ(context.carry.hangingIndent, c.hangingAfter);
   }
@@ -352,10 +349,11 @@ struct CellRun {
 
   /// The cell lines and the line state, one text to compare.
   std::string Shown() const {
-    const FormatterState& s = run.state;
-    std::string shown = "line [" + s.line.str() + "] invisible " +
-                        std::to_string(s.invisibleCount) + (s.lastWasSpace ? " space" : "") +
-                        (s.lastLineBlank ? " blank" : "") + (s.topOfPage ? " top" : "") + "\n";
+    const formatter::LineBuilder& builder = run.lines;
+    std::string shown =
+        "line [" + std::string(builder.line()) + "] invisible " +
+        std::to_string(builder.invisibleCount()) + (builder.lastWasSpace() ? " space" : "") +
+        (builder.lastLineBlank() ? " blank" : "") + (builder.topOfPage() ? " top" : "") + "\n";
     const CellLines& lines = table->currentCell->lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       shown += std::to_string(lines[i].lead) + "[" + lines[i].text + "]" +
@@ -390,9 +388,9 @@ TEST_F(LineBuilder, BreakLineEndsACellLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CellRun cell(context, c.width, kAlignLeft);
-    cell.run.state.line = c.line;
-    if (c.line.find('{') != std::string::npos) cell.run.state.invisibleCount = 8;
-    BreakLine(cell.run, AppendMode::Plain);
+    const std::int16_t invisible = c.line.find('{') != std::string::npos ? 8 : 0;
+    cell.run.lines.SetStateForTest(c.line, invisible, false, true, false);
+    cell.run.lines.BreakLine(AppendMode::Plain);
     std::string lines;
     const CellLines& stored = cell.table->currentCell->lines;
     for (std::size_t i = 0; i < stored.size(); ++i) {
@@ -401,7 +399,7 @@ TEST_F(LineBuilder, BreakLineEndsACellLine) {
                std::to_string(stored[i].trail);
     }
     EXPECT_EQ(lines, c.lines);
-    EXPECT_TRUE(cell.run.state.line.empty());
+    EXPECT_TRUE(cell.run.lines.line().empty());
   }
 }
 
@@ -485,9 +483,9 @@ TEST_F(LineBuilder, WordsInACellWrapToTheColumn) {
   for (const CellWordsCase& c : cases) {
     SCOPED_TRACE(c.name);
     CellRun cell(context, c.width, c.align);
-    AppendText(cell.run, c.start, AppendMode::Plain);
-    AppendText(cell.run, c.text, AppendMode::Plain);
-    BreakLine(cell.run, AppendMode::Plain);
+    cell.run.lines.Append(c.start, AppendMode::Plain);
+    cell.run.lines.Append(c.text, AppendMode::Plain);
+    cell.run.lines.BreakLine(AppendMode::Plain);
     EXPECT_EQ(cell.Shown(), c.shown);
   }
 }

@@ -743,9 +743,9 @@ class TableRules : public TableDocumentTest {
       }
     }
     EXPECT_EQ(cellLines, c.cellLines);
-    EXPECT_EQ(run.state.line.str(), "");
-    EXPECT_FALSE(run.state.lastWasSpace);
-    EXPECT_FALSE(run.state.topOfPage);
+    EXPECT_EQ(run.lines.line(), "");
+    EXPECT_FALSE(run.lines.lastWasSpace());
+    EXPECT_FALSE(run.lines.topOfPage());
   }
 };
 
@@ -828,7 +828,7 @@ class RowLines : public TableDocumentTest {
     output.text.clear();
     context.options.viewerMode = false;
     FormatterRun run(context);
-    run.state.lastLineBlank = false;  // text came before the table
+    run.lines.SetStateForTest("", 0, false, false, false);  // text came before the table
     auto table = NewTable(nullptr, settings, "");
     table->frameLeft = c.frameLeft;
     table->frameRight = c.frameRight;
@@ -870,8 +870,8 @@ class RowLines : public TableDocumentTest {
     EXPECT_EQ(column, c.currentColumn);
     EXPECT_EQ(slotOf(table->currentCell), c.currentCell);
     EXPECT_EQ(table->currentColumnNo, static_cast<int>(c.cells.size()));
-    EXPECT_EQ(run.state.line.str(), "");
-    EXPECT_EQ(run.state.invisibleCount, 0);
+    EXPECT_EQ(run.lines.line(), "");
+    EXPECT_EQ(run.lines.invisibleCount(), 0);
   }
 };
 
