@@ -183,7 +183,7 @@ bool MergeOpenSpans(TableRecord& table, const TableRow& row) {
   for (int j = 1; j <= table.columnCount; ++j) {
     const TableCell* cell = row.cells[j - 1];
     if (cell == nullptr || cell->openSpan < 2 || table.Column(j) == nullptr) continue;
-    const int last = std::min<int>(j + cell->openSpan - 1, table.columnCount);
+    const int last = OpenSpanLast(table, row, j);
     MergeWidths(table, j, last);
     any = true;
     j = last;

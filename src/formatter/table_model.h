@@ -1,6 +1,7 @@
 // The records that hold a table while it is collected: columns, buffered rows, cells and their
 // formatted lines, plus the run-wide table state that lives beside FormatterState.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -369,6 +370,17 @@ inline void WantBlankCellLine(TableRecord& table) {
   if (table.currentCell != nullptr && !table.currentCell->lines.empty()) {
     table.currentCell->blankLineWanted = true;
   }
+}
+
+/// The last column that the COLSPAN cell in column j of `row`, given while the widths were
+/// open, is laid out over: the span stops before a column whose cell has lines of its own (a
+/// cell past the 30th column lands in the span's last one).
+inline int OpenSpanLast(const TableRecord& table, const TableRow& row, int j) {
+  const TableCell* cell = row.cells[j - 1];
+  const int end = cell != nullptr ? std::min<int>(j + cell->openSpan - 1, table.columnCount) : j;
+  int last = j;
+  while (last < end && (row.cells[last] == nullptr || row.cells[last]->lines.empty())) ++last;
+  return last;
 }
 
 /// A link or anchor line that arrives while lines go into a cell: true when the table keeps

@@ -157,7 +157,7 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
           const TableCell* cell = row != nullptr ? row->cells[i - 1] : nullptr;
           if (cell == nullptr || cell->lines.empty()) continue;
           // A COLSPAN cell is laid out over all its columns: it asks nothing of its first.
-          if (lenient && cell->openSpan > 1) continue;
+          if (lenient && cell->openSpan > 1 && OpenSpanLast(table, *row, i) > i) continue;
           widest = std::max(widest, VisibleFirstLine(*cell));
           text = text || HasText(*cell);
         }
@@ -165,6 +165,18 @@ void ComputeColumnWidths(TableRecord& table, const config::Settings& settings, i
       empty[i - 1] = lenient && table.ended && measured && !text;
       anyText = anyText || !empty[i - 1];
       column->width = static_cast<std::int16_t>(widest > 0 ? widest : kUnmeasuredWidth);
+    }
+    // A COLSPAN cell with text over columns that are all empty keeps its first one.
+    for (int r = 1; r <= table.rowCount && anyText; ++r) {
+      const TableRow* row = table.Row(r);
+      for (int i = 1; row != nullptr && i <= count; ++i) {
+        const TableCell* cell = row->cells[i - 1];
+        if (cell == nullptr || cell->openSpan < 2 || !HasText(*cell)) continue;
+        const int last = OpenSpanLast(table, *row, i);
+        if (std::all_of(empty.begin() + i - 1, empty.begin() + last, [](bool e) { return e; })) {
+          empty[i - 1] = false;
+        }
+      }
     }
     for (int i = 1; i <= count; ++i) {
       if (!anyText) {

@@ -322,6 +322,22 @@ TEST_F(TableDocumentTest, RealWorldLayoutsUnderBothSettings) {
        "<tr><td></td><td>5<tr><td></td><td>6<tr><td></td><td>7<tr><td></td><td>8"
        "<tr><td></td><td>9<tr><td></td><td>10<tr><td>late</td><td>11</table>",
        kLateText, kLateText},
+      {"a cell past the 30th column inside a COLSPAN keeps its text",
+       "<table><tr><th colspan=40>spanning text<td>beside</table>",
+       " sp"
+       "                                                                                     "
+       "be\n an"
+       "                                                                                     "
+       "si\n ni"
+       "                                                                                     "
+       "de\n ng\n te\n xt\n\n"
+       "TW:79 W1:2 W2:2 W3:2 W4:2 W5:2 W6:2 W7:2 W8:2 W9:2 W10:2 W11:2 W12:2 W13:2\n"
+       "W14:2 W15:2 W16:2 W17:2 W18:2 W19:2 W20:2 W21:2 W22:2 W23:2 W24:2 W25:2 W26:2\n"
+       "W27:2 W28:2 W29:2 W30:2 \n\n",
+       " spanning text                                               beside\n\n"
+       "TW:79 W1:31 W2:0 W3:0 W4:0 W5:0 W6:0 W7:0 W8:0 W9:0 W10:0 W11:0 W12:0 W13:0\n"
+       "W14:0 W15:0 W16:0 W17:0 W18:0 W19:0 W20:0 W21:0 W22:0 W23:0 W24:0 W25:0 W26:0\n"
+       "W27:0 W28:0 W29:0 W30:29 \n\n"},
       {"empty lines between paragraphs of a cell",
        "<table><tr><td><h2>Title</h2><p>First.</p><p>Second.</p></td></tr></table>",
        " Title\n First.\n Second.\n\nTW:79 W1:78 \n\n",
