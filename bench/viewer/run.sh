@@ -7,7 +7,7 @@
 #     page 1 for a word on the last page; peak RSS; the batch time of the same file; and the
 #     peers' -dump of it (links, lynx, w3m, when installed) with their peak memory.
 #  3. Start-up (an empty document) and a folder of real manuals one process each, beside the
-#     peers.
+#     peers. VIEWER_SIZES= VIEWER_TABLE_SIZES= (empty) skip part 2; MANUALS=dir names the folder.
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 c++ -std=c++20 -O2 -I"$root/src" -I"$root/tests" "$root/bench/viewer/viewer_bench.cpp" \
   "$root"/tests/doubles/*.cpp -o "$work/viewer_bench" \
   "$build/libviewer.a" "$build/libcollections.a" "$build/libformatter.a" "$build/libconfig.a" \
-  "$build/libstore.a" "$build/libsupport.a" "$build/libplatform.a" -lncursesw
+  "$build/libstore.a" "$build/libsupport.a" "$build/libplatform.a" -lncursesw -lz
 echo "== viewer alone, generated formatted text"
 "$work/viewer_bench"
 
@@ -88,50 +88,71 @@ row() {
 for size in ${VIEWER_SIZES-1 4 16 64}; do row "$size" ""; done
 for size in ${VIEWER_TABLE_SIZES-1 4 16}; do row "$size" tables; done
 
-# Start-up: a batch run of an empty document, best of 200 runs, beside the peers.
+# Start-up: a batch run of an empty document, best of 200 runs, beside the peers; the target
+# is half of links' time.
 printf '<HTML><BODY></BODY></HTML>\n' > "$work/empty.htm"
 cd "$work"
 set -- $(measure 200 60 keys.none "$build/hxv" -batch empty.htm)
+hxv_empty=$1
 line="empty document: hxv $(awk -v s="$1" 'BEGIN { printf "%.2f ms", s * 1000 }')"
 for peer in $peers; do
   set -- $(measure 200 60 keys.none $(peer_command "$peer") empty.htm)
   line="$line, $peer $(awk -v s="$1" 'BEGIN { printf "%.2f ms", s * 1000 }')"
+  [ "$peer" != links ] ||
+    line="$line (hxv / links = $(awk -v a="$hxv_empty" -v b="$1" 'BEGIN { printf "%.2f", a / b }'), target 0.5 or less)"
 done
 echo "$line"
 cd - >/dev/null
 
-# A folder of real manuals, one process per file, as a script or a documentation build does.
+# A folder of real manuals, one process per file, as a script or a documentation build does:
+# each file read where it lies and its text written to standard output, as the peers' -dump
+# does. Each process is timed from its start to its exit, its best of five runs, in turns with
+# the peers (a busy minute falls on all alike); the figure is the sum over the files. The
+# target is six times links' speed.
 manuals=${MANUALS:-/usr/share/doc/valgrind/html}
 if [ -d "$manuals" ] && ls "$manuals"/*.htm* >/dev/null 2>&1; then
   python3 - "$build/hxv" "$work" "$manuals" $peers <<'PY'
 import glob, os, subprocess, sys, time
 import shutil
 hxv, work, source, peers = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
-# A copy of their own: a batch run writes HXV.OUT beside the document it converts.
-folder = os.path.join(work, "manuals")
-os.makedirs(folder)
-for f in sorted(glob.glob(os.path.join(source, "*.htm*"))):
-    shutil.copy(f, folder)
-files = sorted(glob.glob(os.path.join(folder, "*.htm*")))
-commands = {"hxv": lambda f: [hxv, "-batch", f]}
+files = sorted(glob.glob(os.path.join(source, "*.htm*")))
+commands = {"hxv": lambda f: [hxv, "-batch", "-output=-", f]}
 flags = {"links": ["-dump", "-width", "80"], "lynx": ["-dump", "-width=80"],
          "w3m": ["-dump", "-cols", "80", "-T", "text/html"]}
 for peer in peers:
     commands[peer] = lambda f, p=peer: [p] + flags[p] + [f]
+# The floor: a process that does nothing, started the same way.
+true = shutil.which("true")
+if true:
+    commands["true"] = lambda f: [true, f]
+
+
+def timed(command):
+    start = time.perf_counter()
+    child = subprocess.Popen(command, cwd=work, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.wait4(child.pid, 0)
+    child.returncode = 0  # reaped above
+    return time.perf_counter() - start
+
+
 best = {}
-for _ in range(5):  # in turns, so that a busy minute falls on all alike
+for _ in range(5):
     for name, make in commands.items():
-        start = time.perf_counter()
         for f in files:
-            subprocess.run(make(f), cwd=work, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        took = time.perf_counter() - start
-        best[name] = min(best.get(name, took), took)
+            took = timed(make(f))
+            best[(name, f)] = min(best.get((name, f), took), took)
+total = {name: sum(best[(name, f)] for f in files) for name in commands}
 line = "folder of %d manuals (%s), one process each:" % (len(files), source)
-for name, took in best.items():
-    line += " %s %.3f s" % (name, took)
-if "links" in best:
-    line += "; links / hxv = %.1f" % (best["links"] / best["hxv"])
+for name, took in total.items():
+    if name != "true":
+        line += " %s %.3f s" % (name, took)
+if "links" in total:
+    line += "; links / hxv = %.1f (target 6 or more)" % (total["links"] / total["hxv"])
+if "true" in total:
+    line += "; a process doing nothing: %.3f s" % total["true"]
+    if "links" in total:
+        line += " (links / that = %.1f)" % (total["links"] / total["true"])
 print(line)
 PY
 fi

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ namespace config {
 namespace {
 
 constexpr std::string_view kIniExtension = ".INI";
+constexpr std::size_t kLinesPerCloseCheck = 64;
 constexpr std::int16_t kScreenWidthPixels = 640;
 constexpr std::int16_t kMaxScreenLines = 20;
 // Bounds that keep the formatter and viewer out of divisions by zero and endless loops:
@@ -65,10 +67,12 @@ class Reader {
     std::string opened;
     support::TextFileReader file = Open(name, opened);
     std::string_view line;
-    while (file.ReadLine(line)) {
-      context_.runtime.HonourCloseRequest();
+    // A close request is looked at every few lines: a line takes far less time than the look.
+    for (std::size_t count = 1; file.ReadLine(line); ++count) {
+      if (count % kLinesPerCloseCheck == 0) context_.runtime.HonourCloseRequest();
       Line(line);
     }
+    context_.runtime.HonourCloseRequest();
     file.Close();
     FinishRead();
     return opened;
@@ -261,11 +265,17 @@ void SplitKeyValue(std::string_view line, KeyValue& entry) {
     entry.value = {};
     return;
   }
-  // Upper-casing leaves blanks as they are, so the key may be trimmed first.
+  // Upper-casing leaves blanks as they are, so the key may be trimmed first. Keys are mostly
+  // written in upper case: those are copied as they stand.
   const std::string_view key = TrimBlanks(line.substr(0, equals));
-  entry.key.resize(key.size());
-  char* out = entry.key.data();
-  for (const char c : key) *out++ = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  entry.key.resize(key.size());  // the room of the last line's key is used again
+  std::memcpy(entry.key.data(), key.data(), key.size());
+  const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  if (std::any_of(key.begin(), key.end(), lower)) {
+    for (char& c : entry.key) {
+      if (lower(c)) c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
   entry.value = TrimBlanks(line.substr(equals + 1));
   entry.kind = support::IsNumber(entry.value) ? EntryKind::Number : EntryKind::Text;
 }

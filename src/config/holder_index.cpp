@@ -6,7 +6,7 @@ namespace config {
 
 namespace {
 
-constexpr std::size_t kFirstSize = 1024;  // only the shipped message ids need to grow once
+constexpr std::size_t kFirstSize = 512;  // the shipped tables grow at most once; few pages touched
 
 }  // namespace
 

@@ -288,10 +288,13 @@ bool DecodingDocumentInput::Open(std::string_view fileName) {
 }
 
 std::string_view DecodingDocumentInput::ReadSource(std::size_t size) {
-  if (source_.size() < size) source_.resize(size);
-  const std::size_t got = input_.Read(std::span<char>(source_.data(), size));
+  if (sourceSize_ < size) {
+    source_ = std::make_unique_for_overwrite<char[]>(size);
+    sourceSize_ = size;
+  }
+  const std::size_t got = input_.Read(std::span<char>(source_.get(), size));
   if (got < size) sourceEnded_ = true;
-  return {source_.data(), got};
+  return {source_.get(), got};
 }
 
 std::size_t DecodingDocumentInput::Read(std::span<char> buffer) {

@@ -107,7 +107,8 @@ class DecodingDocumentInput : public DocumentInput {
   std::function<bool(std::string_view)> inCp437_;
   std::optional<DocumentDecoder> decoder_;
   std::string charset_;
-  std::string source_;
+  std::unique_ptr<char[]> source_;  // not cleared: a small document touches few of its pages
+  std::size_t sourceSize_ = 0;
   std::string decoded_;
   std::size_t decodedAt_ = 0;
   bool sourceEnded_ = false;

@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <clocale>
 #include <string_view>
 
@@ -47,6 +48,11 @@ std::string TerminalText(std::string_view bytes, bool utf8) {
   for (const char c : bytes)
     out.push_back(c == '\n' ? c : AsciiStandIn(static_cast<unsigned char>(c)));
   return out;
+}
+
+bool SameInEitherForm(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return c == '\n' || (c >= ' ' && c <= '~'); });
 }
 
 std::string Utf8KeyBytes::Add(unsigned char byte) {

@@ -15,6 +15,9 @@ char AsciiStandIn(unsigned char byte);
 /// Code-page-437 text for the terminal: UTF-8 (control bytes as their glyphs, as on the
 /// screen) or ASCII stand-ins; a line end stays itself.
 std::string TerminalText(std::string_view bytes, bool utf8);
+/// Whether TerminalText gives the text as it stands in either form (printable ASCII and line
+/// ends), so that the terminal's character set need not be known for it.
+bool SameInEitherForm(std::string_view bytes);
 
 /// Keys that arrive as bytes (standard input that is no terminal): a UTF-8 sequence typed
 /// becomes its code-page-437 character; every other byte is a key code as it stands, the

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/cp437.h"
@@ -66,7 +67,7 @@ void SleepMs(int milliseconds) {
 class TerminalConsole : public ConsoleDevice {
  public:
   explicit TerminalConsole(CloseRequest& closeRequest)
-      : closeRequest_(closeRequest), usable_(TerminalUsable()), utf8_(LocaleIsUtf8()) {}
+      : closeRequest_(closeRequest), usable_(TerminalUsable()) {}
   /// On open files, owned from now on: never a terminal.
   TerminalConsole(CloseRequest& closeRequest, int inputFd, int outputFd, bool utf8)
       : closeRequest_(closeRequest),
@@ -127,7 +128,7 @@ class TerminalConsole : public ConsoleDevice {
 
   void SetTitle(std::string_view title) override {
     if (!usable_) return;
-    WriteAll(outputFd_, title_.Set(TerminalText(title, utf8_)));
+    WriteAll(outputFd_, title_.Set(TerminalText(title, Utf8())));
     NoteTitlePushed(outputFd_);
   }
 
@@ -159,7 +160,7 @@ class TerminalConsole : public ConsoleDevice {
     return WriteAll(STDERR_FILENO, bytes);
   }
 
-  bool Utf8Terminal() const override { return utf8_; }
+  bool Utf8Terminal() const override { return Utf8(); }
 
   bool StandardOutputIsTerminal() const override { return ::isatty(outputFd_) == 1; }
 
@@ -184,7 +185,7 @@ class TerminalConsole : public ConsoleDevice {
     if (clearFirst) return;
     std::string text;
     for (const std::string& line : screen_.NonBlankRows()) {
-      text += TerminalText(line, utf8_);
+      text += SameInEitherForm(line) ? line : TerminalText(line, Utf8());
       text.push_back('\n');
     }
     WriteAll(outputFd_, text);
@@ -268,7 +269,7 @@ class TerminalConsole : public ConsoleDevice {
 
   /// What a screen cell shows: a stand-in where the terminal cannot show the glyph.
   char32_t Glyph(unsigned char byte) const {
-    return utf8_ ? Cp437ToUnicode(byte) : static_cast<unsigned char>(AsciiStandIn(byte));
+    return Utf8() ? Cp437ToUnicode(byte) : static_cast<unsigned char>(AsciiStandIn(byte));
   }
 
   /// Presses of the first button and the wheel, at once (no wait for a double click). Off,
@@ -530,7 +531,7 @@ class TerminalConsole : public ConsoleDevice {
 
   /// A byte of keys from standard input; in a UTF-8 locale a typed character may take several.
   void QueueKeyByte(unsigned char byte) {
-    if (!utf8_) {
+    if (!Utf8()) {
       queue_.push_back(byte);
     } else {
       for (const char code : keyBytes_.Add(byte)) queue_.push_back(static_cast<std::uint8_t>(code));
@@ -540,7 +541,13 @@ class TerminalConsole : public ConsoleDevice {
   CloseRequest& closeRequest_;
   ScreenModel screen_;
   bool usable_;
-  bool utf8_;  ///< the locale's character set is UTF-8
+  /// Whether the locale's character set is UTF-8: asked when a text first needs it, since
+  /// reading the locale costs a run as much as a small document (most batch runs never do).
+  bool Utf8() const {
+    if (!utf8_) utf8_ = LocaleIsUtf8();
+    return *utf8_;
+  }
+  mutable std::optional<bool> utf8_;
   bool started_ = false;
   bool finished_ = false;
   bool brightColours_ = false;

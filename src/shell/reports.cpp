@@ -40,7 +40,9 @@ void Program::ReportError(std::string_view text) {
   if (consoleStream.OnStandardError()) return;  // the text itself is there already
   // In the terminal's character set, as the final screen is printed.
   std::string line = std::string(kCommandName) + ": " +
-                     platform::TerminalText(text, platform.console.Utf8Terminal());
+                     (platform::SameInEitherForm(text)
+                          ? std::string(text)
+                          : platform::TerminalText(text, platform.console.Utf8Terminal()));
   line.push_back('\n');
   // The screen keeps the text; standard error is a second copy, and its failure is not one.
   platform.console.WriteStandardError(line);

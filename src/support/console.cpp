@@ -62,6 +62,7 @@ void Console::Finish(bool clearFirst) {
 }
 
 std::string ConsoleStream::ForTerminal(std::string_view text) const {
+  if (platform::SameInEitherForm(text)) return std::string(text);
   return platform::TerminalText(text, console_.Platform().console.Utf8Terminal());
 }
 

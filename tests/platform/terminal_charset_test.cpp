@@ -31,6 +31,33 @@ TEST(TerminalText, Utf8OrAsciiStandIns) {
   }
 }
 
+// Text that reads the same in both forms is shown without asking the locale.
+TEST(TerminalText, SameInEitherFormOnlyWhereBothFormsAgree) {
+  const struct {
+    std::string text;
+    bool same;
+  } cases[] = {
+      {"Text written to C:\\TMP\\HXV.out\n", true},
+      {" !~", true},
+      {"", true},
+      {"Caf\x82", false},
+      {"\x7F", false},  // a glyph in code page 437, "?" in ASCII
+      {"\x1F", false},
+      {"\t", false},
+      {std::string("\0", 1), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(SameInEitherForm(c.text), c.same);
+    if (c.same) {
+      EXPECT_EQ(TerminalText(c.text, true), c.text);
+      EXPECT_EQ(TerminalText(c.text, false), c.text);
+    } else {
+      EXPECT_TRUE(TerminalText(c.text, true) != c.text || TerminalText(c.text, false) != c.text);
+    }
+  }
+}
+
 TEST(Utf8KeyBytes, TypedCharactersBecomeCodePage437Keys) {
   struct Case {
     const char* name;
