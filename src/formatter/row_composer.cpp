@@ -41,6 +41,20 @@ bool FitsAsPadded(const CellLine& line, int width) {
   return !oneByte;
 }
 
+// Lines wrapped in a cell, twice the document's bytes: more than any document whose
+// text is merely cut to its columns, less than tables nested in narrow columns would make,
+// whose lines multiply at every level.
+bool WrapAllowed(FormatterRun& run) {
+  constexpr std::uint64_t kWrapsPerByte = 2;
+  constexpr std::uint64_t kWrapsAlways = 4096;
+  TableContext& tables = run.state.tables;
+  if (tables.wrappedPieces >= kWrapsPerByte * run.state.scan.inputBytes + kWrapsAlways) {
+    return false;
+  }
+  ++tables.wrappedPieces;
+  return true;
+}
+
 // The piece of the line at the front of the cell, from the line with its padding written out:
 // blanks give way to the column first, and what is still too wide is cut as a cell line is.
 CellPiece CutPiece(FormatterRun& run, TableRecord& table) {
@@ -85,7 +99,7 @@ CellPiece CutPiece(FormatterRun& run, TableRecord& table) {
           static_cast<int>(WithoutOuterBlanks(next.text).size()) - next.invisible;
       return nextVisible + static_cast<int>(rest.text.size()) - first.invisible + 1 < width;
     }();
-    if (restEmpty) {
+    if (restEmpty || !WrapAllowed(run)) {
       cell.lines.pop_front();
     } else if (joins) {
       CellLine& next = cell.lines[1];
