@@ -347,8 +347,11 @@ void LineBuilder::CheckPage(bool forced) {
   pageStartLine_ = linesWritten_;
   if (pageNumber_ % 10 == 0) run_.context.host.ShowPageProgress(pageNumber_);
   if (CurrentTable(run_) == nullptr && !line_.str().starts_with(kColourMarker)) {
-    // In front of the page's first line, where it takes effect.
-    const std::string code = PopColour(run_, false, "");
+    // In front of the page's first line, where it takes effect: the colour its text began
+    // in, which is the current one unless the colour changed within the line.
+    const std::string code = line_.str().find(kColourMarker) == std::string::npos
+                                 ? PopColour(run_, false, "")
+                                 : lineStartColour_;
     line_ = code + line_.str();
     invisibleCount_ = static_cast<std::int16_t>(invisibleCount_ + code.size());
   }
@@ -400,7 +403,13 @@ void LineBuilder::WrapLine() {
     return;
   }
   SplitLine(run_, width, line_, invisibleCount_, wrapRest_);
+  // The rest begins in the colour the first part ends in (a page check outside tables asks).
+  const std::size_t last =
+      CurrentTable(run_) == nullptr ? line_.str().rfind(kColourMarker) : std::string::npos;
+  const bool colourChanged = last != std::string::npos && last + 3 <= line_.size();
+  if (colourChanged) restColour_ = line_.str().substr(last, 3);
   FlushLine();
+  if (colourChanged) lineStartColour_ = restColour_;
   line_ = wrapRest_.text;
   invisibleCount_ = wrapRest_.invisible;
 }
@@ -594,6 +603,10 @@ void LineBuilder::Append(std::string_view text, AppendMode mode) {
       }
     } else if (c == kColourMarker) {
       if (i + 2 >= text.size()) continue;
+      // The line's text so far is in the colour before its first change.
+      if (!line_.empty() && line_.str().find(kColourMarker) == std::string::npos) {
+        lineStartColour_ = PopColour(run_, false, "");
+      }
       std::string code;
       if (s.scan.isEndTag) {
         code = PopColour(run_, true, s.scan.elementName);

@@ -119,6 +119,9 @@ class LineBuilder {
   std::int16_t invisibleCount_ = 0;  ///< bytes of the line that take no column
   SplitRest wrapRest_;               ///< WrapLine's rest of the line, reused
   std::string formattedLine_;        ///< FlushLine's line as laid out, reused
+  /// The colour the line's text began in, once the colour changed within the line.
+  std::string lineStartColour_;
+  std::string restColour_;  ///< WrapLine's colour at the end of the first part, reused
   bool markerNext_ = false;
   bool lastWasSpace_ = false;
   bool lastLineBlank_ = true;

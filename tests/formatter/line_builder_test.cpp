@@ -178,6 +178,28 @@ TEST_F(LineBuilder, PageStartsInTheOpenColour) {
                 "QQL22\n");
 }
 
+// A page's first line starts in the colour its text began in: when the colour changes within
+// the line, that is not the colour open at the page check.
+TEST_F(LineBuilder, PageStartsInTheColourItsFirstLineBeganIn) {
+  const LineCase cases[] = {
+      {"a colour opened within the first line", "<HTML>ab <B>cd<BR>ef</B>",
+       "{:PAGE:1:}\n\x10QQab \x10"
+       "EQcd\nef\x10QQ\n"},
+      {"a colour closed within the first line", "<HTML><B>" + NumberedLines(1, 20) + "ab</B>cd",
+       "{:PAGE:1:}\n\x10"
+       "EQL1\n" +
+           Markers(2, 20) + "{:PAGE:2:}\n\x10" + "EQab\x10QQcd\n"},
+      {"a wrapped line goes on in the colour its first part ends in",
+       "<HTML>" + NumberedLines(1, 19) + "aaaa <B>bbbb ccccccccc</B>dd",
+       "{:PAGE:1:}\n\x10QQL1\n" + Markers(2, 19) + "aaaa \x10" + "EQbbbb \n" + "{:PAGE:2:}\n\x10" +
+           "EQccccccccc\x10QQdd\n"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Readable(Format(c.document, true)), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace formatter::testing
 
