@@ -13,6 +13,8 @@
 #   KEEP=1     keep the work directory (differing cases are kept in any case)
 #   INI=file   the configuration both binaries read
 #   DOCS=dir   only the documents under dir (instead of the whole set)
+#   MAXOUT=kb  largest file a case may write (default 262144, 256 MB): a runaway is cut
+#              (exit 153) instead of filling the disk
 # Exit code 0 when every case is the same, 1 when any differs. Not part of `make test`.
 set -euo pipefail
 
@@ -27,6 +29,7 @@ if [ "${1:-}" = --case ]; then
     cp "$doc" "$dir/$name"
     cp "$work/hxv.ini" "$dir/hxv.ini"
     local code=0
+    ulimit -f "${MAXOUT:-262144}"
     # Word splitting of $opts is wanted: it holds zero or more option words.
     # shellcheck disable=SC2086
     if [ "$mode" = batch ]; then
@@ -56,7 +59,7 @@ if [ "${1:-}" = --case ]; then
 fi
 
 if [ $# -lt 2 ]; then
-  sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 here=$(cd "$(dirname "$0")" && pwd)

@@ -162,7 +162,7 @@ void QuotedValue(FormatterRun& run, char c, char quote) {
   if (c == kLineFeed) c = ' ';
   if (s.scan.outMode == OutMode::DirectData) {
     run.lines.Append(std::string_view(&c, 1), AppendMode::Plain);
-  } else if (s.scan.valueWanted) {
+  } else if (s.scan.valueWanted || s.form.inputOpen) {
     if (s.scan.attributeValue.size() > kQuotedValueLimit) {
       // LENIENT_HTML cuts the value at its limit instead.
       if (run.context.settings.lenientHtml) return;
@@ -466,7 +466,9 @@ std::size_t TextRun(FormatterRun& run, std::string_view bytes) {
       // within the value's limit, so that the byte past it meets its row.
       if (s.scan.outMode != OutMode::DirectData) {
         const std::size_t n = RunLength(bytes, isDouble ? kDoubleQuoteStops : kSingleQuoteStops);
-        if (n > 0 && !s.scan.valueWanted) return n;
+        // An INPUT's values are kept for its control's text (LENIENT_HTML).
+        const bool kept = s.scan.valueWanted || s.form.inputOpen;
+        if (n > 0 && !kept) return n;
         if (n > 0 && s.scan.attributeValue.size() + n <= kQuotedValueLimit + 1) {
           s.scan.attributeValue.append(bytes.substr(0, n));
           return n;
@@ -606,6 +608,7 @@ void ScanCharacter(FormatterRun& run, char c) {
 void EndOfTag(FormatterRun& run) {
   FormatterState& s = run.state;
   if (!s.scan.pendingTagText.empty()) WritePendingTagText(run);
+  if (s.form.inputOpen) WriteInputControl(run);
   s.scan.elementName.clear();
   s.scan.attributeName.clear();
   s.scan.attributeValue.clear();

@@ -286,6 +286,7 @@ void DispatchElement(FormatterRun& run) {
   if (traceOn && lookup.found) Trace(run, "", kTraceStar);
   s.scan.currentAttribute = nullptr;
   s.scan.pendingTagText.clear();
+  if (run.context.settings.lenientHtml) FormControlTag(run, name, s.scan.isEndTag);
   if (s.contents.itemStart) CheckItemLine(run);
   if (s.scan.currentElement == nullptr) {
     // Without any element record, elements have no procedures and no strings.
@@ -335,6 +336,7 @@ void ApplyAttributeValue(FormatterRun& run) {
       RunAttributeProcedure(run);
     }
   }
+  if (s.form.inputOpen) NoteInputAttribute(run);
   s.scan.attributeValue.clear();
   s.scan.attributeName.clear();
 }

@@ -164,6 +164,17 @@ struct ScannerState {
   std::array<char, kBlockSize> block{};
 };
 
+/// LENIENT_HTML: what a form control needs once its tag has ended or its first option is read.
+struct FormControls {
+  bool inputOpen = false;    ///< the tag being read is an INPUT start tag
+  bool altGiven = false;     ///< its ALT shows instead of the control
+  support::Name inputType;   ///< upper case, unquoted
+  support::Text inputValue;  ///< unquoted, references resolved
+  bool inSelect = false;
+  bool optionSeen = false;
+  bool optionsHidden = false;  ///< the text of the options after the first one is dropped
+};
+
 /// Everything one FormatDocument call owns; FormatterState{} is the state at its start
 /// (the caller then sets fileName and conversion, and the line builder its first page).
 struct FormatterState {
@@ -190,6 +201,8 @@ struct FormatterState {
 
   // Tables.
   TableContext tables;
+
+  FormControls form;
 };
 
 /// Values that outlive one run: the shared document title and two one-shot flags.

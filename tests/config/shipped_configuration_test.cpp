@@ -535,7 +535,7 @@ TEST_F(ShippedManual, FramesAndFormControlsInBatchText) {
       {"tests/fixtures/formatter/form.htm",
        "Find: [Go] [Search]\r\n"
        "\r\n"
-       "Colour: [Red Green ]\r\n"
+       "Colour: [Red]\r\n"
        "\r\n"
        "[Write here]\r\n"
        "\r\n"

@@ -414,5 +414,35 @@ TEST_F(RealWorldMarkup, UnquotedValues) {
   });
 }
 
+// Form controls leave a trace: an INPUT is decided at its tag's end, whatever the order of
+// its attributes, and a SELECT shows its first option only.
+TEST_F(RealWorldMarkup, FormControls) {
+  Check({
+      {"submit with a value", "Go: <input type=submit value=\"Send it\"> now", "Go: now\n",
+       "Go: [Send it] now\n"},
+      {"value before type", "<input value='Clear' type=\"RESET\">", "", "[Clear]\n"},
+      {"submit and reset without a value", "<input type=submit> <input type=reset>", "",
+       "[Submit] [Reset]\n"},
+      {"button with a reference in its value", "<input type=button value=\"A&amp;B\">", "",
+       "[A&B]\n"},
+      {"text field: type text, absent, unknown", "a <input type=text name=q> b <input> c "
+       "<input type=email>", "a b c\n", "a [______] b [______] c [______]\n"},
+      {"checkbox and radio", "<input type=checkbox checked> one <input type=radio> two",
+       "one two\n", "[ ] one ( ) two\n"},
+      {"hidden input", "a<input type=hidden value=x>b", "ab\n", "ab\n"},
+      {"input with ALT", "<input type=image alt=\"Search\"> <input type=submit alt=Go>",
+       "[Search] [Go]\n", "[Search] [Go]\n"},
+      {"select", "<select><option>Install<option selected>Usage</select> end",
+       "[InstallUsage] end\n", "[Install] end\n"},
+      {"select with closed options", "<select name=s><option value=1>One</option>\n"
+       "<option>Two</option></select>", "[One Two]\n", "[One]\n"},
+      {"text after a select", "<select><option>a<option>b</select><p>shown</p>",
+       "[ab]\n\nshown\n\n", "[a]\n\nshown\n\n"},
+      {"select left open ends with its form", "<form><select><option>a<option>b</form>after",
+       "[ab\nafter\n", "[a\nafter\n"},
+      {"options outside a select", "<option>a<option>b", "ab\n", "ab\n"},
+  });
+}
+
 }  // namespace
 }  // namespace formatter::testing
