@@ -200,7 +200,13 @@ void ShowKeyHelp(ViewerContext& context, std::string_view id) {
   const int row = KeyHelpRow(console);
   console.SetWindow(1, row, console.Columns(), row);
   console.ClearWindow();
-  console.Write(support::Cut(context.messages.GetMessage(id), console.Columns()));
+  // A text wider than the screen loses whole entries (they stand two blanks apart) where it
+  // can, rather than end in a cut word.
+  const std::string text = context.messages.GetMessage(id);
+  const std::size_t columns = static_cast<std::size_t>(console.Columns());
+  const std::size_t gap = text.size() > columns ? text.rfind("  ", columns) : std::string::npos;
+  console.Write(gap != std::string::npos && gap > 0 ? support::TrimRight(text.substr(0, gap))
+                                                    : support::Cut(text, columns));
   UseTextWindow(console);
 }
 

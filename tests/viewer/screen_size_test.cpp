@@ -235,5 +235,31 @@ TEST(ScreenSize, HelpPagesTooLongForTheWindowAreShownInParts) {
   }
 }
 
+TEST(ScreenSize, KeyHelpTooWideLosesWholeEntries) {
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"F1 Help  Tab Link  Enter Follow  Left Back  PgDn Page", "F1 Help  Tab Link  Enter Follow"},
+      {"F1 Help  Tab Link  Enter Follow  Left", "F1 Help  Tab Link  Enter Follow  Left"},
+      {"F1 Help  Tab Link  Enter Follow  Left Bk", "F1 Help  Tab Link  Enter Follow  Left Bk"},
+      {"F1 Help  Tab Link  Enter Follow Left Back PgDn", "F1 Help  Tab Link"},
+      {std::string(45, 'k'), std::string(40, 'k')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ViewerRig rig;
+    rig.settings.fitTerminal = true;
+    rig.screen.terminalSize = {40, 10};
+    for (config::MessageDef& message : rig.tables.languages[0].messages) {
+      if (message.id.str() == "P01") message.text = rig.store.StoreString(c.text);
+    }
+    collections::DocumentRecord& document = rig.AddDocument("LINKS.HTM", WidePage(40));
+    rig.Keys("\x1b");
+    viewer::View(rig.context, &document);
+    EXPECT_EQ(rig.screen.snapshots.at(0).Line(10), c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace viewer_test
