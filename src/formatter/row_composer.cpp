@@ -41,6 +41,21 @@ bool FitsAsPadded(const CellLine& line, int width) {
   return !oneByte;
 }
 
+// Lines wrapped in a cell, twice the document's bytes: more than any document whose text is
+// merely cut to its columns, less than tables nested in narrow columns make, whose frames
+// and blanks multiply at every level. Past that, a rest of frames and blanks only is
+// dropped; a rest with text still wraps.
+bool WrapAllowed(FormatterRun& run, std::string_view rest) {
+  constexpr std::uint64_t kWrapsPerByte = 2;
+  constexpr std::uint64_t kWrapsAlways = 4096;
+  TableContext& tables = run.state.tables;
+  if (tables.wrappedPieces >= kWrapsPerByte * run.state.scan.inputBytes + kWrapsAlways) {
+    return rest.find_first_not_of(" |+-") != std::string_view::npos;
+  }
+  ++tables.wrappedPieces;
+  return true;
+}
+
 // The piece of the line at the front of the cell, from the line with its padding written out:
 // blanks give way to the column first, and what is still too wide is cut as a cell line is.
 CellPiece CutPiece(FormatterRun& run, TableRecord& table) {
@@ -85,7 +100,7 @@ CellPiece CutPiece(FormatterRun& run, TableRecord& table) {
           static_cast<int>(WithoutOuterBlanks(next.text).size()) - next.invisible;
       return nextVisible + static_cast<int>(rest.text.size()) - first.invisible + 1 < width;
     }();
-    if (restEmpty) {
+    if (restEmpty || !WrapAllowed(run, rest.text)) {
       cell.lines.pop_front();
     } else if (joins) {
       CellLine& next = cell.lines[1];

@@ -258,6 +258,10 @@ struct TableContext {
   std::array<std::int16_t, kMaxTableLevels + 1> tableCellCounter{};
   HeldLines heldLines;
   std::string ruleLine;  ///< the rule line being built
+  /// Pieces cut from cell lines whose rest stays for the next line. Tables nested in narrow
+  /// columns wrap the lines of the table inside again at every level, so this is held to a
+  /// budget after which the rest is dropped.
+  std::uint64_t wrappedPieces = 0;
   /// Buffers of finished tables, for the next tables to take.
   std::vector<std::unique_ptr<TableBuffers>> spareBuffers;
 };

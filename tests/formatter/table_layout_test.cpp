@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -209,6 +210,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "COLSPAN is not a number, or stands outside a cell: x"},
         StopCase{"<TABLE><TR><TD ROWSPAN=two>a</TABLE>", "ROWSPAN is not a number: two"},
         StopCase{"<TABLE COLS=2><TR><TD>a<TD>b<TD>c</TABLE>", "A table row exceeds COLS"}));
+
+// Tables nested in columns narrower than themselves have their lines wrapped again at every
+// level; a few levels of this multiplied a document of a few hundred bytes into millions of
+// lines. The output now grows with the document instead.
+TEST_F(TableDocumentTest, NestedNarrowTablesStayBounded) {
+  for (const bool lenient : {false, true}) {
+    SCOPED_TRACE(lenient ? "lenient" : "strict");
+    LoadTables("framed.ini");
+    settings.lenientHtml = lenient;
+    const std::string document =
+        testing::ReadSourceFile("tests/fixtures/tables/nested_narrow.htm");
+    const std::string text = FormatText(document);
+    const auto lines = std::count(text.begin(), text.end(), '\n');
+    EXPECT_GT(lines, 20);
+    EXPECT_LT(lines, 10000);
+  }
+}
 
 // With LENIENT_HTML the sizes and spans of the stops above, and sizes with units, are read as
 // browsers read them: the leading number with its unit; a value without one is no value.
